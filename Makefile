@@ -1,0 +1,51 @@
+# Quib: the everyday commands. Everything builds into build/ (and build/asan for the sanitizer run).
+BUILD      ?= build
+ASAN_BUILD ?= build/asan
+JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps configure run run-headless test test-fast test-asan bench photographs fuzz install clean
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@bash scripts/deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+run: all
+	@if [ -x $(BUILD)/quib ]; then $(BUILD)/quib; else $(BUILD)/quib-headless; fi
+
+run-headless: all
+	$(BUILD)/quib-headless
+
+# The plain tree, then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: test-fast test-asan
+
+test-fast: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DQUIB_SANITIZE=ON -DQUIB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -E '_fuzz_'
+
+bench: all
+	@mkdir -p $(BUILD)
+	bash scripts/bench.sh $(BUILD)
+
+photographs: all
+	$(BUILD)/photograph res
+
+fuzz: all
+	bash scripts/fuzz-bmp.sh $(FUZZ_SECONDS)
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD)
