@@ -1,0 +1,18 @@
+// Writes 24-bit uncompressed Windows bitmaps: file header, 40-byte info header, then the rows
+// bottom to top in B G R order, each padded to a multiple of 4 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Image.h"
+
+namespace photo {
+
+std::vector<uint8_t> EncodeBmp24(const Image& image);
+
+// False if the file cannot be written completely.
+bool WriteBmp24(const std::string& path, const Image& image);
+
+}  // namespace photo
