@@ -1,0 +1,19 @@
+// Reading a BMP file from disk for LoadImage's LR_LOADFROMFILE and for bmp2ppm, so both read the
+// same bytes the same way.
+#pragma once
+
+#include "BmpReader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace gdi {
+
+// Larger than any file the size limits let through (64 Mi pixels of 32 bits plus headers), so
+// a bigger file is refused before a byte of it is read.
+inline constexpr std::uint64_t kMaxBmpFileBytes = 300ULL * 1024 * 1024;
+
+// Reads the file at path (refusing one larger than kMaxBmpFileBytes) and decodes it.
+bool LoadBmpFile(const std::string& path, DecodedBitmap& out, std::string* error);
+
+} // namespace gdi

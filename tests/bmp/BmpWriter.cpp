@@ -1,0 +1,108 @@
+#include "BmpWriter.h"
+
+namespace bmptest {
+namespace {
+
+void AppendU16(Bytes& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void AppendU32(Bytes& b, std::uint32_t v) {
+    AppendU16(b, v & 0xFFFF);
+    AppendU16(b, v >> 16);
+}
+
+std::uint32_t HeaderSize(Header header) {
+    switch (header) {
+    case Header::Core: return 12;
+    case Header::Info: return 40;
+    case Header::V4: return 108;
+    case Header::V5: return 124;
+    }
+    return 0;
+}
+
+} // namespace
+
+void PutU16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
+    bytes.at(offset) = static_cast<std::uint8_t>(value);
+    bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    PutU16(bytes, offset, static_cast<std::uint16_t>(value));
+    PutU16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+Bytes WriteBmp(const BmpSpec& spec) {
+    Bytes b;
+    b.push_back('B');
+    b.push_back('M');
+    AppendU32(b, 0);  // file size, patched below
+    AppendU32(b, 0);  // reserved
+    AppendU32(b, 0);  // pixel offset, patched below
+
+    const std::uint32_t headerSize = HeaderSize(spec.header);
+    AppendU32(b, headerSize);
+    if (spec.header == Header::Core) {
+        AppendU16(b, static_cast<std::uint16_t>(spec.width));
+        AppendU16(b, static_cast<std::uint16_t>(spec.height));
+        AppendU16(b, spec.planes);
+        AppendU16(b, spec.bitsPerPixel);
+    } else {
+        AppendU32(b, static_cast<std::uint32_t>(spec.width));
+        AppendU32(b, static_cast<std::uint32_t>(spec.height));
+        AppendU16(b, spec.planes);
+        AppendU16(b, spec.bitsPerPixel);
+        AppendU32(b, spec.compression);
+        AppendU32(b, static_cast<std::uint32_t>(spec.pixels.size()));
+        AppendU32(b, 2835);  // 72 dots per inch
+        AppendU32(b, 2835);
+        AppendU32(b, spec.colorsUsed);
+        AppendU32(b, 0);
+        const bool masksInHeader = spec.header != Header::Info;
+        if (masksInHeader || spec.compression == 3)
+            for (std::uint32_t mask : spec.masks) AppendU32(b, mask);
+        if (masksInHeader) {
+            AppendU32(b, 0xFF000000);                     // alpha mask
+            AppendU32(b, 0x73524742);                     // colour space "sRGB"
+            b.resize(b.size() + 36 + 12, 0);              // endpoints and gammas
+            if (spec.header == Header::V5) b.resize(b.size() + 16, 0);  // intent and profile
+        }
+    }
+    for (std::uint32_t color : spec.palette) {
+        b.push_back(static_cast<std::uint8_t>(color));
+        b.push_back(static_cast<std::uint8_t>(color >> 8));
+        b.push_back(static_cast<std::uint8_t>(color >> 16));
+        if (spec.header != Header::Core) b.push_back(static_cast<std::uint8_t>(color >> 24));
+    }
+    PutU32(b, kOffBitsField, static_cast<std::uint32_t>(b.size()));
+    b.insert(b.end(), spec.pixels.begin(), spec.pixels.end());
+    PutU32(b, 2, static_cast<std::uint32_t>(b.size()));
+    return b;
+}
+
+Bytes PackRows(const std::vector<std::uint32_t>& topDownValues, int width, int height, int bpp,
+               bool topDownFile) {
+    const std::size_t stride = (static_cast<std::size_t>(width) * bpp + 31) / 32 * 4;
+    Bytes out(stride * height, 0);
+    for (int y = 0; y < height; ++y) {
+        const int fileRow = topDownFile ? y : height - 1 - y;
+        std::uint8_t* row = out.data() + fileRow * stride;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = topDownValues.at(static_cast<std::size_t>(y) * width + x);
+            switch (bpp) {
+            case 1: row[x / 8] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8)); break;
+            case 4: row[x / 2] |= static_cast<std::uint8_t>((v & 15) << (x % 2 == 0 ? 4 : 0)); break;
+            case 8: row[x] = static_cast<std::uint8_t>(v); break;
+            default:
+                for (int i = 0; i < bpp / 8; ++i)
+                    row[x * (bpp / 8) + i] = static_cast<std::uint8_t>(v >> (8 * i));
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace bmptest
