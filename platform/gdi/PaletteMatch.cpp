@@ -1,0 +1,140 @@
+#include "PaletteMatch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace gdi {
+namespace {
+
+// Queries use a 32x32x32 grid (cells 8 wide). Its lists are filtered from those of a 16x16x16
+// grid, which are filtered from the whole table: each stage measures only the survivors of the
+// one before, so building stays cheap even for 256 entries.
+constexpr int kFineSide = 32;
+constexpr int kCoarseSide = 16;
+constexpr std::size_t kCacheSize = 8;
+
+int Channel(Rgb c, int ch) { return (c >> (16 - 8 * ch)) & 0xFF; }
+
+int CellIndex(int side, int r, int g, int b) { return (r * side + g) * side + b; }
+
+// Squared distances, per channel, from each entry to each slab of a grid: nearest and farthest.
+struct SlabDistances {
+    std::vector<int> near[3], far[3];
+    int count;
+
+    SlabDistances(const std::vector<Rgb>& colors, int side) : count(static_cast<int>(colors.size())) {
+        int width = 256 / side;
+        for (int ch = 0; ch < 3; ++ch) {
+            near[ch].resize(static_cast<std::size_t>(side) * count);
+            far[ch].resize(static_cast<std::size_t>(side) * count);
+            for (int slab = 0; slab < side; ++slab) {
+                int lo = slab * width, hi = lo + width - 1;
+                for (int i = 0; i < count; ++i) {
+                    int v = Channel(colors[i], ch);
+                    int dNear = v < lo ? lo - v : (v > hi ? v - hi : 0);
+                    int dFar = std::max(std::abs(v - lo), std::abs(v - hi));
+                    near[ch][slab * count + i] = dNear * dNear;
+                    far[ch][slab * count + i] = dFar * dFar;
+                }
+            }
+        }
+    }
+    int Near(int r, int g, int b, int i) const {
+        return near[0][r * count + i] + near[1][g * count + i] + near[2][b * count + i];
+    }
+    int Far(int r, int g, int b, int i) const {
+        return far[0][r * count + i] + far[1][g * count + i] + far[2][b * count + i];
+    }
+};
+
+// Of the entries offered, those that can be nearest to some colour of cell (r, g, b): an entry
+// whose nearest point of the cell lies farther than another entry's farthest point never is.
+// Ties are kept. Appends (entry, nearest distance) pairs to out.
+template <class Offered>
+void Survivors(const SlabDistances& d, int r, int g, int b, const Offered& offered,
+               std::vector<std::pair<std::uint8_t, int>>& out) {
+    int bound = std::numeric_limits<int>::max();
+    for (std::uint8_t i : offered) bound = std::min(bound, d.Far(r, g, b, i));
+    for (std::uint8_t i : offered) {
+        int near = d.Near(r, g, b, i);
+        if (near <= bound) out.emplace_back(i, near);
+    }
+}
+
+}  // namespace
+
+PaletteMatcher::PaletteMatcher(const PALETTEENTRY* entries, int count) {
+    if (!entries || count <= 0) count = 0;
+    count = std::min(count, 256);  // indices are bytes
+    colors_.reserve(count);
+    for (int i = 0; i < count; ++i) colors_.push_back(RgbFromEntry(entries[i]));
+
+    std::vector<std::uint8_t> all(count);
+    for (int i = 0; i < count; ++i) all[i] = static_cast<std::uint8_t>(i);
+    std::vector<std::pair<std::uint8_t, int>> found;
+
+    SlabDistances coarseDistances(colors_, kCoarseSide);
+    std::vector<std::vector<std::uint8_t>> coarse(kCoarseSide * kCoarseSide * kCoarseSide);
+    for (int r = 0; r < kCoarseSide; ++r)
+        for (int g = 0; g < kCoarseSide; ++g)
+            for (int b = 0; b < kCoarseSide; ++b) {
+                found.clear();
+                Survivors(coarseDistances, r, g, b, all, found);
+                auto& list = coarse[CellIndex(kCoarseSide, r, g, b)];
+                for (auto [i, near] : found) list.push_back(i);
+            }
+
+    SlabDistances fineDistances(colors_, kFineSide);
+    constexpr int ratio = kFineSide / kCoarseSide;
+    cellStart_.resize(kFineSide * kFineSide * kFineSide + 1);
+    for (int r = 0; r < kFineSide; ++r)
+        for (int g = 0; g < kFineSide; ++g)
+            for (int b = 0; b < kFineSide; ++b) {
+                cellStart_[CellIndex(kFineSide, r, g, b)] = static_cast<std::uint32_t>(candidates_.size());
+                found.clear();
+                Survivors(fineDistances, r, g, b, coarse[CellIndex(kCoarseSide, r / ratio, g / ratio, b / ratio)], found);
+                for (auto [i, near] : found) {
+                    Rgb c = colors_[i];
+                    candidates_.push_back({static_cast<std::int16_t>(Channel(c, 0)), static_cast<std::int16_t>(Channel(c, 1)),
+                                           static_cast<std::int16_t>(Channel(c, 2)), i});
+                }
+            }
+    cellStart_.back() = static_cast<std::uint32_t>(candidates_.size());
+}
+
+bool PaletteMatcher::Holds(const PALETTEENTRY* entries, int count) const {
+    if (count != static_cast<int>(colors_.size())) return false;
+    for (int i = 0; i < count; ++i)
+        if (RgbFromEntry(entries[i]) != colors_[i]) return false;
+    return true;
+}
+
+std::shared_ptr<const PaletteMatcher> MatcherFor(const PALETTEENTRY* entries, int count) {
+    if (!entries || count < 0) count = 0;
+    count = std::min(count, 256);
+    static std::vector<std::shared_ptr<const PaletteMatcher>> cache;  // most recent first
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i]->Holds(entries, count)) {
+            std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
+                        cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return cache.front();
+        }
+    }
+    auto made = std::make_shared<const PaletteMatcher>(entries, count);
+    if (cache.size() == kCacheSize) cache.pop_back();
+    cache.insert(cache.begin(), made);
+    return made;
+}
+
+bool SamePalette(const PALETTEENTRY* a, int countA, const PALETTEENTRY* b, int countB) {
+    if (!a) countA = 0;
+    if (!b) countB = 0;
+    if (countA != countB) return false;
+    for (int i = 0; i < countA; ++i)
+        if (RgbFromEntry(a[i]) != RgbFromEntry(b[i])) return false;
+    return true;
+}
+
+}  // namespace gdi

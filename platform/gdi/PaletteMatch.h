@@ -1,0 +1,53 @@
+// Nearest-colour search in a colour table, for drawing into 8-bit and smaller pixels: the entry
+// with the smallest squared RGB distance, the first of equals. A blit of a photograph into an
+// 8-bit surface asks this for every pixel, so each table gets a grid of 32x32x32 colour cells,
+// each listing the only entries that can be nearest to some colour inside it; a query measures
+// those, usually two or three instead of 256, and the answer stays exact.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "PixelFormat.h"
+
+namespace gdi {
+
+class PaletteMatcher {
+public:
+    PaletteMatcher(const PALETTEENTRY* entries, int count);
+
+    // Index of the nearest entry; 0 for an empty table. Inline: it runs once per pixel.
+    std::uint32_t Nearest(Rgb color) const {
+        int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+        int cell = ((r >> 3) * 32 + (g >> 3)) * 32 + (b >> 3);
+        // Distance and index in one key: the smallest key is the nearest entry, the first of equals.
+        std::uint32_t best = ~0u;
+        for (std::uint32_t k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
+            const Candidate& e = candidates_[k];
+            int dr = e.red - r, dg = e.green - g, db = e.blue - b;
+            std::uint32_t key = (static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8) | e.index;
+            best = key < best ? key : best;
+        }
+        return best == ~0u ? 0 : best & 0xFF;
+    }
+    // True when built from a table of these colours (flags do not matter).
+    bool Holds(const PALETTEENTRY* entries, int count) const;
+
+private:
+    struct Candidate {
+        std::int16_t red, green, blue;
+        std::uint8_t index;
+    };
+    std::vector<Rgb> colors_;
+    std::vector<std::uint32_t> cellStart_;  // per cell + 1: ranges in candidates_
+    std::vector<Candidate> candidates_;
+};
+
+// A matcher for this table, from a small cache keyed on the table's colours.
+std::shared_ptr<const PaletteMatcher> MatcherFor(const PALETTEENTRY* entries, int count);
+
+// Same number of entries and the same colours in each (flags ignored).
+bool SamePalette(const PALETTEENTRY* a, int countA, const PALETTEENTRY* b, int countB);
+
+}  // namespace gdi

@@ -1,0 +1,28 @@
+// Copying a rectangle of pixels from one buffer to another, converting between their formats:
+// the engine under BitBlt and SetDIBitsToDevice. Source pixels become colours (through the
+// source's colour table or masks) and then destination pixels (nearest table entry for indexed
+// destinations); identical formats copy bytes.
+#pragma once
+
+#include "common/PixelBuffer.h"
+
+namespace gdi {
+
+// A w x h rectangle from (sx, sy) in the source to (dx, dy) in the destination.
+struct CopyRect {
+    int dx = 0, dy = 0, sx = 0, sy = 0, w = 0, h = 0;
+};
+
+// The part of a w x h rectangle from (sx, sy) to (dx, dy) that lies inside both buffers, for any
+// coordinates however large or negative; false when nothing is left.
+bool ClipCopy(const platform::PixelBuffer& dst, const platform::PixelBuffer& src, long long dx,
+              long long dy, long long sx, long long sy, long long w, long long h, CopyRect& out);
+
+// Copies a rectangle already clipped by ClipCopy. Overlapping buffers (a DC blitting onto
+// itself) copy as if through a temporary.
+void CopyPixels(const platform::PixelBuffer& dst, const platform::PixelBuffer& src, const CopyRect& r);
+
+// True when a buffer describes pixels that can be read or written.
+bool HasPixels(const platform::PixelBuffer& buffer);
+
+}  // namespace gdi
