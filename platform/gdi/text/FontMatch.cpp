@@ -1,0 +1,132 @@
+#include "gdi/text/FontMatch.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform::text {
+
+namespace {
+
+// Windows Japanese families and the IPA face with the same metrics: the proportional names go
+// to IPAPGothic, the fixed-pitch ones to IPAGothic.
+struct Alias {
+    const char* windowsFamily;
+    const char* twin;
+};
+constexpr Alias kAliases[] = {
+    {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
+    {"MS UI Gothic", "IPAPGothic"},   {"MS Shell Dlg", "IPAPGothic"},
+    {"ＭＳ ゴシック", "IPAGothic"},   {"MS Gothic", "IPAGothic"},
+};
+
+std::string AliasRules() {
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+    for (const Alias& alias : kAliases) {
+        xml += "<match target=\"pattern\"><test name=\"family\"><string>";
+        xml += alias.windowsFamily;
+        xml += "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>";
+        xml += alias.twin;
+        xml += "</string></edit></match>\n";
+    }
+    xml += "</fontconfig>\n";
+    return xml;
+}
+
+// Katakana "バ" and half-width "ﾊ": present in every face that can show the program's texts.
+bool CoversJapanese(FcPattern* font) {
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
+    return FcCharSetHasChar(chars, 0x30D0) && FcCharSetHasChar(chars, 0xFF8A);
+}
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// Our own configuration: the system's files plus the alias rules, kept apart from fontconfig's
+// current configuration so that nothing else in the process sees the aliases. Plain globals, so
+// they stay readable after the teardown at exit (a match then simply finds nothing).
+std::mutex configMutex;
+FcConfig* config = nullptr;
+bool configTriedOrGone = false;
+
+// Releases fontconfig at exit; without it fontconfig's caches show up as leaks.
+struct ConfigTeardown {
+    ~ConfigTeardown() {
+        std::lock_guard lock(configMutex);
+        if (config) FcConfigDestroy(config);
+        config = nullptr;
+        FcFini();
+    }
+};
+
+FcConfig* TheConfig() {
+    if (configTriedOrGone) return config;
+    configTriedOrGone = true;
+    static ConfigTeardown teardown;
+    config = FcInitLoadConfigAndFonts();
+    if (!config) return nullptr;
+    const std::string rules = AliasRules();
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue))
+        std::fprintf(stderr, "quib: fontconfig rejected the Japanese font aliases\n");
+    return config;
+}
+
+Pattern Match(FcConfig* fc, const FontKey& key, bool byLanguageOnly) {
+    Pattern request(FcPatternCreate());
+    if (byLanguageOnly) {
+        FcPatternAddString(request.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    } else {
+        const std::string face = key.face.empty() ? std::string(kDefaultFace) : key.face;
+        FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    }
+    FcPatternAddInteger(request.get(), FC_WEIGHT, FcWeightFromOpenType(key.weight > 0 ? key.weight : 400));
+    FcPatternAddInteger(request.get(), FC_SLANT, key.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(fc, request.get(), FcMatchPattern);
+    FcDefaultSubstitute(request.get());
+    FcResult result = FcResultNoMatch;
+    return Pattern(FcFontMatch(fc, request.get(), &result));
+}
+
+std::optional<FontFile> Describe(FcPattern* font) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+    FontFile out;
+    out.path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(font, FC_INDEX, 0, &out.index);
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
+        out.family = reinterpret_cast<const char*>(family);
+    out.coversJapanese = CoversJapanese(font);
+    return out;
+}
+
+}  // namespace
+
+std::optional<FontFile> MatchFontFile(const FontKey& key) {
+    std::lock_guard lock(configMutex);
+    FcConfig* fc = TheConfig();
+    if (!fc) return std::nullopt;
+    Pattern best = Match(fc, key, false);
+    if (best && CoversJapanese(best.get())) return Describe(best.get());
+
+    Pattern japanese = Match(fc, key, true);
+    if (japanese && CoversJapanese(japanese.get())) return Describe(japanese.get());
+
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        std::fprintf(stderr, "quib: no installed font has Japanese glyphs; Japanese text will "
+                             "show as boxes (install fonts-ipafont-gothic)\n");
+    }
+    if (best) return Describe(best.get());
+    return std::nullopt;
+}
+
+}  // namespace platform::text
