@@ -1,0 +1,62 @@
+// The viewer's frame at the rasterizer's level: clear, the 1961 fans from the starting camera,
+// and one copy of the picture (as the Blt to the window makes). Floor is what any frame costs at
+// least: clearing both buffers and copying the colour once.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "Buffers.h"
+#include "SceneFans.h"
+
+namespace {
+
+using namespace rasterbench;
+
+void Frame(benchmark::State& state, int width, int height, raster::Path path) {
+    Buffers b(width, height);
+    std::vector<uint32_t> window(b.color.size());
+    static const BenchTexture texture;
+    const std::vector<Fan> fans = BuildSceneFans(width, height);
+    const raster::RenderState rs = SceneState(&texture.tex);
+    for (auto _ : state) {
+        raster::Clear(b.target, {0, 0, width, height}, 0xFFFFFFFF, true, 1.0f, true);
+        for (const Fan& f : fans) raster::Draw(b.target, rs, raster::Primitive::TriangleFan, f.v, f.count, path);
+        std::memcpy(window.data(), b.color.data(), b.color.size() * 4);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["fans"] = static_cast<double>(fans.size());
+}
+
+void Floor(benchmark::State& state, int width, int height) {
+    Buffers b(width, height);
+    std::vector<uint32_t> window(b.color.size());
+    for (auto _ : state) {
+        std::memset(b.color.data(), 0xFF, b.color.size() * 4);
+        std::memset(b.depth.data(), 0xFF, b.depth.size() * 2);
+        std::memcpy(window.data(), b.color.data(), b.color.size() * 4);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+const bool registered = [] {
+    const struct {
+        int w, h;
+    } sizes[] = {{640, 480}, {1920, 1080}};
+    const struct {
+        const char* name;
+        raster::Path path;
+    } paths[] = {{"Simd", raster::Path::Simd}, {"Sse2", raster::Path::Sse2}, {"Scalar", raster::Path::Scalar}};
+    for (const auto& s : sizes) {
+        const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+        for (const auto& p : paths)
+            benchmark::RegisterBenchmark(("RasterFrame/" + size + "/" + p.name).c_str(), Frame, s.w, s.h, p.path)
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Floor/" + size).c_str(), Floor, s.w, s.h)->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace

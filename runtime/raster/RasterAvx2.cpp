@@ -1,0 +1,139 @@
+// Eight lanes with AVX2, chosen at run time. Only this file's own functions are compiled for
+// AVX2 (the target pragma starts after every header), so nothing shared with the rest of the
+// program can end up using instructions the processor may lack.
+#include <immintrin.h>
+
+#include "Setup.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace raster::detail {
+
+namespace {
+
+struct V {
+    using F = __m256;
+    using I = __m256i;
+    static constexpr int N = 8;
+
+    static F fset(float v) { return _mm256_set1_ps(v); }
+    static F fiota() { return _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7); }
+    static F fadd(F a, F b) { return _mm256_add_ps(a, b); }
+    static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F fdiv(F a, F b) { return _mm256_div_ps(a, b); }
+    static F fmin(F a, F b) { return _mm256_min_ps(a, b); }
+    static F fmax(F a, F b) { return _mm256_max_ps(a, b); }
+    static I fcmpgt(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }
+    static I cvtt(F a) { return _mm256_cvttps_epi32(a); }
+    static F cvtf(I a) { return _mm256_cvtepi32_ps(a); }
+
+    static I iset(int32_t v) { return _mm256_set1_epi32(v); }
+    static I iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+    static I izero() { return _mm256_setzero_si256(); }
+    static I iones() { return _mm256_set1_epi32(-1); }
+    static I iadd(I a, I b) { return _mm256_add_epi32(a, b); }
+    static I iand(I a, I b) { return _mm256_and_si256(a, b); }
+    static I ior(I a, I b) { return _mm256_or_si256(a, b); }
+    static I iandnot(I a, I b) { return _mm256_andnot_si256(a, b); }
+    static I icmpgt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
+    static I icmpeq(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
+    template <int n> static I slli(I a) { return _mm256_slli_epi32(a, n); }
+    template <int n> static I srai(I a) { return _mm256_srai_epi32(a, n); }
+    static int movemask(I m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
+
+    // Byte and word operations work within each 128-bit half; unpacking and packing again
+    // restores the pixel order.
+    static I unpacklo8(I a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
+    static I unpackhi8(I a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
+    static I packus16(I lo, I hi) { return _mm256_packus_epi16(lo, hi); }
+    static I set16(int16_t v) { return _mm256_set1_epi16(v); }
+    static I add16(I a, I b) { return _mm256_add_epi16(a, b); }
+    static I sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
+    static I mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
+    static I min16(I a, I b) { return _mm256_min_epi16(a, b); }
+    static I max16(I a, I b) { return _mm256_max_epi16(a, b); }
+    template <int n> static I srli16(I a) { return _mm256_srli_epi16(a, n); }
+    static I bcastA16(I a) {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF);
+    }
+    static I alphaLanes255() {
+        return _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    }
+    static I adds8(I a, I b) { return _mm256_adds_epu8(a, b); }
+
+    static void storeI(int32_t* p, I v) { _mm256_store_si256(reinterpret_cast<I*>(p), v); }
+    static I loadI(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const I*>(p)); }
+    static void storeF(float* p, F v) { _mm256_store_ps(p, v); }
+
+    static I mulIota(int32_t d) { return _mm256_mullo_epi32(iset(d), iota()); }
+    static I mullo32(I a, I b) { return _mm256_mullo_epi32(a, b); }
+    // Eight plain loads: the gather instruction is slower than this on processors whose
+    // microcode guards it against data sampling.
+    static I Gather(const uint32_t* base, I index) {
+        const __m128i lo = _mm256_castsi256_si128(index), hi = _mm256_extracti128_si256(index, 1);
+        const __m128i a = _mm_setr_epi32(static_cast<int>(base[_mm_cvtsi128_si32(lo)]),
+                                         static_cast<int>(base[_mm_extract_epi32(lo, 1)]),
+                                         static_cast<int>(base[_mm_extract_epi32(lo, 2)]),
+                                         static_cast<int>(base[_mm_extract_epi32(lo, 3)]));
+        const __m128i b = _mm_setr_epi32(static_cast<int>(base[_mm_cvtsi128_si32(hi)]),
+                                         static_cast<int>(base[_mm_extract_epi32(hi, 1)]),
+                                         static_cast<int>(base[_mm_extract_epi32(hi, 2)]),
+                                         static_cast<int>(base[_mm_extract_epi32(hi, 3)]));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    }
+
+    // Depth: the eight stored values widened to 32 bits; raw keeps them as loaded.
+    static I LoadZ(const uint16_t* p, int n, I& raw) {
+        __m128i r;
+        if (n == N) {
+            r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        } else {
+            alignas(16) uint16_t tmp[8] = {};
+            for (int i = 0; i < n; ++i) tmp[i] = p[i];
+            r = _mm_load_si128(reinterpret_cast<const __m128i*>(tmp));
+        }
+        raw = _mm256_castsi128_si256(r);
+        return _mm256_cvtepu16_epi32(r);
+    }
+
+    // 32-bit lanes to 16 bits in order: packing works per half, so gather the two halves.
+    static __m128i Narrow(I v) {
+        return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
+    }
+
+    static void StoreZ(uint16_t* p, I z, I mask, I raw, int n) {
+        const __m128i m16 = Narrow(_mm256_srli_epi32(mask, 16));  // 0xFFFF or 0 per lane
+        const __m128i out = _mm_blendv_epi8(_mm256_castsi256_si128(raw), Narrow(z), m16);
+        if (n == N) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+            return;
+        }
+        alignas(16) uint16_t v[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), out);
+        for (int i = 0; i < n; ++i) p[i] = v[i];
+    }
+
+    static I LoadC(const uint32_t* p, int n) {
+        if (n == N) return _mm256_loadu_si256(reinterpret_cast<const I*>(p));
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), _mm256_cmpgt_epi32(iset(n), iota()));
+    }
+
+    // Lanes outside the mask are never beyond the target's row, and are not written.
+    static void StoreC(uint32_t* p, I v, I mask, int bits, int) {
+        if (bits == (1 << N) - 1)
+            _mm256_storeu_si256(reinterpret_cast<I*>(p), v);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+    }
+};
+
+#include "SimdKernel.inl"
+
+}  // namespace
+
+void RasterAvx2(const DrawCtx& c, const TriSetup& t) { Lanes<V>::Triangle(c, t); }
+
+}  // namespace raster::detail
+
+#pragma GCC pop_options

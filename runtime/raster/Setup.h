@@ -1,0 +1,149 @@
+// What one Draw call and one triangle hand to the pixel loops: the decoded render state, the
+// triangle's fixed-point edge functions and its attribute planes. Set-up is shared by every path,
+// so all of them start from the very same numbers.
+#pragma once
+
+#include <cstdint>
+
+#include "PixelMath.h"
+#include "Raster.h"
+
+namespace raster::detail {
+
+// Vertex positions carry 4 fractional bits.
+constexpr int kSubBits = 4;
+constexpr int kSub = 1 << kSubBits;
+
+// Vertices within this distance of the origin are set up directly; triangles reaching beyond it
+// are first clipped to kGuardClip, which keeps every edge function well inside 64 bits.
+constexpr double kGuardLimit = 4194304.0;  // 2^22 pixels
+constexpr double kGuardClip = 2097152.0;   // 2^21 pixels
+
+// Interpolated attributes. U and V are in texels (times rhw when perspective-correct), colours
+// in 0..255.
+enum Attr : int { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
+
+struct DrawCtx {
+    uint8_t* color = nullptr;
+    int pitch = 0;
+    uint16_t* z = nullptr;
+    int zPitch = 0;  // bytes
+    int width = 0, height = 0;
+    int clipL = 0, clipT = 0, clipR = 0, clipB = 0;  // within the target, right/bottom exclusive
+    FormatInfo fmt;
+
+    bool zTest = false, zWrite = false;
+    Compare zFunc = Compare::LessEqual;
+    bool textured = false, perspective = true;
+    TexInfo tex;
+    TextureBlend texBlend = TextureBlend::Modulate;
+    bool texOpaque = true;
+    bool gouraud = true;
+    bool specular = false;
+    bool blend = false;        // blending is on and can change the target
+    Blend srcBlend = Blend::One, dstBlend = Blend::Zero;
+    bool opaqueOverwrites = false;  // with source alpha 255 the blend yields the source
+    bool alphaFromTexture = false, alphaFromDiffuse = true;
+    Cull cull = Cull::None;
+};
+
+// A vertex ready for set-up.
+struct PVert {
+    int32_t X, Y;  // 1/16 pixel
+    float a[4];    // kZ, kQ, kU, kV
+    uint32_t color, specular;
+};
+
+// Set-up runs for every triangle, so nothing here is initialised ahead: the colour planes are
+// filled only when they are used.
+struct TriSetup {
+    int xo, yo, x1, y1;  // the pixels to visit, inclusive, inside the clip
+    // Edge i is inside where E = e00 + dEx * (x - xo) + dEy * (y - yo) >= 0 (the fill rule's
+    // tie-break is folded into e00).
+    int64_t dEx[3], dEy[3], e00[3];
+    bool fits32;  // every E over the box (and 8 pixels past it) fits in 32 bits
+    bool clippedRight;  // the box ends at the clip rectangle, not at the triangle
+
+    // a(x, y) = a00 + ddx * (x - xo) + ddy * (y - yo), in float. Pixels evaluate it as
+    // RowBase(y) + ddx * float(x - xo). kZ to kV are always set up (four lanes at once); the
+    // colour planes only when colours vary.
+    alignas(16) float a00[kAttrCount + 1];
+    alignas(16) float ddy[kAttrCount + 1];
+    alignas(16) float ddx[kAttrCount + 1];
+    bool diffusePlanes, specularPlanes;
+
+    bool constDiffuse, constSpecular;
+    uint32_t diffuse, specular;
+    bool texelIsSource;  // the texture stage returns the texel unchanged
+    bool blend;          // this triangle's source can show the target through
+};
+
+inline float RowBase(const TriSetup& t, int attr, int y) {
+    return t.a00[attr] + t.ddy[attr] * static_cast<float>(y - t.yo);
+}
+
+// Walks the rows of a triangle too large for 32-bit edge values, finding each row's pixels
+// exactly: an estimate from the edge slopes, checked against the integer edge functions.
+class SpanWalker {
+public:
+    explicit SpanWalker(const TriSetup& t);
+    // The pixels k0..k1 (offsets from xo) of the current row; false when it is empty.
+    bool Span(int& k0, int& k1) const;
+    void NextRow() {
+        for (int i = 0; i < 3; ++i) rowE_[i] += t_.dEy[i];
+    }
+
+private:
+    const TriSetup& t_;
+    int64_t rowE_[3];
+    double invDx_[3];
+};
+
+using RasterFn = void (*)(const DrawCtx&, const TriSetup&);
+void RasterScalar(const DrawCtx& c, const TriSetup& t);
+void RasterSse2(const DrawCtx& c, const TriSetup& t);
+void RasterAvx2(const DrawCtx& c, const TriSetup& t);
+
+// Decodes target and state; false when nothing can be drawn.
+bool MakeDrawCtx(const Target& target, const RenderState& state, DrawCtx& c);
+
+inline bool FiniteFloat(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return (bits & 0x7F800000u) != 0x7F800000u;
+}
+
+// False for a vertex that drops its triangle; guard tells whether it lies within kGuardLimit.
+inline bool PrepareVertex(const DrawCtx& c, const TLVertex& v, PVert& p, bool& guard) {
+    if (!(v.rhw > 0.0f) || !FiniteFloat(v.rhw) || !FiniteFloat(v.sx) || !FiniteFloat(v.sy))
+        return false;
+    const float limit = static_cast<float>(kGuardLimit);
+    guard = v.sx <= limit && v.sx >= -limit && v.sy <= limit && v.sy >= -limit;
+    if (guard) {
+        // Scaling by 16 is exact; the conversion rounds to the nearest 1/16 (ties to even).
+        p.X = _mm_cvtss_si32(_mm_set_ss(v.sx * static_cast<float>(kSub)));
+        p.Y = _mm_cvtss_si32(_mm_set_ss(v.sy * static_cast<float>(kSub)));
+    }
+    p.a[kZ] = v.sz;
+    p.a[kQ] = v.rhw;
+    if (c.textured) {
+        const float w = c.perspective ? v.rhw : 1.0f;
+        p.a[kU] = v.tu * w * c.tex.fwidth;
+        p.a[kV] = v.tv * w * c.tex.fheight;
+    } else {
+        p.a[kU] = p.a[kV] = 0.0f;
+    }
+    p.color = v.color;
+    p.specular = v.specular;
+    return true;
+}
+
+// Sets up and draws one triangle whose vertices lie within the guard limit.
+void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b, const PVert& d,
+                  uint32_t flatColor, uint32_t flatSpecular);
+
+// Draws a triangle that reaches beyond the guard limit: clipped first, then drawn as a fan.
+void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TLVertex& b,
+                      const TLVertex& d, uint32_t flatColor, uint32_t flatSpecular);
+
+}  // namespace raster::detail

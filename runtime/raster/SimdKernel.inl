@@ -1,0 +1,375 @@
+// The vector pixel loops ("MMX HEL Driver"), written once over a lane type V that RasterSse2.cpp
+// (4 lanes) and RasterAvx2.cpp (8 lanes) define. Included inside an anonymous namespace after V,
+// so every function here is compiled for that file's instruction set and stays private to it.
+//
+// Each step mirrors the scalar one in PixelMath.h operation for operation: attribute planes are
+// evaluated directly per pixel as RowBase + ddx * float(k), never stepped, so a lane computes
+// exactly what the reference computes for its pixel. The common states (the viewer's) get loops
+// of their own, chosen once per triangle, so that the pixel loop carries no test of them.
+
+#define RASTER_INLINE inline __attribute__((always_inline))
+
+template <class V>
+struct Lanes {
+    using F = typename V::F;
+    using I = typename V::I;
+    static constexpr int N = V::N;
+
+    enum ZMode { kNoZ, kZLessEqual, kZAny };
+    enum TexMode { kNoTex, kTexFast, kTexAny };
+
+    struct Row {
+        F base[kAttrCount];
+        F dx[kAttrCount];
+    };
+
+    // Per-triangle constants of the loops.
+    struct Consts {
+        I wMask, hMask, pitch;  // fast texture addressing
+        I outAnd, outOr;        // direct output: what the target keeps of the texel
+        I diffuse;              // direct output without texture: the stored pixel
+    };
+
+    static RASTER_INLINE F Plane(const Row& r, int a, F fk) { return V::fadd(r.base[a], V::fmul(r.dx[a], fk)); }
+
+    static RASTER_INLINE I Channel(F c) {
+        return V::cvtt(V::fadd(V::fmin(V::fmax(c, V::fset(0.0f)), V::fset(255.0f)), V::fset(0.5f)));
+    }
+
+    static I Gouraud(const Row& r, F fk, int first, bool alpha) {
+        const I red = Channel(Plane(r, first, fk));
+        const I green = Channel(Plane(r, first + 1, fk));
+        const I blue = Channel(Plane(r, first + 2, fk));
+        I out = V::ior(V::ior(V::template slli<16>(red), V::template slli<8>(green)), blue);
+        if (alpha) out = V::ior(out, V::template slli<24>(Channel(Plane(r, first + 3, fk))));
+        return out;
+    }
+
+    static RASTER_INLINE I Floor(F f) {
+        const I t = V::cvtt(f);
+        return V::iadd(t, V::fcmpgt(V::cvtf(t), f));  // -1 where truncation rounded up
+    }
+
+    static RASTER_INLINE I Depth(const Row& r, F fk) {
+        return V::cvtt(V::fadd(
+            V::fmul(V::fmin(V::fmax(Plane(r, kZ, fk), V::fset(0.0f)), V::fset(1.0f)), V::fset(65535.0f)),
+            V::fset(0.5f)));
+    }
+
+    static I DepthTest(Compare f, I z, I stored) {
+        switch (f) {
+            case Compare::Never: return V::izero();
+            case Compare::Less: return V::icmpgt(stored, z);
+            case Compare::Equal: return V::icmpeq(z, stored);
+            case Compare::LessEqual: return V::iandnot(V::icmpgt(z, stored), V::iones());
+            case Compare::Greater: return V::icmpgt(z, stored);
+            case Compare::NotEqual: return V::iandnot(V::icmpeq(z, stored), V::iones());
+            case Compare::GreaterEqual: return V::iandnot(V::icmpgt(stored, z), V::iones());
+            case Compare::Always: return V::iones();
+        }
+        return V::izero();
+    }
+
+    // round(a * b / 255) on 16-bit lanes.
+    static RASTER_INLINE I Div255(I x) {
+        const I t = V::add16(x, V::set16(128));
+        return V::template srli16<8>(V::add16(t, V::template srli16<8>(t)));
+    }
+    static RASTER_INLINE I Mul8(I a, I b) { return Div255(V::mullo16(a, b)); }
+    static I MulAll(I a, I b) {
+        return V::packus16(Mul8(V::unpacklo8(a), V::unpacklo8(b)), Mul8(V::unpackhi8(a), V::unpackhi8(b)));
+    }
+
+    static I Combine(TextureBlend mode, bool texHasAlpha, I tex, I diffuse) {
+        const I rgb = V::iset(0x00FFFFFF), alpha = V::iset(static_cast<int32_t>(0xFF000000u));
+        switch (mode) {
+            case TextureBlend::Decal:
+            case TextureBlend::DecalMask:
+            case TextureBlend::Copy:
+                return tex;
+            case TextureBlend::Modulate:
+            case TextureBlend::ModulateMask:
+                return V::ior(V::iand(MulAll(tex, diffuse), rgb), V::iand(texHasAlpha ? tex : diffuse, alpha));
+            case TextureBlend::ModulateAlpha:
+                return MulAll(tex, diffuse);
+            case TextureBlend::DecalAlpha: {
+                I halves[2];
+                for (int h = 0; h < 2; ++h) {
+                    const I t16 = h ? V::unpackhi8(tex) : V::unpacklo8(tex);
+                    const I d16 = h ? V::unpackhi8(diffuse) : V::unpacklo8(diffuse);
+                    const I a = V::bcastA16(t16);
+                    halves[h] = Div255(V::add16(V::mullo16(d16, V::sub16(V::set16(255), a)), V::mullo16(t16, a)));
+                }
+                return V::ior(V::iand(V::packus16(halves[0], halves[1]), rgb), V::iand(diffuse, alpha));
+            }
+            case TextureBlend::Add:
+                return V::ior(V::adds8(V::iand(tex, rgb), V::iand(diffuse, rgb)), V::iand(diffuse, alpha));
+        }
+        return tex;
+    }
+
+    static I Factor(Blend f, I s, I d) {
+        const I full = V::set16(255);
+        switch (f) {
+            case Blend::Zero: return V::izero();
+            case Blend::One: return full;
+            case Blend::SrcColor: return s;
+            case Blend::InvSrcColor: return V::sub16(full, s);
+            case Blend::SrcAlpha: return V::bcastA16(s);
+            case Blend::InvSrcAlpha: return V::sub16(full, V::bcastA16(s));
+            case Blend::DestAlpha: return V::bcastA16(d);
+            case Blend::InvDestAlpha: return V::sub16(full, V::bcastA16(d));
+            case Blend::DestColor: return d;
+            case Blend::InvDestColor: return V::sub16(full, d);
+            case Blend::SrcAlphaSat:
+                return V::max16(V::min16(V::bcastA16(s), V::sub16(full, V::bcastA16(d))), V::alphaLanes255());
+            default: return full;
+        }
+    }
+
+    static I BlendColors(Blend sf, Blend df, I src, I dst) {
+        I halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const I s = h ? V::unpackhi8(src) : V::unpacklo8(src);
+            const I d = h ? V::unpackhi8(dst) : V::unpacklo8(dst);
+            halves[h] = V::add16(Mul8(s, Factor(sf, s, d)), Mul8(d, Factor(df, s, d)));
+        }
+        return V::packus16(halves[0], halves[1]);  // saturates at 255
+    }
+
+    static RASTER_INLINE I FetchFast(const DrawCtx& c, const Consts& k, const Row& r, F fk) {
+        const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
+        const I ix = V::iand(Floor(V::fmul(Plane(r, kU, fk), w)), k.wMask);
+        const I iy = V::iand(Floor(V::fmul(Plane(r, kV, fk), w)), k.hMask);
+        return V::Gather(c.tex.texels, V::iadd(V::mullo32(iy, k.pitch), ix));
+    }
+
+    static I FetchAny(const DrawCtx& c, const Row& r, F fk, int bits) {
+        F tx, ty;
+        if (c.perspective) {
+            const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
+            tx = V::fmul(Plane(r, kU, fk), w);
+            ty = V::fmul(Plane(r, kV, fk), w);
+        } else {
+            tx = Plane(r, kU, fk);
+            ty = Plane(r, kV, fk);
+        }
+        alignas(32) float ftx[N], fty[N];
+        alignas(32) int32_t out[N];
+        V::storeF(ftx, tx);
+        V::storeF(fty, ty);
+        for (int i = 0; i < N; ++i)
+            out[i] = (bits >> i) & 1 ? static_cast<int32_t>(SampleTexture(c.tex, ftx[i], fty[i])) : 0;
+        return V::loadI(out);
+    }
+
+    // Everything but the depth test and the direct store: the texture stage, specular, blending
+    // and any target format.
+    static void Finish(const DrawCtx& c, const TriSetup& t, const Row& r, uint8_t* crow, int x, int n, F fk,
+                       I texel, I mask, int bits) {
+        const I diffuse = t.constDiffuse ? V::iset(static_cast<int32_t>(t.diffuse)) : Gouraud(r, fk, kR, true);
+        I src = diffuse;
+        if (c.textured) {
+            if (!c.tex.hasAlpha) texel = V::ior(texel, V::iset(static_cast<int32_t>(0xFF000000u)));
+            src = t.texelIsSource ? texel : Combine(c.texBlend, c.tex.hasAlpha, texel, diffuse);
+        }
+        if (c.specular) {
+            const I spec = t.constSpecular ? V::iset(static_cast<int32_t>(t.specular)) : Gouraud(r, fk, kSR, false);
+            src = V::adds8(src, V::iand(spec, V::iset(0x00FFFFFF)));
+        }
+        if (c.fmt.kind == FormatKind::Argb8888) {
+            uint32_t* p = reinterpret_cast<uint32_t*>(crow) + x;
+            if (t.blend) {
+                I dst = V::LoadC(p, n);
+                if (!c.fmt.hasAlpha) dst = V::ior(dst, V::iset(static_cast<int32_t>(0xFF000000u)));
+                src = BlendColors(c.srcBlend, c.dstBlend, src, dst);
+            }
+            if (!c.fmt.hasAlpha) src = V::iand(src, V::iset(0x00FFFFFF));
+            V::StoreC(p, src, mask, bits, n);
+            return;
+        }
+        alignas(32) int32_t out[N];
+        V::storeI(out, src);
+        for (int i = 0; i < N; ++i) {
+            if (!((bits >> i) & 1)) continue;
+            uint32_t s = static_cast<uint32_t>(out[i]);
+            if (t.blend) s = BlendPixel(c.srcBlend, c.dstBlend, s, ReadPixel(c.fmt, crow, x + i));
+            WritePixel(c.fmt, crow, x + i, s);
+        }
+    }
+
+    // Shades lanes kx .. kx + N - 1 (offsets from xo, fk as floats) of a row where mask is set.
+    // Without Edge every lane lies within the target's row in memory.
+    template <int Z, int T, bool Direct, bool Edge>
+    static RASTER_INLINE void Group(const DrawCtx& c, const TriSetup& t, const Row& r, const Consts& k,
+                                    uint8_t* crow, uint16_t* zrow, int kx, F fk, I mask) {
+        const int x = t.xo + kx;
+        const int n = !Edge || c.width - x >= N ? N : c.width - x;  // lanes that exist in memory
+        I depth = V::izero(), zraw = V::izero();
+        if constexpr (Z != kNoZ) {
+            depth = Depth(r, fk);
+            const I stored = V::LoadZ(zrow + x, n, zraw);
+            if constexpr (Z == kZLessEqual)
+                mask = V::iandnot(V::icmpgt(depth, stored), mask);
+            else
+                mask = V::iand(mask, DepthTest(c.zFunc, depth, stored));
+        }
+        const int bits = V::movemask(mask);
+        if (Z != kNoZ && bits == 0) return;
+
+        I texel = V::izero();
+        if constexpr (T == kTexFast) texel = FetchFast(c, k, r, fk);
+        if constexpr (T == kTexAny) texel = FetchAny(c, r, fk, bits);
+        if constexpr (Direct) {
+            const I out = T == kNoTex ? k.diffuse : V::ior(V::iand(texel, k.outAnd), k.outOr);
+            V::StoreC(reinterpret_cast<uint32_t*>(crow) + x, out, mask, bits, n);
+        } else {
+            Finish(c, t, r, crow, x, n, fk, texel, mask, bits);
+        }
+        if constexpr (Z == kZLessEqual) V::StoreZ(zrow + x, depth, mask, zraw, n);
+        if constexpr (Z == kZAny)
+            if (c.zWrite) V::StoreZ(zrow + x, depth, mask, zraw, n);
+    }
+
+    template <int Z, int T, bool Direct, bool Edge>
+    static void Run(const DrawCtx& c, const TriSetup& t) {
+        Row r;
+        for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        if (t.diffusePlanes)
+            for (int a = kR; a <= kA; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        if (t.specularPlanes)
+            for (int a = kSR; a <= kSB; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        Consts k;
+        if constexpr (T == kTexFast) {
+            k.wMask = V::iset(static_cast<int32_t>(c.tex.wMask));
+            k.hMask = V::iset(static_cast<int32_t>(c.tex.hMask));
+            k.pitch = V::iset(c.tex.pitch);
+        }
+        if constexpr (Direct) {
+            // The texel as the target stores it: without alpha the top byte is 0, with it the
+            // texel's own (255 for a texture without alpha).
+            k.outAnd = V::iset(c.fmt.hasAlpha ? -1 : 0x00FFFFFF);
+            k.outOr = V::iset(c.fmt.hasAlpha && !c.tex.hasAlpha ? static_cast<int32_t>(0xFF000000u) : 0);
+            k.diffuse = V::iset(static_cast<int32_t>(c.fmt.hasAlpha ? t.diffuse : t.diffuse & 0x00FFFFFF));
+        }
+        const int w = t.x1 - t.xo + 1;
+        const I iota = V::iota();
+        auto beginRow = [&](int y, uint8_t*& crow, uint16_t*& zrow) {
+            crow = c.color + static_cast<std::ptrdiff_t>(y) * c.pitch;
+            zrow = Z != kNoZ ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
+                                                           static_cast<std::ptrdiff_t>(y) * c.zPitch)
+                             : nullptr;
+            // The four main planes in one go, exactly as RowBase computes them one by one.
+            alignas(16) float b[4];
+            _mm_store_ps(b, _mm_add_ps(_mm_load_ps(t.a00),
+                                       _mm_mul_ps(_mm_load_ps(t.ddy), _mm_set1_ps(static_cast<float>(y - t.yo)))));
+            for (int a = kZ; a <= kV; ++a) r.base[a] = V::fset(b[a]);
+            if (t.diffusePlanes)
+                for (int a = kR; a <= kA; ++a) r.base[a] = V::fset(RowBase(t, a, y));
+            if (t.specularPlanes)
+                for (int a = kSR; a <= kSB; ++a) r.base[a] = V::fset(RowBase(t, a, y));
+        };
+
+        if (t.fits32) {
+            // Small enough for 32-bit edge functions: test N pixels at once against all edges.
+            I laneE[3], stepE[3];
+            int32_t rowE[3], dEy[3];
+            for (int i = 0; i < 3; ++i) {
+                laneE[i] = V::mulIota(static_cast<int32_t>(t.dEx[i]));
+                stepE[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N));
+                rowE[i] = static_cast<int32_t>(t.e00[i]);
+                dEy[i] = static_cast<int32_t>(t.dEy[i]);
+            }
+            // Lanes past the box's right end are outside some edge, unless the box was cut
+            // there by the clip rectangle: only then does a lane need testing against it.
+            const bool cutRight = t.clippedRight;
+            const I width = V::iset(w);
+            for (int y = t.yo; y <= t.y1; ++y) {
+                I e0 = V::iadd(V::iset(rowE[0]), laneE[0]);
+                I e1 = V::iadd(V::iset(rowE[1]), laneE[1]);
+                I e2 = V::iadd(V::iset(rowE[2]), laneE[2]);
+                I lane = iota;
+                F fk = V::fiota();
+                bool seen = false;
+                uint8_t* crow = nullptr;
+                uint16_t* zrow = nullptr;
+                for (int kx = 0; kx < w; kx += N) {
+                    I cover = V::iandnot(V::template srai<31>(V::ior(V::ior(e0, e1), e2)), V::iones());
+                    if (cutRight) cover = V::iand(cover, V::icmpgt(width, lane));
+                    if (V::movemask(cover)) {
+                        if (!seen) {
+                            seen = true;
+                            beginRow(y, crow, zrow);
+                        }
+                        Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, kx, fk, cover);
+                    } else if (seen) {
+                        break;  // a triangle's row is one run of pixels
+                    }
+                    e0 = V::iadd(e0, stepE[0]);
+                    e1 = V::iadd(e1, stepE[1]);
+                    e2 = V::iadd(e2, stepE[2]);
+                    lane = V::iadd(lane, V::iset(N));
+                    fk = V::fadd(fk, V::fset(static_cast<float>(N)));
+                }
+                for (int i = 0; i < 3; ++i) rowE[i] += dEy[i];
+            }
+            return;
+        }
+
+        // Large triangles: the exact span search, then N pixels at a time along the span.
+        SpanWalker rows(t);
+        for (int y = t.yo; y <= t.y1; ++y, rows.NextRow()) {
+            int k0, k1;
+            if (!rows.Span(k0, k1)) continue;
+            uint8_t* crow;
+            uint16_t* zrow;
+            beginRow(y, crow, zrow);
+            for (int kx = k0; kx <= k1; kx += N)
+                Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, kx,
+                                          V::fadd(V::fset(static_cast<float>(kx)), V::fiota()),
+                                          V::icmpgt(V::iset(k1 - kx + 1), iota));
+        }
+    }
+
+    template <int Z, int T, bool Direct>
+    static void RunAt(const DrawCtx& c, const TriSetup& t) {
+        // Groups reach up to N - 1 pixels past the box: near the target's right end their
+        // memory needs the careful loads and stores.
+        if (t.xo + ((t.x1 - t.xo) / N + 1) * N <= c.width)
+            Run<Z, T, Direct, false>(c, t);
+        else
+            Run<Z, T, Direct, true>(c, t);
+    }
+
+    static void Triangle(const DrawCtx& c, const TriSetup& t) {
+        const int z = !c.zTest ? kNoZ : (c.zFunc == Compare::LessEqual && c.zWrite ? kZLessEqual : kZAny);
+        const int tex = !c.textured ? kNoTex
+                        : (c.tex.pow2Wrap && !c.tex.linear && c.perspective) ? kTexFast
+                                                                               : kTexAny;
+        const bool direct = c.fmt.kind == FormatKind::Argb8888 && !t.blend && !c.specular &&
+                            (tex == kNoTex ? t.constDiffuse : tex == kTexFast && t.texelIsSource);
+        if (direct) {
+            switch (z * 3 + tex) {
+                case kNoZ * 3 + kNoTex: return RunAt<kNoZ, kNoTex, true>(c, t);
+                case kNoZ * 3 + kTexFast: return RunAt<kNoZ, kTexFast, true>(c, t);
+                case kZLessEqual * 3 + kNoTex: return RunAt<kZLessEqual, kNoTex, true>(c, t);
+                case kZLessEqual * 3 + kTexFast: return RunAt<kZLessEqual, kTexFast, true>(c, t);
+                case kZAny * 3 + kNoTex: return RunAt<kZAny, kNoTex, true>(c, t);
+                case kZAny * 3 + kTexFast: return RunAt<kZAny, kTexFast, true>(c, t);
+                default: break;
+            }
+        }
+        // Everything else runs the general loop, with only the depth test and the texture
+        // fetch chosen ahead.
+        switch ((z == kNoZ ? 0 : 3) + tex) {
+            case 0 + kNoTex: return RunAt<kNoZ, kNoTex, false>(c, t);
+            case 0 + kTexFast: return RunAt<kNoZ, kTexFast, false>(c, t);
+            case 0 + kTexAny: return RunAt<kNoZ, kTexAny, false>(c, t);
+            case 3 + kNoTex: return RunAt<kZAny, kNoTex, false>(c, t);
+            case 3 + kTexFast: return RunAt<kZAny, kTexFast, false>(c, t);
+            default: return RunAt<kZAny, kTexAny, false>(c, t);
+        }
+    }
+};
+
+#undef RASTER_INLINE

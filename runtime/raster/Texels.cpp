@@ -1,0 +1,123 @@
+#include "Texels.h"
+
+#include <bit>
+
+#include "PixelMath.h"
+
+namespace raster {
+
+using namespace detail;
+
+namespace detail {
+
+bool DecodeFormat(const PixelFormat& format, FormatInfo& f) {
+    f = FormatInfo{};
+    if (format.bitsPerPixel == 8) {
+        if (!format.palette) return false;
+        f.kind = FormatKind::Palette8;
+        f.bytes = 1;
+        f.palette = format.palette;
+        f.inverse = format.inverse;
+        return true;
+    }
+    if (format.bitsPerPixel != 16 && format.bitsPerPixel != 24 && format.bitsPerPixel != 32)
+        return false;
+    f.bytes = format.bitsPerPixel / 8;
+    const uint32_t masks[4] = {format.bMask, format.gMask, format.rMask, format.aMask};
+    const uint64_t limit = (uint64_t{1} << format.bitsPerPixel) - 1;
+    if ((format.rMask | format.gMask | format.bMask) == 0) return false;
+    for (int i = 0; i < 4; ++i) {
+        if (masks[i] > limit) return false;
+        f.mask[i] = masks[i];
+        f.shift[i] = masks[i] ? std::countr_zero(masks[i]) : 0;
+        f.bits[i] = std::popcount(masks[i]);
+    }
+    f.hasAlpha = format.aMask != 0;
+    if (format.bitsPerPixel == 32 && format.rMask == 0xFF0000 && format.gMask == 0xFF00 &&
+        format.bMask == 0xFF && (format.aMask == 0 || format.aMask == 0xFF000000))
+        f.kind = FormatKind::Argb8888;
+    return true;
+}
+
+uint8_t NearestPaletteIndex(const uint32_t* palette, uint32_t rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const int dr = static_cast<int>((palette[i] >> 16) & 0xFF) - r;
+        const int dg = static_cast<int>((palette[i] >> 8) & 0xFF) - g;
+        const int db = static_cast<int>(palette[i] & 0xFF) - b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+            if (d == 0) break;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+}  // namespace detail
+
+uint32_t PackPixel(const PixelFormat& format, uint32_t argb) {
+    FormatInfo f;
+    return DecodeFormat(format, f) ? ArgbToRaw(f, argb) : 0;
+}
+
+uint32_t UnpackPixel(const PixelFormat& format, uint32_t raw) {
+    FormatInfo f;
+    return DecodeFormat(format, f) ? RawToArgb(f, raw) : 0;
+}
+
+uint8_t NearestIndex(const uint32_t palette[256], uint32_t rgb) {
+    return NearestPaletteIndex(palette, rgb);
+}
+
+void BuildInverse(const uint32_t palette[256], uint8_t inverse[32768]) {
+    for (uint32_t key = 0; key < 32768; ++key) {
+        const uint32_t r = ExpandBits((key >> 10) & 31, 5);
+        const uint32_t g = ExpandBits((key >> 5) & 31, 5);
+        const uint32_t b = ExpandBits(key & 31, 5);
+        inverse[key] = NearestPaletteIndex(palette, (r << 16) | (g << 8) | b);
+    }
+}
+
+bool FormatHasAlpha(const PixelFormat& format) {
+    return format.bitsPerPixel > 8 && format.aMask != 0;
+}
+
+bool ConvertTexels(const void* src, int pitchBytes, int width, int height,
+                   const PixelFormat& format, uint32_t* dst, int dstPitchPixels) {
+    FormatInfo f;
+    if (!src || !dst || width < 0 || height < 0 || !DecodeFormat(format, f)) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(src);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
+        uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitchPixels;
+        for (int x = 0; x < width; ++x) out[x] = ReadPixel(f, row, x);
+    }
+    return true;
+}
+
+Texture DescribeTexture(const uint32_t* argb, int width, int height, int pitchPixels,
+                        bool hasAlpha) {
+    Texture t;
+    t.argb = argb;
+    t.width = width;
+    t.height = height;
+    t.pitchPixels = pitchPixels;
+    t.hasAlpha = hasAlpha;
+    t.opaque = true;
+    if (hasAlpha && argb)
+        for (int y = 0; y < height && t.opaque; ++y)
+            for (int x = 0; x < width; ++x)
+                if (argb[static_cast<std::ptrdiff_t>(y) * pitchPixels + x] >> 24 != 0xFF) {
+                    t.opaque = false;
+                    break;
+                }
+    return t;
+}
+
+uint16_t DepthFromZ(float z) { return static_cast<uint16_t>(DepthValue(z)); }
+
+}  // namespace raster

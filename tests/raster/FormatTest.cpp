@@ -1,0 +1,194 @@
+// Pixel formats: texel conversion from every surface format into A8R8G8B8, and drawing into
+// 8-bit palettized, 16-bit and 24-bit targets.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Canvas.h"
+
+namespace {
+
+using namespace rastertest;
+using raster::Path;
+using raster::PixelFormat;
+using raster::Primitive;
+using raster::TLVertex;
+
+PixelFormat Masks(int bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    PixelFormat f;
+    f.bitsPerPixel = bits;
+    f.rMask = r, f.gMask = g, f.bMask = b, f.aMask = a;
+    return f;
+}
+
+const uint32_t kPalette[256] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                                0x00FFFF, 0xFF00FF, 0xFFFFFF, 0x808080, 0x804000};
+
+PixelFormat Palettized(const uint8_t* inverse = nullptr) {
+    PixelFormat f;
+    f.bitsPerPixel = 8;
+    f.palette = kPalette;
+    f.inverse = inverse;
+    return f;
+}
+
+TEST(ConvertTexels, EveryFormatWidensToArgb) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        uint32_t raw;
+        uint32_t expected;
+    } cases[] = {
+        {"565 red", Rgb565(), 0xF800, 0xFFFF0000},
+        {"565 green", Rgb565(), 0x07E0, 0xFF00FF00},
+        {"565 blue", Rgb565(), 0x001F, 0xFF0000FF},
+        {"565 mid", Rgb565(), 0x8410, 0xFF848284},
+        {"555 red", Rgb555(), 0x7C00, 0xFFFF0000},
+        {"555 mid", Rgb555(), 0x4210, 0xFF848484},
+        {"555 top bit ignored", Rgb555(), 0x801F, 0xFF0000FF},
+        {"1555 opaque", Masks(16, 0x7C00, 0x03E0, 0x001F, 0x8000), 0xFC00, 0xFFFF0000},
+        {"1555 transparent", Masks(16, 0x7C00, 0x03E0, 0x001F, 0x8000), 0x7C00, 0x00FF0000},
+        {"4444", Masks(16, 0x0F00, 0x00F0, 0x000F, 0xF000), 0xF0A5, 0xFF00AA55},
+        {"4444 half", Masks(16, 0x0F00, 0x00F0, 0x000F, 0xF000), 0x8123, 0x88112233},
+        {"24", Rgb24(), 0x112233, 0xFF112233},
+        {"32 with alpha", Argb32(true), 0x80112233, 0x80112233},
+        {"32 without alpha", Argb32(false), 0x80112233, 0xFF112233},
+        {"32 bgr order", Masks(32, 0xFF, 0xFF00, 0xFF0000, 0), 0x00112233, 0xFF332211},
+        {"8 palettized", Palettized(), 9, 0xFF804000},
+    };
+    for (const Case& cs : cases) {
+        // Two rows of two texels with the value in the second texel of the second row, and rows
+        // padded, to see pitches honoured.
+        const int bytes = cs.format.bitsPerPixel / 8, pitch = 2 * bytes + 3;
+        std::vector<uint8_t> src(2 * pitch, 0);
+        std::memcpy(src.data() + pitch + bytes, &cs.raw, bytes);
+        std::vector<uint32_t> dst(2 * 5, 0xDEADBEEF);
+        ASSERT_TRUE(raster::ConvertTexels(src.data(), pitch, 2, 2, cs.format, dst.data(), 5)) << cs.name;
+        EXPECT_EQ(dst[5 + 1], cs.expected) << cs.name << ": got " << std::hex << dst[6];
+        EXPECT_EQ(dst[2], 0xDEADBEEFu) << cs.name << ": wrote past the row";
+        EXPECT_EQ(raster::FormatHasAlpha(cs.format), cs.format.bitsPerPixel > 8 && cs.format.aMask != 0);
+    }
+}
+
+TEST(ConvertTexels, RefusesFormatsItCannotRead) {
+    uint32_t dst[4] = {1, 2, 3, 4};
+    const uint8_t src[16] = {};
+    EXPECT_FALSE(raster::ConvertTexels(src, 4, 2, 2, Masks(4, 0, 0, 0, 0), dst, 2));
+    PixelFormat noPalette;
+    noPalette.bitsPerPixel = 8;
+    EXPECT_FALSE(raster::ConvertTexels(src, 4, 2, 2, noPalette, dst, 2));
+    EXPECT_FALSE(raster::ConvertTexels(src, 4, 2, 2, Masks(16, 0, 0, 0, 0xFFFF), dst, 2));
+    EXPECT_EQ(dst[0], 1u);
+}
+
+TEST(ConvertTexels, DescribeTextureFindsTranslucentTexels) {
+    uint32_t texels[4] = {0xFF000000, 0xFF123456, 0xFE000000, 0xFFFFFFFF};
+    EXPECT_FALSE(raster::DescribeTexture(texels, 2, 2, 2, true).opaque);
+    EXPECT_TRUE(raster::DescribeTexture(texels, 2, 1, 2, true).opaque);  // only the first row
+    EXPECT_TRUE(raster::DescribeTexture(texels, 2, 2, 2, false).opaque);
+}
+
+TEST(PackPixel, NarrowsByDroppingLowBits) {
+    EXPECT_EQ(raster::PackPixel(Rgb565(), 0xFFFF8040), 0xFC08u);
+    EXPECT_EQ(raster::PackPixel(Rgb555(), 0xFFFF8040), 0x7E08u);
+    EXPECT_EQ(raster::PackPixel(Argb32(false), 0x80123456), 0x123456u);
+    EXPECT_EQ(raster::PackPixel(Argb32(true), 0x80123456), 0x80123456u);
+    EXPECT_EQ(raster::PackPixel(Palettized(), 0xFF00F800), 2u);  // nearest entry
+    EXPECT_EQ(raster::UnpackPixel(Rgb565(), 0xFC08), 0xFFFF8242u);
+}
+
+TEST(BuildInverse, MapsEveryPaletteColourToItself) {
+    std::vector<uint8_t> inverse(32768);
+    raster::BuildInverse(kPalette, inverse.data());
+    for (int i = 0; i < 10; ++i) {
+        const uint32_t c = kPalette[i];
+        const uint32_t key = ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F);
+        EXPECT_EQ(inverse[key], i) << std::hex << c;
+    }
+    EXPECT_EQ(raster::NearestIndex(kPalette, 0xF01010), 1);
+}
+
+class Targets : public ::testing::TestWithParam<Path> {};
+
+TEST_P(Targets, SolidColourInEveryTargetFormat) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        uint32_t expectedRaw;
+    } cases[] = {
+        {"32", Argb32(false), 0x00FF8040},
+        {"32 alpha", Argb32(true), 0xC0FF8040},
+        {"565", Rgb565(), 0xFC08},
+        {"555", Rgb555(), 0x7E08},
+        {"24", Rgb24(), 0xFF8040},
+        {"bgr 32", Masks(32, 0xFF, 0xFF00, 0xFF0000, 0), 0x4080FF},
+    };
+    for (const Case& cs : cases) {
+        Canvas c(40, 8, cs.format);
+        const TLVertex v[4] = {Vertex(1, 1, 0.5f, 1, 0xC0FF8040), Vertex(39, 1, 0.5f, 1, 0xC0FF8040),
+                               Vertex(39, 7, 0.5f, 1, 0xC0FF8040), Vertex(1, 7, 0.5f, 1, 0xC0FF8040)};
+        raster::Draw(c.target(), Opaque(), Primitive::TriangleFan, v, 4, GetParam());
+        for (int x = 1; x < 39; ++x) ASSERT_EQ(c.Raw(x, 3), cs.expectedRaw) << cs.name << " x " << x;
+        EXPECT_EQ(c.Raw(0, 3), 0u) << cs.name;
+        EXPECT_EQ(c.Raw(39, 3), 0u) << cs.name;
+        EXPECT_TRUE(c.FenceIntact()) << cs.name;
+    }
+}
+
+TEST_P(Targets, SixteenBitBlendReadsTheTargetBack) {
+    // 565 target of 0x8410 (0x84, 0x82, 0x84) under an additive blend of 0x102030.
+    Canvas c(16, 4, Rgb565());
+    c.Clear(0xFF848284, 1.0f);
+    ASSERT_EQ(c.Raw(3, 2), 0x8410u);
+    const TLVertex v[3] = {Vertex(0, 0, 0.5f, 1, 0xFF102030), Vertex(32, 0, 0.5f, 1, 0xFF102030),
+                           Vertex(0, 8, 0.5f, 1, 0xFF102030)};
+    raster::Draw(c.target(), Additive(), Primitive::TriangleList, v, 3, GetParam());
+    EXPECT_EQ(c.Raw(3, 2), raster::PackPixel(Rgb565(), 0xFF94A2B4));
+}
+
+TEST_P(Targets, PalettizedTargetAndTexture) {
+    std::vector<uint8_t> inverse(32768);
+    raster::BuildInverse(kPalette, inverse.data());
+    // An 8-bit texture of palette indices 1..4 in its four quadrants.
+    const uint8_t indices[4] = {1, 2, 3, 4};
+    uint32_t texels[4];
+    ASSERT_TRUE(raster::ConvertTexels(indices, 2, 2, 2, Palettized(), texels, 2));
+    const raster::Texture tex = raster::DescribeTexture(texels, 2, 2, 2, false);
+    Canvas c(16, 16, Palettized(inverse.data()));
+    c.Clear(0xFF808080, 1.0f);
+    EXPECT_EQ(c.Raw(0, 0), 8u);
+    raster::RenderState s = Opaque();
+    s.texture = &tex;
+    const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(16, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
+                           Vertex(16, 16, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, 16, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
+    raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
+    EXPECT_EQ(c.Raw(3, 3), 1u);
+    EXPECT_EQ(c.Raw(12, 3), 2u);
+    EXPECT_EQ(c.Raw(3, 12), 3u);
+    EXPECT_EQ(c.Raw(12, 12), 4u);
+    // Blending reads the palette colour back: red plus green is yellow, entry 4.
+    const TLVertex g[3] = {Vertex(0, 0, 0.5f, 1, 0xFF00FF00), Vertex(8, 0, 0.5f, 1, 0xFF00FF00),
+                           Vertex(0, 8, 0.5f, 1, 0xFF00FF00)};
+    raster::Draw(c.target(), Additive(), Primitive::TriangleList, g, 3, GetParam());
+    EXPECT_EQ(c.Raw(1, 1), 4u);
+    EXPECT_TRUE(c.FenceIntact());
+}
+
+TEST(Clear, FillsTheRectangleOnly) {
+    for (const PixelFormat& f : {Argb32(false), Rgb565(), Rgb24(), Palettized()}) {
+        Canvas c(12, 10, f);
+        raster::Clear(c.target(), {-5, 2, 7, 40}, 0xFF0000FF, true, 0.25f, true);
+        EXPECT_EQ(c.Argb(0, 2) & 0xFFFFFF, 0x0000FFu) << f.bitsPerPixel;
+        EXPECT_EQ(c.Argb(6, 9) & 0xFFFFFF, 0x0000FFu) << f.bitsPerPixel;
+        EXPECT_EQ(c.Raw(7, 5), raster::PackPixel(f, 0));
+        EXPECT_EQ(c.Raw(3, 1), raster::PackPixel(f, 0));
+        EXPECT_EQ(c.Depth(3, 5), raster::DepthFromZ(0.25f));
+        EXPECT_EQ(c.Depth(8, 5), 0xFFFF);
+        EXPECT_TRUE(c.FenceIntact());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Targets, ::testing::ValuesIn(kAllPaths),
+                         [](const auto& info) { return std::string(PathName(info.param)); });
+
+}  // namespace

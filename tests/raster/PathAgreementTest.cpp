@@ -1,0 +1,178 @@
+// The vector paths must draw exactly what the scalar reference draws: random fans whose edges
+// graze pixel centres, under random render states, into every target format.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace {
+
+using namespace rastertest;
+using raster::Path;
+using raster::PixelFormat;
+using raster::Primitive;
+using raster::TLVertex;
+
+struct Textures {
+    Textures() : pow2(32 * 16), npot(12 * 10) {
+        std::mt19937 rng(3);
+        for (uint32_t& t : pow2) t = rng();
+        for (uint32_t& t : npot) t = rng();
+        opaque = raster::DescribeTexture(pow2.data(), 32, 16, 32, false);
+        alpha = raster::DescribeTexture(pow2.data(), 32, 16, 32, true);
+        odd = raster::DescribeTexture(npot.data(), 12, 10, 12, true);
+    }
+    std::vector<uint32_t> pow2, npot;
+    raster::Texture opaque, alpha, odd;
+};
+
+class Scenario {
+public:
+    explicit Scenario(uint32_t seed) : rng_(seed) {}
+
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    bool Coin(int percent = 50) { return Int(0, 99) < percent; }
+    uint32_t Bits() { return rng_(); }
+
+    // A coordinate on or within 1/16 pixel of a pixel centre.
+    float NearCentre(int lo, int hi) {
+        static const float offsets[] = {0.0f, 1 / 16.0f, -1 / 16.0f, 1 / 32.0f, -1 / 32.0f, 1 / 64.0f, -1 / 64.0f,
+                                        0.5f / 256, -0.5f / 256};
+        float v = static_cast<float>(Int(lo, hi)) + offsets[Int(0, 8)];
+        if (Coin(20)) v += Real(-1 / 16.0f, 1 / 16.0f);
+        return v;
+    }
+
+    raster::RenderState State(const Textures& tex) {
+        raster::RenderState s;
+        s.cull = static_cast<raster::Cull>(Int(1, 3));
+        s.zEnable = Coin(70);
+        s.zWrite = Coin(70);
+        s.zFunc = static_cast<raster::Compare>(Int(1, 8));
+        s.alphaBlend = Coin(60);
+        s.srcBlend = static_cast<raster::Blend>(Int(1, 13));
+        s.destBlend = static_cast<raster::Blend>(Int(1, 13));
+        if (Coin(30)) s.srcBlend = raster::Blend::SrcAlpha, s.destBlend = raster::Blend::InvSrcAlpha;
+        s.shade = Coin(20) ? raster::Shade::Flat : raster::Shade::Gouraud;
+        s.textureBlend = static_cast<raster::TextureBlend>(Int(1, 8));
+        s.filter = Coin(25) ? raster::Filter::Linear : raster::Filter::Nearest;
+        s.perspective = Coin(80);
+        s.addressU = Coin(70) ? raster::Address::Wrap : static_cast<raster::Address>(Int(1, 3));
+        s.addressV = Coin(70) ? raster::Address::Wrap : static_cast<raster::Address>(Int(1, 3));
+        s.specular = Coin(30);
+        const raster::Texture* choices[] = {nullptr, &tex.opaque, &tex.alpha, &tex.odd, &tex.opaque};
+        s.texture = choices[Int(0, 4)];
+        return s;
+    }
+
+    void Fan(std::vector<TLVertex>& out, int size, int spread) {
+        out.clear();
+        const int n = Int(3, 8);
+        const bool white = Coin(40);
+        const uint32_t base = Bits();
+        for (int i = 0; i < n; ++i) {
+            TLVertex v;
+            v.sx = NearCentre(-spread / 4, size + spread / 4);
+            v.sy = NearCentre(-spread / 4, size + spread / 4);
+            v.sz = Real(-0.1f, 1.1f);
+            v.rhw = Real(0.05f, 2.0f);
+            v.color = white ? 0xFFFFFFFF : (Coin(50) ? base : Bits());
+            if (Coin(30)) v.color |= 0xFF000000;
+            v.specular = Bits();
+            v.tu = Real(-3, 3);
+            v.tv = Real(-3, 3);
+            out.push_back(v);
+        }
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+struct FormatCase {
+    const char* name;
+    PixelFormat format;
+};
+
+std::vector<FormatCase> Formats(const uint32_t* palette, const uint8_t* inverse) {
+    PixelFormat bgr;
+    bgr.bitsPerPixel = 32, bgr.rMask = 0xFF, bgr.gMask = 0xFF00, bgr.bMask = 0xFF0000, bgr.aMask = 0;
+    PixelFormat p8;
+    p8.bitsPerPixel = 8, p8.palette = palette, p8.inverse = inverse;
+    return {{"argb32", Argb32(true)}, {"xrgb32", Argb32(false)}, {"rgb565", Rgb565()}, {"rgb555", Rgb555()},
+            {"rgb24", Rgb24()},       {"bgr32", bgr},            {"palette8", p8}};
+}
+
+void Randomise(Canvas& c, uint32_t seed) {
+    std::mt19937 rng(seed);
+    raster::Target& t = c.target();
+    const int bytes = t.format.bitsPerPixel / 8;
+    for (int y = 0; y < t.height; ++y) {
+        for (int x = 0; x < t.width * bytes; ++x) t.color[y * t.pitch + x] = static_cast<uint8_t>(rng());
+        for (int x = 0; x < t.width; ++x) t.z[y * (t.zPitch / 2) + x] = static_cast<uint16_t>(rng());
+    }
+}
+
+void CompareAllPaths(int size, int spread, int rounds, uint32_t seed) {
+    static const Textures textures;
+    uint32_t palette[256];
+    std::mt19937 prng(11);
+    for (uint32_t& p : palette) p = prng() & 0xFFFFFF;
+    std::vector<uint8_t> inverse(32768);
+    raster::BuildInverse(palette, inverse.data());
+    const std::vector<FormatCase> formats = Formats(palette, inverse.data());
+
+    Scenario sc(seed);
+    std::vector<TLVertex> fan;
+    int drewSomething = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const FormatCase& fc = formats[round % formats.size()];
+        std::vector<std::unique_ptr<Canvas>> canvases;
+        for (Path p : kAllPaths) {
+            (void)p;
+            canvases.push_back(std::make_unique<Canvas>(size, size, fc.format));
+            Randomise(*canvases.back(), seed + round);
+        }
+        const raster::RenderState state = sc.State(textures);
+        Canvas before(size, size, fc.format);
+        Randomise(before, seed + round);
+        for (int f = 0; f < 12; ++f) {
+            sc.Fan(fan, size, spread);
+            const Primitive prim = sc.Coin(70) ? Primitive::TriangleFan : (sc.Coin(50) ? Primitive::TriangleStrip : Primitive::TriangleList);
+            for (size_t i = 0; i < canvases.size(); ++i)
+                raster::Draw(canvases[i]->target(), state, prim, fan.data(), static_cast<int>(fan.size()), kAllPaths[i]);
+        }
+        for (size_t i = 1; i < canvases.size(); ++i) {
+            ASSERT_TRUE(canvases[i]->SameAs(*canvases[0]))
+                << PathName(kAllPaths[i]) << " differs from Scalar in round " << round << " (" << fc.name
+                << ", texture " << (state.texture ? state.texture->width : 0) << ", blend " << state.alphaBlend
+                << " " << static_cast<int>(state.srcBlend) << "/" << static_cast<int>(state.destBlend) << ", tex mode "
+                << static_cast<int>(state.textureBlend) << ") at " << canvases[i]->FirstDifference(*canvases[0]);
+            ASSERT_TRUE(canvases[i]->FenceIntact());
+        }
+        drewSomething += !canvases[0]->SameAs(before);
+    }
+    // The comparison means something only if most rounds change the picture.
+    EXPECT_GT(drewSomething, rounds * 3 / 4);
+}
+
+TEST(PathAgreement, SmallFansGrazingPixelCentres) { CompareAllPaths(48, 48, 700, 100); }
+
+TEST(PathAgreement, LargeTrianglesOnTheSpanPath) { CompareAllPaths(40, 40000, 200, 200); }
+
+TEST(PathAgreement, SimdIsTheBestVectorPath) {
+    Canvas a(32, 32), b(32, 32);
+    const TLVertex fan[4] = {Vertex(1.5f, 2.25f, 0.1f, 1, 0xFF102030), Vertex(30.1f, 3, 0.9f, 0.5f, 0xFF405060),
+                             Vertex(28, 31.7f, 0.5f, 0.25f, 0xFFFFFFFF), Vertex(2, 29, 0.3f, 1, 0xFF000000)};
+    raster::RenderState s;
+    s.cull = raster::Cull::None;
+    raster::Draw(a.target(), s, Primitive::TriangleFan, fan, 4, Path::Simd);
+    raster::Draw(b.target(), s, Primitive::TriangleFan, fan, 4, raster::HasAvx2() ? Path::Avx2 : Path::Sse2);
+    EXPECT_TRUE(a.SameAs(b));
+}
+
+}  // namespace
