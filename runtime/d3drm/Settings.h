@@ -1,0 +1,21 @@
+// Driver settings of the Retained Mode library for tests, read from the environment when the
+// library loads (and again by the test hook QuibD3DRMReloadSettings):
+//
+//   QUIB_D3DRM_FAIL   "Method:N:code,..." the Nth call of a method fails with code (see
+//                     support/FailPlan.h; "Direct3DRMCreate" names the entry point).
+#pragma once
+
+#include <wintypes.h>
+
+#include "support/FailPlan.h"
+
+namespace quib::d3drm {
+
+void ReloadSettings();
+dx::FailPlan& Failures();
+
+inline HRESULT Injected(const char* iface, const char* method) {
+    return Failures().Check(iface, method);
+}
+
+}  // namespace quib::d3drm

@@ -1,0 +1,43 @@
+#include "Clipper.h"
+
+#include <new>
+
+#include <windows.h>
+
+#include "Settings.h"
+
+namespace quib::ddraw {
+
+HRESULT Clipper::Create(DWORD flags, Clipper** out) {
+    if (!out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (flags != 0) return DDERR_INVALIDPARAMS;
+    *out = new (std::nothrow) Clipper();
+    return *out ? DD_OK : DDERR_OUTOFMEMORY;
+}
+
+HRESULT Clipper::QueryInterface(REFIID riid, void** out) {
+    if (HRESULT hr = Injected("IDirectDrawClipper", "QueryInterface")) return hr;
+    if (!out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (riid != IID_IUnknown && riid != IID_IDirectDrawClipper) return E_NOINTERFACE;
+    *out = static_cast<IDirectDrawClipper*>(this);
+    AddRef();
+    return DD_OK;
+}
+
+HRESULT Clipper::GetHWnd(HWND* window) {
+    if (HRESULT hr = Injected("IDirectDrawClipper", "GetHWnd")) return hr;
+    if (!window) return DDERR_INVALIDPARAMS;
+    *window = window_;
+    return DD_OK;
+}
+
+HRESULT Clipper::SetHWnd(DWORD flags, HWND window) {
+    if (HRESULT hr = Injected("IDirectDrawClipper", "SetHWnd")) return hr;
+    if (flags != 0 || !window || !IsWindow(window)) return DDERR_INVALIDPARAMS;
+    window_ = window;
+    return DD_OK;
+}
+
+}  // namespace quib::ddraw

@@ -1,0 +1,69 @@
+// A Direct3D device drawing into a 3D-device surface (and its attached Z-buffer) with the
+// software rasterizer: the MMX device on the vectorised path, RGB and Ramp on the scalar one,
+// a reported hardware device like MMX. It keeps the render and light states and holds the
+// viewports added to it.
+#pragma once
+
+#include <vector>
+
+#include <d3d.h>
+
+#include "DeviceCatalog.h"
+#include "raster/Raster.h"
+#include "support/ComObject.h"
+
+namespace quib::ddraw {
+
+class DirectDraw;
+class Surface;
+class Viewport;
+
+class Device final : public IDirect3DDevice2, dx::ComObject {
+public:
+    static HRESULT Create(DirectDraw* owner, Surface* target, const DeviceEntry& entry,
+                          Device** out);
+
+    HRESULT QueryInterface(REFIID riid, void** out) override;
+    ULONG AddRef() override { return AddRefImpl(); }
+    ULONG Release() override { return ReleaseImpl(); }
+    HRESULT GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC software) override;
+    HRESULT AddViewport(LPDIRECT3DVIEWPORT2 viewport) override;
+    HRESULT DeleteViewport(LPDIRECT3DVIEWPORT2 viewport) override;
+    HRESULT EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback, LPVOID context) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT GetDirect3D(LPDIRECT3D2* d3d) override;
+    HRESULT SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) override;
+    HRESULT GetCurrentViewport(LPDIRECT3DVIEWPORT2* viewport) override;
+    HRESULT GetRenderTarget(LPDIRECTDRAWSURFACE* target) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetLightState(D3DLIGHTSTATETYPE state, LPDWORD value) override;
+    HRESULT SetLightState(D3DLIGHTSTATETYPE state, DWORD value) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexType, LPVOID vertices,
+                          DWORD count, DWORD flags) override;
+
+    Surface* Target() const { return target_; }
+    raster::Path Path() const { return entry_.path; }
+
+    static constexpr int kRenderStates = D3DRENDERSTATE_TEXTUREADDRESSV + 1;
+    static constexpr int kLightStates = D3DLIGHTSTATE_FOGDENSITY + 1;
+
+private:
+    Device(DirectDraw* owner, Surface* target, const DeviceEntry& entry);
+    ~Device() override;
+    // Brings the rasterizer's state in line with the render states.
+    void UpdateRasterState();
+
+    DirectDraw* owner_;  // one reference each
+    Surface* target_;
+    DeviceEntry entry_;
+    std::vector<Viewport*> viewports_;  // one reference each
+    Viewport* current_ = nullptr;       // one of viewports_
+    bool inScene_ = false;
+    DWORD renderStates_[kRenderStates] = {};
+    DWORD lightStates_[kLightStates] = {};
+    raster::RenderState raster_;
+};
+
+}  // namespace quib::ddraw

@@ -1,0 +1,69 @@
+// DrawPrimitive: pre-transformed, pre-lit triangles into the render target, clipped to the
+// current viewport, depth-tested against the attached Z-buffer.
+#include <algorithm>
+
+#include "Device.h"
+#include "Handles.h"
+#include "Settings.h"
+#include "Surface.h"
+#include "Viewport.h"
+
+namespace quib::ddraw {
+
+namespace {
+constexpr DWORD kKnownDrawFlags = D3DDP_WAIT | D3DDP_DONOTCLIP | D3DDP_DONOTUPDATEEXTENTS;
+constexpr DWORD kMaxVertices = 65535;
+}  // namespace
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexType, LPVOID vertices,
+                              DWORD count, DWORD flags) {
+    if (HRESULT hr = Injected("IDirect3DDevice2", "DrawPrimitive")) return hr;
+    raster::Primitive shape;
+    switch (primitive) {
+        case D3DPT_TRIANGLELIST: shape = raster::Primitive::TriangleList; break;
+        case D3DPT_TRIANGLESTRIP: shape = raster::Primitive::TriangleStrip; break;
+        case D3DPT_TRIANGLEFAN: shape = raster::Primitive::TriangleFan; break;
+        case D3DPT_POINTLIST:
+        case D3DPT_LINELIST:
+        case D3DPT_LINESTRIP: return DDERR_UNSUPPORTED;  // only triangles are drawn
+        default: return DDERR_INVALIDPARAMS;
+    }
+    switch (vertexType) {
+        case D3DVT_TLVERTEX: break;
+        case D3DVT_VERTEX:
+        case D3DVT_LVERTEX: return DDERR_UNSUPPORTED;  // nothing is transformed or lit here
+        default: return DDERR_INVALIDPARAMS;
+    }
+    if (!vertices || count > kMaxVertices || (flags & ~kKnownDrawFlags)) return DDERR_INVALIDPARAMS;
+    if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
+    if (!current_) return D3DERR_NOCURRENTVIEWPORT;
+    if (!current_->HasData()) return D3DERR_VIEWPORTDATANOTSET;
+
+    Surface* z = target_->AttachedZBuffer();
+    if (target_->Lost() || (z && z->Lost())) return DDERR_SURFACELOST;
+    if (target_->Busy() || (z && z->Busy())) return DDERR_SURFACEBUSY;
+
+    raster::Target t = target_->ColorTarget();
+    if (z) {
+        t.z = z->DepthWords();
+        t.zPitch = z->Pitch();
+    }
+    const raster::Rect area = current_->Area();
+    t.clipLeft = std::max(area.left, 0);
+    t.clipTop = std::max(area.top, 0);
+    t.clipRight = std::min(area.right, t.width);
+    t.clipBottom = std::min(area.bottom, t.height);
+
+    // The texture is looked up now: one released since SetRenderState draws as none.
+    raster_.texture = nullptr;
+    if (DWORD handle = renderStates_[D3DRENDERSTATE_TEXTUREHANDLE]) {
+        if (Surface* texture = TextureHandles().Find(handle)) raster_.texture = &texture->RasterTexture();
+    }
+    raster::Draw(t, raster_, shape, static_cast<const raster::TLVertex*>(vertices),
+                 static_cast<int>(count), entry_.path);
+    raster_.texture = nullptr;
+    target_->PixelsChanged();
+    return D3D_OK;
+}
+
+}  // namespace quib::ddraw

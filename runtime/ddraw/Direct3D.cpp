@@ -1,0 +1,78 @@
+// The IDirect3D2 side of the DirectDraw object: device enumeration and creation, materials and
+// viewports.
+#include <new>
+#include <string>
+
+#include "Device.h"
+#include "DeviceCatalog.h"
+#include "DirectDraw.h"
+#include "Material.h"
+#include "Settings.h"
+#include "Surface.h"
+#include "Viewport.h"
+
+namespace quib::ddraw {
+
+namespace {
+constexpr const char* kIface = "IDirect3D2";
+}
+
+HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context) {
+    if (HRESULT hr = Injected(kIface, "EnumDevices")) return hr;
+    if (!callback) return DDERR_INVALIDPARAMS;
+    for (DeviceEntry& e : DeviceCatalog()) {
+        // The callback gets copies: what it does to them does not reach the catalogue.
+        std::string name = e.name, description = e.description;
+        GUID guid = e.guid;
+        if (callback(&guid, description.data(), name.data(), &e.hardwareDesc, &e.softwareDesc,
+                     context) == D3DENUMRET_CANCEL) {
+            break;
+        }
+    }
+    return D3D_OK;
+}
+
+HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL2* material, IUnknown* outer) {
+    if (HRESULT hr = Injected(kIface, "CreateMaterial")) {
+        if (material) *material = nullptr;
+        return hr;
+    }
+    if (!material) return DDERR_INVALIDPARAMS;
+    *material = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    *material = new (std::nothrow) Material();
+    return *material ? D3D_OK : DDERR_OUTOFMEMORY;
+}
+
+HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT2* viewport, IUnknown* outer) {
+    if (HRESULT hr = Injected(kIface, "CreateViewport")) {
+        if (viewport) *viewport = nullptr;
+        return hr;
+    }
+    if (!viewport) return DDERR_INVALIDPARAMS;
+    *viewport = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    *viewport = new (std::nothrow) Viewport();
+    return *viewport ? D3D_OK : DDERR_OUTOFMEMORY;
+}
+
+HRESULT DirectDraw::CreateDevice(REFCLSID device, LPDIRECTDRAWSURFACE target,
+                                 LPDIRECT3DDEVICE2* result) {
+    if (HRESULT hr = Injected(kIface, "CreateDevice")) {
+        if (result) *result = nullptr;
+        return hr;
+    }
+    if (!target || !result) return DDERR_INVALIDPARAMS;
+    *result = nullptr;
+    auto* surface = dynamic_cast<Surface*>(target);
+    if (!surface) return DDERR_INVALIDOBJECT;
+    if (!(surface->Caps() & DDSCAPS_3DDEVICE)) return DDERR_INVALIDCAPS;
+    DeviceEntry entry;
+    if (!FindDevice(device, entry)) return D3DERR_INVALID_DEVICE;
+    Device* made = nullptr;
+    HRESULT hr = Device::Create(this, surface, entry, &made);
+    *result = made;
+    return hr;
+}
+
+}  // namespace quib::ddraw

@@ -1,0 +1,42 @@
+// The entry points of libddraw.so, looked up by name, and the test hooks.
+#include <cstdint>
+
+#include <ddraw.h>
+
+#include "DirectDraw.h"
+#include "Settings.h"
+#include "support/ComObject.h"
+
+using namespace quib::ddraw;
+
+QUIB_EXPORT HRESULT DirectDrawCreate(GUID* driver, LPDIRECTDRAW* dd, IUnknown* outer) {
+    if (HRESULT hr = Injected("ddraw", "DirectDrawCreate")) {
+        if (dd) *dd = nullptr;
+        return hr;
+    }
+    if (!dd) return DDERR_INVALIDPARAMS;
+    *dd = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    // Null is the display driver, the only one; the small values 1 and 2 ask for hardware-only
+    // or emulation-only operation, which here are the same thing.
+    const auto special = reinterpret_cast<std::uintptr_t>(driver);
+    if (driver && special != 1 && special != 2) return DDERR_INVALIDDIRECTDRAWGUID;
+    DirectDraw* made = nullptr;
+    HRESULT hr = DirectDraw::Create(&made);
+    *dd = made;
+    return hr;
+}
+
+QUIB_EXPORT HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context) {
+    if (HRESULT hr = Injected("ddraw", "DirectDrawEnumerateA")) return hr;
+    if (!callback) return DDERR_INVALIDPARAMS;
+    // The primary display is reported with a null GUID, as DirectDrawCreate's default.
+    char description[] = "Primary Display Driver";
+    char name[] = "display";
+    callback(nullptr, description, name, context);
+    return DD_OK;
+}
+
+// Test hooks: how many objects of this library are alive, and re-reading the settings.
+QUIB_EXPORT long QuibDDrawLiveObjects() { return quib::dx::LiveObjects(); }
+QUIB_EXPORT void QuibDDrawReloadSettings() { ReloadSettings(); }

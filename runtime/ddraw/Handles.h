@@ -1,0 +1,34 @@
+// Handles of textures and materials: small numbers a device resolves at draw time. An object
+// keeps its handle for life; once it is gone the handle resolves to nothing.
+#pragma once
+
+#include <vector>
+
+#include <wintypes.h>
+
+namespace quib::ddraw {
+
+template <class T>
+class HandleTable {
+public:
+    DWORD Add(T* object) {
+        slots_.push_back(object);
+        return static_cast<DWORD>(slots_.size());
+    }
+    void Remove(DWORD handle) {
+        if (handle >= 1 && handle <= slots_.size()) slots_[handle - 1] = nullptr;
+    }
+    T* Find(DWORD handle) const {
+        return handle >= 1 && handle <= slots_.size() ? slots_[handle - 1] : nullptr;
+    }
+
+private:
+    std::vector<T*> slots_;
+};
+
+class Surface;
+class Material;
+HandleTable<Surface>& TextureHandles();
+HandleTable<Material>& MaterialHandles();
+
+}  // namespace quib::ddraw

@@ -1,0 +1,75 @@
+#include "SurfaceLoss.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Settings.h"
+#include "Surface.h"
+
+namespace quib::ddraw::SurfaceLoss {
+
+namespace {
+
+struct State {
+    std::vector<std::pair<Surface*, Kind>> live;
+    unsigned long presents = 0;
+    bool primaryFired = false;
+    bool zFired = false;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+// Loses every live surface of the kind; false when there is none yet (the trigger stays armed).
+bool Fire(Kind kind) {
+    bool any = false;
+    for (auto& [surface, k] : Get().live) {
+        if (k != kind) continue;
+        surface->MarkLost();
+        any = true;
+    }
+    return any;
+}
+
+// Fires each armed trigger whose count has been reached.
+void Check() {
+    const Settings& s = CurrentSettings();
+    State& st = Get();
+    if (s.losePrimary.enabled && !st.primaryFired && st.presents >= s.losePrimary.afterPresents) {
+        st.primaryFired = Fire(Kind::Primary);
+    }
+    if (s.loseZBuffer.enabled && !st.zFired && st.presents >= s.loseZBuffer.afterPresents) {
+        st.zFired = Fire(Kind::ZBuffer);
+    }
+}
+
+}  // namespace
+
+void Register(Surface* surface, Kind kind) {
+    Get().live.emplace_back(surface, kind);
+    Check();
+}
+
+void Unregister(Surface* surface) {
+    auto& live = Get().live;
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [&](const auto& entry) { return entry.first == surface; }),
+               live.end());
+}
+
+void Presented() {
+    ++Get().presents;
+    Check();
+}
+
+void Restart() {
+    State& st = Get();
+    st.presents = 0;
+    st.primaryFired = false;
+    st.zFired = false;
+}
+
+}  // namespace quib::ddraw::SurfaceLoss

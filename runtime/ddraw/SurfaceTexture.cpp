@@ -1,0 +1,73 @@
+// The IDirect3DTexture2 side of a texture surface: its handle, Load from another texture, and
+// the A8R8G8B8 copy the rasterizer samples, refreshed whenever the pixels or palette change.
+#include <cstring>
+
+#include "Device.h"
+#include "Handles.h"
+#include "Palette.h"
+#include "Settings.h"
+#include "Surface.h"
+#include "raster/Texels.h"
+
+namespace quib::ddraw {
+
+HandleTable<Surface>& TextureHandles() {
+    static HandleTable<Surface> table;
+    return table;
+}
+
+HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) {
+    if (HRESULT hr = Injected("IDirect3DTexture2", "GetHandle")) return hr;
+    if (!device || !handle) return DDERR_INVALIDPARAMS;
+    if (!dynamic_cast<Device*>(device)) return DDERR_INVALIDOBJECT;
+    if (!textureHandle_) textureHandle_ = TextureHandles().Add(this);
+    *handle = textureHandle_;
+    return D3D_OK;
+}
+
+HRESULT Surface::PaletteChanged(DWORD start, DWORD count) {
+    if (HRESULT hr = Injected("IDirect3DTexture2", "PaletteChanged")) return hr;
+    if (start > 256 || count > 256 - start) return DDERR_INVALIDPARAMS;
+    textureStale_ = true;
+    return D3D_OK;
+}
+
+HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) {
+    if (HRESULT hr = Injected("IDirect3DTexture2", "Load")) return hr;
+    if (!source) return DDERR_INVALIDPARAMS;
+    auto* src = dynamic_cast<Surface*>(source);
+    if (!src) return DDERR_INVALIDOBJECT;
+    if (src->width_ != width_ || src->height_ != height_ || !SameFormat(src->format_, format_)) {
+        return D3DERR_TEXTURE_LOAD_FAILED;
+    }
+    if (lost_ || src->lost_) return DDERR_SURFACELOST;
+    if (Busy() || src->Busy()) return DDERR_SURFACEBUSY;
+    if (src != this) {
+        const std::size_t bytes = static_cast<std::size_t>((width_ * StoredBits(format_) + 7) / 8);
+        for (int y = 0; y < height_; ++y) std::memcpy(Row(y), src->Row(y), bytes);
+    }
+    textureStale_ = true;
+    return D3D_OK;
+}
+
+const raster::Texture& Surface::RasterTexture() {
+    if (palette_ && palette_->Version() != texturePaletteVersion_) textureStale_ = true;
+    if (!textureStale_) return texture_;
+    const raster::PixelFormat format = CurrentRasterFormat(false);
+    texels_.resize(static_cast<std::size_t>(width_) * height_);
+    const PixelView view = Pixels();
+    if (view.bits == 4) {
+        for (int y = 0; y < height_; ++y) {
+            ReadRowArgb(view, format, y, 0, width_, texels_.data() + static_cast<std::size_t>(y) * width_);
+        }
+    } else {
+        raster::ConvertTexels(view.base, pitch_, width_, height_, format, texels_.data(), width_);
+    }
+    texture_ = raster::DescribeTexture(texels_.data(), width_, height_, width_,
+                                       raster::FormatHasAlpha(format));
+    texturePaletteVersion_ = palette_ ? palette_->Version() : 0;
+    textureStale_ = false;
+    return texture_;
+}
+
+}  // namespace quib::ddraw

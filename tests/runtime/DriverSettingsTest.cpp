@@ -1,0 +1,266 @@
+// Each driver setting does what it says: reported hardware devices, offered texture formats,
+// injected failures, lost surfaces, no MMX device, the video memory budget.
+#include <cstdlib>
+
+#include "RuntimeTest.h"
+#include "ViewerStack.h"
+
+namespace rt {
+namespace {
+
+struct Enumerated {
+    GUID guid;
+    std::string name;
+    D3DDEVICEDESC hardware, software;
+};
+
+HRESULT CALLBACK Collect(GUID* guid, LPSTR, LPSTR name, LPD3DDEVICEDESC hw, LPD3DDEVICEDESC sw,
+                         LPVOID context) {
+    static_cast<std::vector<Enumerated>*>(context)->push_back({*guid, name, *hw, *sw});
+    return D3DENUMRET_OK;
+}
+
+class DriverSettingsTest : public RuntimeTest {
+protected:
+    std::vector<Enumerated> Devices() {
+        Ref<IDirectDraw> dd = MakeDirectDraw();
+        Ref<IDirect3D2> d3d = Direct3D(dd.Get());
+        std::vector<Enumerated> list;
+        EXPECT_EQ(d3d->EnumDevices(Collect, &list), D3D_OK);
+        return list;
+    }
+    DDCAPS DriverCaps() {
+        Ref<IDirectDraw> dd = MakeDirectDraw();
+        DDCAPS caps;
+        std::memset(&caps, 0, sizeof(caps));
+        caps.dwSize = sizeof(caps);
+        EXPECT_EQ(dd->GetCaps(&caps, nullptr), DD_OK);
+        return caps;
+    }
+};
+
+TEST_F(DriverSettingsTest, HardwareDevicesAreReportedAfterTheSoftwareOnes) {
+    DDCAPS plain = DriverCaps();
+    EXPECT_EQ(plain.dwCaps & DDCAPS_3D, 0u);
+    EXPECT_EQ(plain.ddsCaps.dwCaps & DDSCAPS_TEXTURE, 0u);
+
+    SetSetting("QUIB_DDRAW_HW_DEVICES", "Quib HAL:rgb:16+32;Mono Card:mono:none;Both:rgb+mono:24");
+    std::vector<Enumerated> list = Devices();
+    ASSERT_EQ(list.size(), 6u);
+    struct Expected {
+        const char* name;
+        DWORD models, depths;
+    };
+    const Expected hw[] = {{"Quib HAL", D3DCOLOR_RGB, DDBD_16 | DDBD_32},
+                           {"Mono Card", D3DCOLOR_MONO, 0},
+                           {"Both", D3DCOLOR_RGB | D3DCOLOR_MONO, DDBD_24}};
+    for (int i = 0; i < 3; ++i) {
+        const Enumerated& e = list[3 + i];
+        EXPECT_EQ(e.name, hw[i].name);
+        EXPECT_EQ(e.hardware.dcmColorModel, hw[i].models);
+        EXPECT_EQ(e.hardware.dwDeviceZBufferBitDepth, hw[i].depths);
+        EXPECT_EQ(e.software.dcmColorModel, 0u);
+        EXPECT_EQ(e.guid.Data1, 0x4C414851u);
+        EXPECT_EQ(e.guid.Data2, i);
+    }
+    DDCAPS caps = DriverCaps();
+    EXPECT_NE(caps.dwCaps & DDCAPS_3D, 0u);
+    EXPECT_NE(caps.ddsCaps.dwCaps & DDSCAPS_TEXTURE, 0u);
+}
+
+TEST_F(DriverSettingsTest, AHardwareDeviceDrawsTheSoftwarePixels) {
+    SetSetting("QUIB_DDRAW_HW_DEVICES", "Quib HAL:rgb:16");
+    std::vector<Enumerated> list = Devices();
+    ASSERT_EQ(list.size(), 4u);
+    TestWindow window(0, 0, 320, 240);
+    auto draw = [&](const GUID& guid) {
+        ViewerStack stack;
+        StackOptions options;
+        options.device = guid;
+        options.window = window.hwnd();
+        options.width = 320;
+        options.height = 240;
+        options.zPlacement = DDSCAPS_VIDEOMEMORY;
+        EXPECT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
+        std::vector<std::uint32_t> pixels;
+        if (!stack.device) return pixels;
+        stack.RenderFrame(ViewerFans(320, 240), false);
+        for (int y = 0; y < 240; y += 3) {
+            for (int x = 0; x < 320; x += 3) pixels.push_back(ReadPixel(stack.back, x, y));
+        }
+        return pixels;
+    };
+    EXPECT_EQ(draw(list[3].guid), draw(IID_IDirect3DRGBDevice));
+}
+
+TEST_F(DriverSettingsTest, TextureFormatsComeInTheOrderGiven) {
+    SetSetting("QUIB_DDRAW_TEXTURE_FORMATS", "rgb565,pal4,argb4444,nonsense,rgb24");
+    DrawSetup s;
+    BuildDrawSetup(s, 4, 4);
+    std::vector<DDPIXELFORMAT> formats;
+    auto collect = [](LPDDSURFACEDESC d, LPVOID ctx) -> HRESULT {
+        static_cast<std::vector<DDPIXELFORMAT>*>(ctx)->push_back(d->ddpfPixelFormat);
+        return D3DENUMRET_OK;
+    };
+    ASSERT_EQ(s.device->EnumTextureFormats(collect, &formats), D3D_OK);
+    ASSERT_EQ(formats.size(), 4u) << "unknown names are left out";
+    const char* expected[] = {"rgb565", "pal4", "argb4444", "rgb24"};
+    for (int i = 0; i < 4; ++i) {
+        DDPIXELFORMAT want = NamedFormat(expected[i]);
+        EXPECT_EQ(std::memcmp(&formats[i], &want, sizeof(want)), 0) << expected[i];
+    }
+    SetSetting("QUIB_DDRAW_TEXTURE_FORMATS", "");
+    formats.clear();
+    ASSERT_EQ(s.device->EnumTextureFormats(collect, &formats), D3D_OK);
+    EXPECT_TRUE(formats.empty());
+}
+
+TEST_F(DriverSettingsTest, TheNthCallOfAMethodFails) {
+    SetSetting("QUIB_DDRAW_FAIL", "CreateSurface:2:0x8876017C,IDirectDraw::QueryInterface:1+:0x80004005");
+    Ref<IDirectDraw> dd = MakeDirectDraw();
+    DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 4, 4);
+    Ref<IDirectDrawSurface> a, b, c;
+    EXPECT_EQ(dd->CreateSurface(&d, a.Out(), nullptr), DD_OK);
+    EXPECT_EQ(dd->CreateSurface(&d, b.Out(), nullptr), DDERR_OUTOFVIDEOMEMORY);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(dd->CreateSurface(&d, c.Out(), nullptr), DD_OK);
+    // "1+": the first call and every later one.
+    Ref<IDirect3D2> d3d;
+    EXPECT_EQ(dd->QueryInterface(IID_IDirect3D2, d3d.OutAs<void>()), E_FAIL);
+    EXPECT_EQ(dd->QueryInterface(IID_IDirect3D2, d3d.OutAs<void>()), E_FAIL);
+    EXPECT_FALSE(d3d);
+    // The qualified name matches only that interface.
+    Ref<IDirectDrawSurface> other;
+    EXPECT_EQ(a->QueryInterface(IID_IDirectDrawSurface, other.OutAs<void>()), DD_OK);
+}
+
+TEST_F(DriverSettingsTest, RetainedModeCallsFailOnDemand) {
+    SetSetting("QUIB_D3DRM_FAIL", "Direct3DRMCreate:1:0x88760316,IDirect3DRM2::QueryInterface:1:0x8876030D");
+    Ref<IDirect3DRM> base;
+    EXPECT_EQ(runtime->Direct3DRMCreate(base.Out()), D3DRMERR_BADVALUE);
+    EXPECT_FALSE(base);
+    ASSERT_EQ(runtime->Direct3DRMCreate(base.Out()), D3DRM_OK);
+    Ref<IDirect3DRM2> rm;
+    EXPECT_EQ(base->QueryInterface(IID_IDirect3DRM2, rm.OutAs<void>()), D3DRMERR_BADOBJECT);
+    EXPECT_EQ(base->QueryInterface(IID_IDirect3DRM2, rm.OutAs<void>()), D3DRM_OK);
+}
+
+TEST_F(DriverSettingsTest, MmxCanBeTurnedOff) {
+    SetSetting("QUIB_DDRAW_NO_MMX", "1");
+    for (const Enumerated& e : Devices()) EXPECT_NE(e.name, "MMX HEL Driver");
+    Ref<IDirectDraw> dd = MakeDirectDraw();
+    Ref<IDirect3D2> d3d = Direct3D(dd.Get());
+    Ref<IDirectDrawSurface> target = MakeTarget(dd.Get(), 4, 4);
+    Ref<IDirect3DDevice2> device;
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DMMXDevice, target.Get(), device.Out()), D3DERR_INVALID_DEVICE);
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target.Get(), device.Out()), D3D_OK);
+}
+
+TEST_F(DriverSettingsTest, VideoMemoryBudgetRunsOut) {
+    SetSetting("QUIB_DDRAW_VIDMEM", "1M");
+    Ref<IDirectDraw> dd = MakeDirectDraw();
+    DDCAPS caps;
+    std::memset(&caps, 0, sizeof(caps));
+    caps.dwSize = sizeof(caps);
+    ASSERT_EQ(dd->GetCaps(&caps, nullptr), DD_OK);
+    EXPECT_EQ(caps.dwVidMemTotal, 1u << 20);
+    DDPIXELFORMAT rgb32 = NamedFormat("rgb32");
+    auto desc = [&](DWORD placement) {
+        DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT,
+                                      DDSCAPS_OFFSCREENPLAIN | placement, 512, 256);  // 512 KiB
+        d.ddpfPixelFormat = rgb32;
+        return d;
+    };
+    Ref<IDirectDrawSurface> a = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY));
+    Ref<IDirectDrawSurface> b = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY));
+    Ref<IDirectDrawSurface> c = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY), DDERR_OUTOFVIDEOMEMORY);
+    // Without a placement flag the surface goes to system memory when video memory is spent.
+    Ref<IDirectDrawSurface> d = MakeSurface(dd.Get(), desc(0));
+    DDSCAPS placed{};
+    ASSERT_EQ(d->GetCaps(&placed), DD_OK);
+    EXPECT_NE(placed.dwCaps & DDSCAPS_SYSTEMMEMORY, 0u);
+    ASSERT_EQ(dd->GetCaps(&caps, nullptr), DD_OK);
+    EXPECT_EQ(caps.dwVidMemFree, 0u);
+    // Releasing gives the memory back.
+    a.Reset();
+    c = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY));
+    ASSERT_EQ(c->GetCaps(&placed), DD_OK);
+    EXPECT_NE(placed.dwCaps & DDSCAPS_VIDEOMEMORY, 0u);
+}
+
+TEST_F(DriverSettingsTest, BackBufferWithoutVideoMemoryFailsTheViewersWay) {
+    SetSetting("QUIB_DDRAW_VIDMEM", "100000");
+    TestWindow window(0, 0, 320, 240);
+    ViewerStack stack;
+    StackOptions options;
+    options.device = IID_IDirect3DMMXDevice;
+    options.window = window.hwnd();
+    options.width = 320;
+    options.height = 240;
+    EXPECT_EQ(stack.Build(*runtime, options), DDERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(stack.FailedStep(), "CreateSurface(back)");
+}
+
+TEST_F(DriverSettingsTest, PrimaryIsLostAfterNPresentations) {
+    SetSetting("QUIB_DDRAW_LOSE", "primary:2");
+    TestWindow window(0, 0, 64, 48);
+    ViewerStack stack;
+    StackOptions options;
+    options.device = IID_IDirect3DRGBDevice;
+    options.window = window.hwnd();
+    options.width = 64;
+    options.height = 48;
+    options.textureSize = 16;
+    ASSERT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
+    EXPECT_EQ(stack.primary->IsLost(), DD_OK);
+    EXPECT_EQ(stack.Present(), DD_OK);
+    EXPECT_EQ(stack.primary->IsLost(), DD_OK);
+    EXPECT_EQ(stack.Present(), DD_OK);
+    EXPECT_EQ(stack.primary->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(stack.Present(), DDERR_SURFACELOST);
+    EXPECT_EQ(stack.zbuffer->IsLost(), DD_OK) << "only the primary";
+    EXPECT_EQ(stack.primary->Restore(), DD_OK);
+    EXPECT_EQ(stack.primary->IsLost(), DD_OK);
+    EXPECT_EQ(stack.Present(), DD_OK);
+    EXPECT_EQ(stack.Present(), DD_OK) << "lost once only";
+}
+
+TEST_F(DriverSettingsTest, ALostZBufferStopsDrawingUntilRestored) {
+    SetSetting("QUIB_DDRAW_LOSE", "zbuffer");
+    DrawSetup s;
+    BuildDrawSetup(s, 8, 8);
+    EXPECT_EQ(s.zbuffer->IsLost(), DDERR_SURFACELOST) << "lost as it is made";
+    std::vector<D3DTLVERTEX> q = Quad(0, 0, 8, 8, 0.5f, 0xFFFFFFFF);
+    ASSERT_EQ(s.device->BeginScene(), D3D_OK);
+    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(Rgb(s.target.Get(), 4, 4), 0u);
+    EXPECT_EQ(s.zbuffer->Restore(), DD_OK);
+    D3DRECT all{0, 0, 8, 8};
+    ASSERT_EQ(s.viewport->Clear(1, &all, D3DCLEAR_ZBUFFER), D3D_OK);
+    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), D3D_OK);
+    ASSERT_EQ(s.device->EndScene(), D3D_OK);
+    EXPECT_EQ(Rgb(s.target.Get(), 4, 4), 0xFFFFFFu);
+}
+
+// The settings are read as the library loads: in a fresh process, set before loading.
+TEST(DriverSettingsAtLoad, AreReadWhenTheLibraryLoads) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("QUIB_DDRAW_NO_MMX", "1", 1);
+            UseScreen(640, 480, 32);
+            const Runtime& r = LoadRuntime();
+            Ref<IDirectDraw> dd;
+            r.DirectDrawCreate(nullptr, dd.Out(), nullptr);
+            dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
+            Ref<IDirect3D2> d3d;
+            dd->QueryInterface(IID_IDirect3D2, d3d.OutAs<void>());
+            std::vector<Enumerated> list;
+            d3d->EnumDevices(Collect, &list);
+            std::exit(list.size() == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace rt
