@@ -93,7 +93,8 @@ typedef void* HGLOBAL;
 typedef WORD ATOM;
 typedef DWORD COLORREF;
 
-typedef INT_PTR (*FARPROC)();
+// void (*)() converts to any function type without a cast warning, as entry points must.
+typedef void (*FARPROC)();
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 

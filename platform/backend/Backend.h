@@ -1,0 +1,96 @@
+// What the window layer needs of a display: a screen, one native window per top-level window,
+// a clock, and input. A backend is installed once, before the framework's entry runs; the window
+// layer calls it, and it calls back into the window layer (the functions in namespace
+// platform::events) only from inside Pump.
+#pragma once
+
+#include <vector>
+
+#include "../include/windows.h"
+
+namespace platform {
+
+enum class ShowState { Normal, Minimized, Maximized };
+
+// A top-level window as the backend first learns of it. Windows start hidden.
+struct TopLevelInfo {
+    DWORD style = 0;        // WS_* (caption, sizing border, minimise and maximise boxes, popup)
+    DWORD exStyle = 0;      // WS_EX_*
+    HWND owner = nullptr;   // owner window (dialogs and message boxes over the main window)
+    RECT client{};          // client area on the screen
+    const char* title = ""; // UTF-8
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The screen: size in pixels and depth (8, 16, 24 or 32 bits per pixel).
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    virtual int ScreenBitsPerPixel() const = 0;
+
+    // Top-level windows, keyed by their handle. The pixels of a window's client area live in the
+    // window layer (GetWindowClientBuffer in common/WindowSurface.h); the backend reads them.
+    virtual void CreateTopLevel(HWND hWnd, const TopLevelInfo& info) = 0;
+    virtual void DestroyTopLevel(HWND hWnd) = 0;
+    virtual void ShowTopLevel(HWND hWnd, bool visible) = 0;
+    // The program moved or resized the window: its client area on the screen.
+    virtual void SetTopLevelClientRect(HWND hWnd, const RECT& client) = 0;
+    // The program minimised, maximised or restored the window.
+    virtual void SetTopLevelShowState(HWND hWnd, ShowState state) = 0;
+    virtual void SetTopLevelTitle(HWND hWnd, const char* utf8) = 0;
+    virtual void SetTopLevelIcon(HWND hWnd, HICON icon, bool big) = 0;
+    // The program activated the window: raise it and give it the keyboard if allowed.
+    virtual void ActivateTopLevel(HWND hWnd) = 0;
+    // Pixels of the client area changed inside rect (client coordinates): show them.
+    virtual void PresentTopLevel(HWND hWnd, const RECT& rect) = 0;
+
+    // The clock in milliseconds, and a pause on it.
+    virtual ULONGLONG NowMs() = 0;
+    virtual void SleepMs(DWORD ms) = 0;
+
+    // Called when the window layer's queue is empty: deliver pending input through
+    // platform::events. timeoutMs 0 polls; otherwise wait until some input was delivered or
+    // timeoutMs passed (INFINITE: until input). Returning without delivering anything is
+    // allowed; the caller looks at its queue and calls again as needed.
+    virtual void Pump(DWORD timeoutMs) = 0;
+
+    // The framework's message loop is about to call the application's OnIdle.
+    virtual void IdlePass() {}
+    // A message box is shown (caption and text in UTF-8).
+    virtual void MessageBoxShown(const char* caption, const char* text) {
+        (void)caption;
+        (void)text;
+    }
+};
+
+// Installs the backend (not owned; it must outlive every window). Null uninstalls.
+void SetBackend(Backend* backend);
+Backend* CurrentBackend();
+
+// What the window layer offers a backend besides the pixels.
+std::vector<HWND> TopLevelWindowsBottomToTop();  // every top-level window, shown or not
+bool TopLevelClientRectOnScreen(HWND hWnd, RECT& out);
+bool IsTopLevelShown(HWND hWnd);  // visible and not minimised
+ShowState TopLevelShowState(HWND hWnd);
+// Whether the queue holds anything for the program (posted messages, quit, paint), without
+// asking the backend for input.
+bool MessagesWaiting();
+// The innermost modal window (dialog box or message box) whose loop runs now, or null.
+HWND InnermostModalWindow();
+
+// Input a backend delivers from inside Pump. hWnd is always a top-level window.
+namespace events {
+void Key(UINT vk, bool down);                     // virtual-key code; repeats are downs
+void Focus(HWND hWnd, bool gained);               // the window got or lost the keyboard
+void Moved(HWND hWnd, int clientX, int clientY);  // the window manager moved the window
+void Resized(HWND hWnd, int clientWidth, int clientHeight);
+void ShowStateChanged(HWND hWnd, ShowState state);  // the window manager changed it
+void SysCommand(HWND hWnd, UINT command);         // close box, minimise button and the like: SC_*
+void MouseMove(HWND hWnd, int x, int y);          // client coordinates
+void MouseButton(HWND hWnd, int button, bool down, int x, int y);  // 0 left, 1 right, 2 middle
+void Expose(HWND hWnd);                           // the client area must be painted again
+}  // namespace events
+
+}  // namespace platform

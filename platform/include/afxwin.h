@@ -1,0 +1,597 @@
+// The application framework: application object with its message loop and idle processing,
+// window objects with message maps, dialogs, menus, strings, device contexts and message boxes.
+//
+// Message maps route a window message to a member function of the window's class, searching the
+// class's own map first and then its bases' maps. A handler that wants the message's default
+// handling calls Default(). Command handlers are written ON_COMMAND(id, Handler) or
+// ON_COMMAND(id, CBase::Handler), without an address-of operator.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+#include "afxres.h"
+#include "windows.h"
+
+#define afx_msg
+#define AFXAPI
+#define AFX_CDECL
+
+#ifndef ASSERT
+#define ASSERT(f) ((void)0)
+#endif
+#ifndef VERIFY
+#define VERIFY(f) ((void)(f))
+#endif
+#ifndef TRACE
+#define TRACE(...) ((void)0)
+#endif
+
+class CCmdTarget;
+class CWnd;
+class CWinApp;
+class CDC;
+class CMenu;
+class CString;
+class CDataExchange;
+class COccManager;
+
+// ---- Message maps ----
+
+// One entry: a message (or WM_COMMAND with an id range) and the adapter that unpacks the
+// message's parameters and calls the handler on the target object.
+typedef LRESULT (*AFX_PMSG_ADAPTER)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
+struct AFX_MSGMAP_ENTRY {
+    UINT nMessage;
+    UINT nID;      // first command id (WM_COMMAND entries)
+    UINT nLastID;  // last command id (WM_COMMAND entries)
+    AFX_PMSG_ADAPTER pfn;  // null ends the table
+};
+struct AFX_MSGMAP {
+    const AFX_MSGMAP* (*pfnGetBaseMap)();  // null for the root of the chain
+    const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+#define DECLARE_MESSAGE_MAP()                          \
+protected:                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();      \
+    virtual const AFX_MSGMAP* GetMessageMap() const;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                  \
+        using ThisClass [[maybe_unused]] = theClass;                                   \
+        using TheBaseClass = baseClass;                                                 \
+        static const AFX_MSGMAP_ENTRY _messageEntries[] = {
+#define END_MESSAGE_MAP()                                                          \
+    {0, 0, 0, nullptr}};                                                           \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,        \
+                                          &_messageEntries[0]};                    \
+    return &messageMap;                                                            \
+    }
+
+#define QUIB_MSG_ENTRY(msg, ...) \
+    {msg, 0, 0, [](CCmdTarget* afxTarget, WPARAM wParam, LPARAM lParam) -> LRESULT { \
+         ThisClass* self = static_cast<ThisClass*>(afxTarget);                         \
+         (void)self; (void)wParam; (void)lParam;                                       \
+         __VA_ARGS__                                                                   \
+     }},
+
+#define ON_COMMAND(id, memberFxn)                                                          \
+    {WM_COMMAND, (UINT)(id), (UINT)(id), [](CCmdTarget* afxTarget, WPARAM, LPARAM) -> LRESULT { \
+         static_cast<ThisClass*>(afxTarget)->memberFxn();                                  \
+         return 0;                                                                         \
+     }},
+#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn)                                      \
+    {WM_COMMAND, (UINT)(idFirst), (UINT)(idLast),                                         \
+     [](CCmdTarget* afxTarget, WPARAM wParam, LPARAM) -> LRESULT {                        \
+         static_cast<ThisClass*>(afxTarget)->memberFxn(LOWORD(wParam));                   \
+         return 0;                                                                        \
+     }},
+// LRESULT Handler(WPARAM, LPARAM)
+#define ON_MESSAGE(message, memberFxn) \
+    QUIB_MSG_ENTRY(message, return self->memberFxn(wParam, lParam);)
+
+#define ON_WM_CREATE() \
+    QUIB_MSG_ENTRY(WM_CREATE, return self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));)
+#define ON_WM_DESTROY() QUIB_MSG_ENTRY(WM_DESTROY, self->OnDestroy(); return 0;)
+#define ON_WM_NCDESTROY() QUIB_MSG_ENTRY(WM_NCDESTROY, self->OnNcDestroy(); return 0;)
+#define ON_WM_CLOSE() QUIB_MSG_ENTRY(WM_CLOSE, self->OnClose(); return 0;)
+#define ON_WM_PAINT() QUIB_MSG_ENTRY(WM_PAINT, self->OnPaint(); return 0;)
+#define ON_WM_SIZE() \
+    QUIB_MSG_ENTRY(WM_SIZE, self->OnSize((UINT)wParam, (int)LOWORD(lParam), (int)HIWORD(lParam)); return 0;)
+#define ON_WM_MOVE() \
+    QUIB_MSG_ENTRY(WM_MOVE, self->OnMove((int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam)); return 0;)
+#define ON_WM_SYSCOMMAND() \
+    QUIB_MSG_ENTRY(WM_SYSCOMMAND, self->OnSysCommand((UINT)wParam, lParam); return 0;)
+#define ON_WM_QUERYDRAGICON() \
+    QUIB_MSG_ENTRY(WM_QUERYDRAGICON, return reinterpret_cast<LRESULT>(self->OnQueryDragIcon());)
+#define ON_WM_ACTIVATE()                                                                  \
+    QUIB_MSG_ENTRY(WM_ACTIVATE, self->OnActivate((UINT)LOWORD(wParam),                     \
+                                                 CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), \
+                                                 (BOOL)HIWORD(wParam)); return 0;)
+#define ON_WM_SETFOCUS() \
+    QUIB_MSG_ENTRY(WM_SETFOCUS, self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)
+#define ON_WM_KILLFOCUS() \
+    QUIB_MSG_ENTRY(WM_KILLFOCUS, self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)
+#define ON_WM_SHOWWINDOW() \
+    QUIB_MSG_ENTRY(WM_SHOWWINDOW, self->OnShowWindow((BOOL)wParam, (UINT)lParam); return 0;)
+#define ON_WM_ERASEBKGND() \
+    QUIB_MSG_ENTRY(WM_ERASEBKGND, return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));)
+#define ON_WM_KEYDOWN() \
+    QUIB_MSG_ENTRY(WM_KEYDOWN, self->OnKeyDown((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); return 0;)
+#define ON_WM_KEYUP() \
+    QUIB_MSG_ENTRY(WM_KEYUP, self->OnKeyUp((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); return 0;)
+#define ON_WM_CHAR() \
+    QUIB_MSG_ENTRY(WM_CHAR, self->OnChar((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); return 0;)
+#define ON_WM_MOUSEMOVE() \
+    QUIB_MSG_ENTRY(WM_MOUSEMOVE, self->OnMouseMove((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
+#define ON_WM_LBUTTONDOWN() \
+    QUIB_MSG_ENTRY(WM_LBUTTONDOWN, self->OnLButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
+#define ON_WM_LBUTTONUP() \
+    QUIB_MSG_ENTRY(WM_LBUTTONUP, self->OnLButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
+#define ON_WM_RBUTTONDOWN() \
+    QUIB_MSG_ENTRY(WM_RBUTTONDOWN, self->OnRButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
+#define ON_WM_RBUTTONUP() \
+    QUIB_MSG_ENTRY(WM_RBUTTONUP, self->OnRButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
+
+// ---- Small value types ----
+
+class CPoint : public POINT {
+public:
+    CPoint() { x = 0; y = 0; }
+    CPoint(int initX, int initY) { x = initX; y = initY; }
+    CPoint(POINT pt) { x = pt.x; y = pt.y; }
+    bool operator==(const POINT& pt) const { return x == pt.x && y == pt.y; }
+    bool operator!=(const POINT& pt) const { return !(*this == pt); }
+    CPoint operator+(const POINT& pt) const { return CPoint(x + pt.x, y + pt.y); }
+    CPoint operator-(const POINT& pt) const { return CPoint(x - pt.x, y - pt.y); }
+    operator LPPOINT() { return this; }
+};
+
+class CSize : public SIZE {
+public:
+    CSize() { cx = 0; cy = 0; }
+    CSize(int initCX, int initCY) { cx = initCX; cy = initCY; }
+    CSize(SIZE s) { cx = s.cx; cy = s.cy; }
+    bool operator==(const SIZE& s) const { return cx == s.cx && cy == s.cy; }
+    bool operator!=(const SIZE& s) const { return !(*this == s); }
+};
+
+class CRect : public RECT {
+public:
+    CRect() { left = top = right = bottom = 0; }
+    CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    CRect(const RECT& rc) { left = rc.left; top = rc.top; right = rc.right; bottom = rc.bottom; }
+    CRect(LPCRECT rc) : CRect(*rc) {}
+    CRect(POINT pt, SIZE s) { left = pt.x; top = pt.y; right = pt.x + s.cx; bottom = pt.y + s.cy; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    CSize Size() const { return CSize(Width(), Height()); }
+    CPoint TopLeft() const { return CPoint(left, top); }
+    CPoint BottomRight() const { return CPoint(right, bottom); }
+    CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
+    BOOL IsRectEmpty() const { return left >= right || top >= bottom; }
+    BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    BOOL PtInRect(POINT pt) const { return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom; }
+    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRectEmpty() { left = top = right = bottom = 0; }
+    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(POINT pt) { OffsetRect(pt.x, pt.y); }
+    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+    bool operator==(const RECT& rc) const {
+        return left == rc.left && top == rc.top && right == rc.right && bottom == rc.bottom;
+    }
+    bool operator!=(const RECT& rc) const { return !(*this == rc); }
+    operator LPRECT() { return this; }
+    operator LPCRECT() const { return this; }
+};
+
+// ---- Strings ----
+
+// A byte string (UTF-8 text on this platform).
+class CString {
+public:
+    CString() = default;
+    CString(const CString&) = default;
+    CString(CString&&) noexcept = default;
+    CString(LPCTSTR text) : m_text(text ? text : "") {}
+    CString(LPCTSTR text, int length) : m_text(text ? std::string(text, length) : std::string()) {}
+    CString(TCHAR ch, int repeat = 1) : m_text(repeat > 0 ? repeat : 0, ch) {}
+    CString& operator=(const CString&) = default;
+    CString& operator=(CString&&) noexcept = default;
+    CString& operator=(LPCTSTR text) { m_text = text ? text : ""; return *this; }
+    CString& operator=(TCHAR ch) { m_text.assign(1, ch); return *this; }
+
+    // Loads string resource id; FALSE (and the string left empty) when there is none.
+    BOOL LoadString(UINT id);
+
+    int GetLength() const { return static_cast<int>(m_text.size()); }
+    BOOL IsEmpty() const { return m_text.empty(); }
+    void Empty() { m_text.clear(); }
+    TCHAR GetAt(int index) const { return m_text[static_cast<std::size_t>(index)]; }
+    TCHAR operator[](int index) const { return GetAt(index); }
+    void SetAt(int index, TCHAR ch) { m_text[static_cast<std::size_t>(index)] = ch; }
+    operator LPCTSTR() const { return m_text.c_str(); }
+    const std::string& str() const { return m_text; }
+
+    void Format(LPCTSTR format, ...) __attribute__((format(printf, 2, 3)));
+    void FormatV(LPCTSTR format, va_list args);
+
+    CString& operator+=(const CString& s) { m_text += s.m_text; return *this; }
+    CString& operator+=(LPCTSTR s) { if (s) m_text += s; return *this; }
+    CString& operator+=(TCHAR ch) { m_text += ch; return *this; }
+    friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, LPCTSTR b) { CString r(a); r += b; return r; }
+    friend CString operator+(LPCTSTR a, const CString& b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, TCHAR b) { CString r(a); r += b; return r; }
+
+    friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const CString& a, LPCTSTR b) { return a.m_text == (b ? b : ""); }
+    friend bool operator==(LPCTSTR a, const CString& b) { return b == a; }
+    friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
+    friend bool operator!=(const CString& a, LPCTSTR b) { return !(a == b); }
+    friend bool operator!=(LPCTSTR a, const CString& b) { return !(b == a); }
+    friend bool operator<(const CString& a, const CString& b) { return a.m_text < b.m_text; }
+
+    int Compare(LPCTSTR s) const;
+    int CompareNoCase(LPCTSTR s) const;
+    int Find(TCHAR ch, int start = 0) const;
+    int Find(LPCTSTR sub, int start = 0) const;
+    CString Left(int count) const;
+    CString Right(int count) const;
+    CString Mid(int first) const;
+    CString Mid(int first, int count) const;
+    void MakeUpper();
+    void MakeLower();
+
+    // Writable storage of at least minLength characters; ReleaseBuffer takes the length back
+    // (-1: up to the first zero byte).
+    LPTSTR GetBuffer(int minLength);
+    void ReleaseBuffer(int newLength = -1);
+
+private:
+    std::string m_text;
+};
+
+// ---- Command targets, threads, the application ----
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+
+protected:
+    CObject() = default;
+};
+
+class CCmdTarget : public CObject {
+public:
+    // Looks nID up among the WM_COMMAND entries of the message map chain and calls the handler;
+    // TRUE when one was found. nCode is the notification code (0 for menus and buttons).
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr, void* pHandlerInfo = nullptr);
+
+protected:
+    static const AFX_MSGMAP* GetThisMessageMap();
+    virtual const AFX_MSGMAP* GetMessageMap() const;
+
+    // The first entry for message (not WM_COMMAND) in the map chain, or null.
+    const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
+    friend class CWnd;
+};
+
+class CWinThread : public CCmdTarget {
+public:
+    CWinThread();
+    ~CWinThread() override;
+
+    CWnd* m_pMainWnd = nullptr;
+    MSG m_msgCur{};
+
+    virtual BOOL InitInstance();
+    // The message loop: idle processing while the queue is empty, then messages until WM_QUIT.
+    virtual int Run();
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Takes and dispatches one message; FALSE on WM_QUIT.
+    virtual BOOL PumpMessage();
+    // TRUE asks for another idle call. The base wants more only while lCount is 0.
+    virtual BOOL OnIdle(LONG lCount);
+    // FALSE for the messages after which idle processing stays as it is: paint, the system
+    // timer, and a mouse move that repeats the last position.
+    virtual BOOL IsIdleMessage(MSG* pMsg);
+    virtual int ExitInstance();
+    virtual CWnd* GetMainWnd();
+
+private:
+    POINT m_ptCursorLast{-1, -1};
+    UINT m_nMsgLast = 0;
+};
+
+class CWinApp : public CWinThread {
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    // The caption of the framework's message boxes; the executable's base name unless given.
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszExeName = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    LPTSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+
+    BOOL InitInstance() override;
+    int Run() override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
+
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
+    BOOL Enable3dControls() { return TRUE; }
+    BOOL Enable3dControlsStatic() { return TRUE; }
+
+    // Shows a framework message box: caption m_pszAppName, owner the main window.
+    virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    afx_msg void OnHelp();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// ---- Windows ----
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+
+    HWND m_hWnd = nullptr;
+
+    // The window object of hWnd: the permanent one attached by the framework, else a temporary
+    // one that the framework deletes at idle time. Null for a null or bad handle.
+    static CWnd* PASCAL FromHandle(HWND hWnd);
+    // The permanent object only, or null.
+    static CWnd* PASCAL FromHandlePermanent(HWND hWnd);
+    BOOL Attach(HWND hWndNew);
+    HWND Detach();
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return GetSafeHwnd(); }
+
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
+                          DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
+                          HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    virtual BOOL DestroyWindow();
+
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
+    void SetWindowText(LPCTSTR lpszString);
+    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+    void GetWindowText(CString& rString) const;
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+
+    CWnd* SetFocus();
+    static CWnd* PASCAL GetFocus();
+    static CWnd* PASCAL GetActiveWindow();
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const;
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    void UpdateWindow();
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
+
+    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
+
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // The message being handled now (innermost), as the window procedure received it.
+    static const MSG* PASCAL GetCurrentMessage();
+
+protected:
+    // Passes the current message to the window's default handling.
+    LRESULT Default();
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Routes the message through the message map; FALSE when no entry handled it.
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // The handling of the window's class (the dialog manager's for dialogs).
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // Called last, after the window is gone and the object detached from it.
+    virtual void PostNcDestroy();
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnNcDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnPaint();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+
+    // The procedure the framework's own procedure replaced on this window.
+    WNDPROC m_pfnSuper = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+    friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend class CWnd_Internals;
+};
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+class CDialog : public CWnd {
+public:
+    CDialog();
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // Modeless: creates the window from the template; WM_INITDIALOG (OnInitDialog) runs inside,
+    // and a template with WS_VISIBLE shows the window at the end.
+    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    // Modal: runs the dialog's own loop with the owner disabled; the EndDialog result, or -1
+    // when the dialog could not be created. No parent given: the main window is the owner.
+    virtual INT_PTR DoModal();
+    void EndDialog(int nResult);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr, void* pHandlerInfo = nullptr) override;
+
+protected:
+    LPCTSTR m_lpszTemplateName = nullptr;
+    UINT m_nIDHelp = 0;
+    CWnd* m_pParentWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+    friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+};
+
+// ---- Menus ----
+
+class CMenu : public CObject {
+public:
+    CMenu() = default;
+    ~CMenu() override;
+
+    HMENU m_hMenu = nullptr;
+
+    // The framework's object for hMenu (kept for the process's lifetime), null for null.
+    static CMenu* PASCAL FromHandle(HMENU hMenu);
+    HMENU GetSafeHmenu() const { return m_hMenu; }
+    operator HMENU() const { return GetSafeHmenu(); }
+    BOOL Attach(HMENU hMenu);
+    HMENU Detach();
+    BOOL CreatePopupMenu();
+    BOOL DestroyMenu();
+
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
+    UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
+    int GetMenuItemCount() const;
+    UINT GetMenuItemID(int nPos) const;
+    int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
+    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+};
+
+// ---- Device contexts ----
+
+class CDC : public CObject {
+public:
+    CDC() = default;
+    ~CDC() override;
+
+    HDC m_hDC = nullptr;
+
+    // A temporary object for hDC, deleted at idle time. Null for null.
+    static CDC* PASCAL FromHandle(HDC hDC);
+    HDC GetSafeHdc() const { return m_hDC; }
+    operator HDC() const { return GetSafeHdc(); }
+    BOOL Attach(HDC hDC);
+    HDC Detach();
+    BOOL DeleteDC();
+
+    BOOL DrawIcon(int x, int y, HICON hIcon);
+    BOOL DrawIcon(POINT point, HICON hIcon);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    void FillSolidRect(LPCRECT lpRect, COLORREF color);
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF SetBkColor(COLORREF color);
+    int SetBkMode(int nBkMode);
+    int GetDeviceCaps(int nIndex) const;
+};
+
+// The painting context of WM_PAINT: BeginPaint in the constructor, EndPaint in the destructor.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+
+    PAINTSTRUCT m_ps{};
+
+protected:
+    HWND m_hWnd = nullptr;
+};
+
+// A context over a window's client area for the object's lifetime.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC() override;
+
+protected:
+    HWND m_hWnd = nullptr;
+};
+
+// ---- Global functions ----
+
+CWinApp* AFXAPI AfxGetApp();
+CWnd* AFXAPI AfxGetMainWnd();
+LPCTSTR AFXAPI AfxGetAppName();
+HINSTANCE AFXAPI AfxGetInstanceHandle();
+HINSTANCE AFXAPI AfxGetResourceHandle();
+void AFXAPI AfxEnableControlContainer(COccManager* pOccManager = nullptr);
+void AFXAPI AfxPostQuitMessage(int nExitCode);
+// Modal message box with the application's name as caption; MB_OK boxes get the exclamation
+// icon. Returns the button pressed (IDOK).
+int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+
+// The framework's entry: names the application after the executable, runs the application
+// object's InitInstance and then its Run; returns the process exit code: ExitInstance's result,
+// or 1 when InitInstance fails (ExitInstance still runs). Each program's main sets up a backend
+// and calls it.
+int AFXAPI AfxWinMain(int argc, char** argv);

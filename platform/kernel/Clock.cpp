@@ -1,0 +1,30 @@
+// Sleep and GetTickCount run on the backend's clock, so a virtual clock makes every pause free.
+#include <chrono>
+#include <thread>
+
+#include "../backend/Backend.h"
+#include "../include/winbase.h"
+
+namespace {
+
+ULONGLONG RealNowMs() {
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    return static_cast<ULONGLONG>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+}  // namespace
+
+extern "C" void Sleep(DWORD ms) {
+    if (platform::Backend* backend = platform::CurrentBackend()) {
+        backend->SleepMs(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+extern "C" DWORD GetTickCount() {
+    if (platform::Backend* backend = platform::CurrentBackend())
+        return static_cast<DWORD>(backend->NowMs());
+    return static_cast<DWORD>(RealNowMs());
+}

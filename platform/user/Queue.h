@@ -1,0 +1,23 @@
+// The GUI thread's message queue: posted messages, the quit flag and paint requests.
+#pragma once
+
+#include "UserState.h"
+
+namespace platform::user {
+
+void PostInternal(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, bool atFront = false);
+// Removes every posted message addressed to hWnd.
+void DropMessagesFor(HWND hWnd);
+// The next message matching the filter: posted ones first, then WM_QUIT, then WM_PAINT.
+bool PeekInternal(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove);
+bool QueueHasMessages();
+// Lets the backend deliver input (timeoutMs 0: poll; INFINITE: until input).
+void PumpBackend(DWORD timeoutMs);
+
+// Paint requests (Paint.cpp): the first visible window, parents before children, that needs
+// painting and passes the filter; null for none.
+HWND FindWindowToPaint(HWND filter);
+// Key state (KeyState.cpp): a key message was taken from the queue.
+void NoteKeyMessageTaken(const MSG& msg);
+
+}  // namespace platform::user

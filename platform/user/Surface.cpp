@@ -1,0 +1,221 @@
+// Window pixel buffers, the screen's pixel format and the system palette.
+#include "Surface.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "../common/UserHooks.h"
+#include "../common/WindowSurface.h"
+
+namespace platform::user {
+
+namespace {
+
+int BytesPerPixel() { return (ScreenBitsPerPixel() + 7) / 8; }
+
+// The twenty static colours of a palettised display, then a 6 x 6 x 6 cube and greys.
+std::array<PALETTEENTRY, 256> MakeSystemPalette() {
+    static const BYTE statics[20][3] = {
+        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    std::array<PALETTEENTRY, 256> pal{};
+    for (int i = 0; i < 10; ++i) {
+        pal[i] = {statics[i][0], statics[i][1], statics[i][2], 0};
+        pal[246 + i] = {statics[10 + i][0], statics[10 + i][1], statics[10 + i][2], 0};
+    }
+    int index = 10;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                pal[index++] = {static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51),
+                                static_cast<BYTE>(b * 51), 0};
+    // 226 entries used so far; the rest are greys between the cube's steps.
+    for (int i = 0; index < 246; ++i, ++index) {
+        BYTE v = static_cast<BYTE>(8 + i * 12);
+        pal[index] = {v, v, v, 0};
+    }
+    return pal;
+}
+
+std::array<PALETTEENTRY, 256>& Palette() {
+    static std::array<PALETTEENTRY, 256> palette = MakeSystemPalette();
+    return palette;
+}
+
+std::uint32_t PixelValue(COLORREF color) {
+    int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+    switch (ScreenBitsPerPixel()) {
+    case 8: {
+        int best = 0, bestDist = 1 << 30;
+        const auto& pal = Palette();
+        for (int i = 0; i < 256; ++i) {
+            int dr = pal[i].peRed - r, dg = pal[i].peGreen - g, db = pal[i].peBlue - b;
+            int dist = dr * dr + dg * dg + db * db;
+            if (dist < bestDist) bestDist = dist, best = i;
+        }
+        return static_cast<std::uint32_t>(best);
+    }
+    case 16:
+        return static_cast<std::uint32_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    default:
+        return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
+    }
+}
+
+void StorePixel(std::uint8_t* p, int bytes, std::uint32_t value) {
+    switch (bytes) {
+    case 1: p[0] = static_cast<std::uint8_t>(value); break;
+    case 2: std::memcpy(p, &value, 2); break;  // little-endian: the low half
+    case 3:
+        p[0] = static_cast<std::uint8_t>(value);
+        p[1] = static_cast<std::uint8_t>(value >> 8);
+        p[2] = static_cast<std::uint8_t>(value >> 16);
+        break;
+    default: std::memcpy(p, &value, 4); break;
+    }
+}
+
+}  // namespace
+
+int ScreenWidth() {
+    Backend* b = CurrentBackend();
+    return b ? b->ScreenWidth() : 1280;
+}
+
+int ScreenHeight() {
+    Backend* b = CurrentBackend();
+    return b ? b->ScreenHeight() : 1024;
+}
+
+void ResizeBuffer(Window& w) {
+    int width = std::max(0, w.Width()), height = std::max(0, w.Height());
+    int bytes = BytesPerPixel();
+    int pitch = (width * bytes + 3) & ~3;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * height);
+    if (w.pitch > 0 && !w.pixels.empty()) {
+        int oldRows = static_cast<int>(w.pixels.size() / static_cast<std::size_t>(w.pitch));
+        int rows = std::min(oldRows, height);
+        int rowBytes = std::min(w.pitch, pitch);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * pitch,
+                        w.pixels.data() + static_cast<std::size_t>(y) * w.pitch,
+                        static_cast<std::size_t>(rowBytes));
+    }
+    w.pixels = std::move(pixels);
+    w.pitch = pitch;
+}
+
+}  // namespace platform::user
+
+namespace platform {
+
+using namespace user;
+
+bool GetWindowClientBuffer(HWND hWnd, PixelBuffer& out) {
+    Window* w = Find(hWnd);
+    if (!w) return false;
+    // Offset of the window's client area inside its top-level window's client area.
+    int x = 0, y = 0;
+    Window* top = w;
+    while (top->IsChild()) {
+        x += top->rect.left;
+        y += top->rect.top;
+        Window* parent = Find(top->parent);
+        if (!parent) return false;
+        top = parent;
+    }
+    int topWidth = top->pitch > 0 ? top->Width() : 0;
+    int topHeight = top->pitch > 0 ? static_cast<int>(top->pixels.size() / static_cast<std::size_t>(top->pitch)) : 0;
+    topWidth = std::min(topWidth, top->pitch / std::max(1, BytesPerPixel()));
+    int left = std::clamp(x, 0, topWidth), topY = std::clamp(y, 0, topHeight);
+    int right = std::clamp(x + w->Width(), 0, topWidth);
+    int bottom = std::clamp(y + w->Height(), 0, topHeight);
+    if (w == top) right = topWidth, bottom = topHeight;
+    out = ScreenFormat();
+    out.width = std::max(0, right - left);
+    out.height = std::max(0, bottom - topY);
+    out.pitch = top->pitch;
+    out.top = top->pixels.empty() ? nullptr
+                                  : top->pixels.data() + static_cast<std::size_t>(topY) * top->pitch +
+                                        static_cast<std::size_t>(left) * BytesPerPixel();
+    return true;
+}
+
+void WindowPixelsChanged(HWND hWnd, const RECT& clientRect) {
+    Window* w = Find(hWnd);
+    if (!w) return;
+    RECT r = clientRect;
+    Window* top = w;
+    while (top->IsChild()) {
+        OffsetRect(&r, top->rect.left, top->rect.top);
+        Window* parent = Find(top->parent);
+        if (!parent) return;
+        top = parent;
+    }
+    RECT client{0, 0, top->Width(), top->Height()};
+    if (!IntersectRect(&r, &r, &client)) return;
+    if (Backend* b = CurrentBackend()) b->PresentTopLevel(top->handle, r);
+}
+
+int ScreenBitsPerPixel() {
+    Backend* b = CurrentBackend();
+    return b ? b->ScreenBitsPerPixel() : 32;
+}
+
+const PALETTEENTRY* SystemPalette() { return Palette().data(); }
+
+int SetSystemPaletteEntries(int start, int count, const PALETTEENTRY* entries) {
+    if (!entries || start < 0 || count <= 0) return 0;
+    int changed = 0;
+    for (int i = 0; i < count && start + i < 256; ++i) {
+        int index = start + i;
+        if (index < 10 || index >= 246) continue;  // the static colours stay
+        Palette()[index] = entries[i];
+        Palette()[index].peFlags = 0;
+        ++changed;
+    }
+    return changed;
+}
+
+PixelBuffer ScreenFormat() {
+    PixelBuffer f;
+    f.bitsPerPixel = ScreenBitsPerPixel();
+    switch (f.bitsPerPixel) {
+    case 8:
+        f.palette = SystemPalette();
+        f.paletteSize = 256;
+        break;
+    case 16:
+        f.redMask = 0xF800;
+        f.greenMask = 0x07E0;
+        f.blueMask = 0x001F;
+        break;
+    case 32:
+        f.redMask = 0x00FF0000;
+        f.greenMask = 0x0000FF00;
+        f.blueMask = 0x000000FF;
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+void FillClientRect(HWND hWnd, const RECT& rect, COLORREF color) {
+    PixelBuffer buffer;
+    if (!GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return;
+    RECT bounds{0, 0, buffer.width, buffer.height}, r;
+    if (!IntersectRect(&r, &rect, &bounds)) return;
+    int bytes = (buffer.bitsPerPixel + 7) / 8;
+    std::uint32_t value = PixelValue(color);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint8_t* p = buffer.Row(y) + static_cast<std::size_t>(r.left) * bytes;
+        for (int x = r.left; x < r.right; ++x, p += bytes) StorePixel(p, bytes, value);
+    }
+    WindowPixelsChanged(hWnd, r);
+}
+
+}  // namespace platform

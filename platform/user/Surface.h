@@ -1,0 +1,14 @@
+// The pixel buffers of top-level windows.
+#pragma once
+
+#include "UserState.h"
+
+namespace platform::user {
+
+// Gives a top-level window a buffer of its current client size, keeping the overlapping part.
+void ResizeBuffer(Window& w);
+// The screen's size when no backend is installed (tests of the window layer alone).
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace platform::user

@@ -1,0 +1,28 @@
+// A clean window layer between tests.
+#include "UserState.h"
+
+namespace platform::user {
+void ResetKeyState();
+}
+
+extern "C" void QuibResetWindowState() {
+    using namespace platform::user;
+    UserState& s = State();
+    for (int guard = 0; guard < 1000 && !s.zOrder.empty(); ++guard) {
+        HWND top = s.zOrder.back();
+        if (!DestroyWindow(top)) {
+            // A window stuck in its own destruction: take it out of the order at least.
+            s.zOrder.pop_back();
+        }
+    }
+    s.posted.clear();
+    s.quitPosted = false;
+    s.quitCode = 0;
+    s.active = nullptr;
+    s.focus = nullptr;
+    s.hasKeyboard = true;
+    s.activeWhenBack = nullptr;
+    s.modalStack.clear();
+    s.lastMouse = POINT{0, 0};
+    ResetKeyState();
+}
