@@ -38,7 +38,8 @@ bench: all
 	@mkdir -p $(BUILD)
 	bash scripts/bench.sh $(BUILD)
 
-photographs: all
+photographs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target photograph
 	$(BUILD)/photograph res
 
 fuzz: all
