@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libpng-dev
 )
 if [ "${1:-}" = "--desktop-test" ]; then

@@ -100,7 +100,9 @@ void MouseButton(HWND hWnd, int button, bool down, int x, int y) {
 }
 
 void Expose(HWND hWnd) {
-    if (Window* w = TopLevel(hWnd)) Invalidate(*w, nullptr, true);
+    // The window's pixels outlive an exposure (the backend shows them again), so repaint
+    // without erasing: an uncovered picture stays a picture until the next frame.
+    if (Window* w = TopLevel(hWnd)) Invalidate(*w, nullptr, false);
 }
 
 }  // namespace platform::events

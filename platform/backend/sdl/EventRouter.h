@@ -1,0 +1,40 @@
+// Turns SDL events into the window layer's input: keys by virtual-key code (auto-repeats are
+// downs), focus, moves and sizes the window manager made, minimise/maximise/restore, the close
+// request (SC_CLOSE, which the window layer turns into WM_CLOSE), mouse moves and buttons, and
+// exposure. Moves, sizes and show states the window layer already has (the echo of its own
+// requests) are not passed back.
+#pragma once
+
+#include <SDL.h>
+
+#include <unordered_map>
+
+#include "HeldKeys.h"
+#include "WindowLayerPort.h"
+
+namespace platform::sdl {
+
+class EventRouter {
+public:
+    explicit EventRouter(WindowLayerPort& layer) : layer_(layer) {}
+
+    void AddWindow(Uint32 windowId, HWND hWnd) { windows_[windowId] = hWnd; }
+    void RemoveWindow(Uint32 windowId) { windows_.erase(windowId); }
+    HWND WindowFor(Uint32 windowId) const;
+
+    // True when the event reached the window layer. The window layer may run the program from
+    // inside (even a modal loop that routes further events), so nothing is held across a call.
+    bool Handle(const SDL_Event& event);
+
+private:
+    bool HandleKey(const SDL_KeyboardEvent& key);
+    bool HandleWindow(const SDL_WindowEvent& window);
+    bool ReleaseHeldKeys();
+    bool ChangeShowState(HWND hWnd, ShowState state);
+
+    WindowLayerPort& layer_;
+    std::unordered_map<Uint32, HWND> windows_;
+    HeldKeys held_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,31 @@
+// The keys held down now, by physical key. A release goes up as the virtual key its press went
+// down as, even if the layout changed in between, and a virtual key that two physical keys share
+// (left and right Shift) goes up only when the last of them does.
+#pragma once
+
+#include <SDL.h>
+
+#include <utility>
+#include <vector>
+
+#include "../../include/wintypes.h"
+
+namespace platform::sdl {
+
+class HeldKeys {
+public:
+    // A press or an auto-repeat of a physical key that stands for vk.
+    void Press(SDL_Scancode scancode, UINT vk);
+    // A release: the virtual key that goes up now, or 0 when the key was not held or another
+    // physical key still holds its virtual key.
+    UINT Release(SDL_Scancode scancode);
+    // The keyboard went elsewhere: every held virtual key goes up, each once, in press order.
+    std::vector<UINT> ReleaseAll();
+
+    bool IsDown(UINT vk) const;
+
+private:
+    std::vector<std::pair<SDL_Scancode, UINT>> held_;  // in press order; few at a time
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,157 @@
+#include "NativeWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "../../common/IconImage.h"
+#include "../../common/WindowSurface.h"
+#include "IconPixels.h"
+#include "SurfaceCopy.h"
+#include "WindowKind.h"
+#include "X11Frame.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+RECT WholeRect(int width, int height) { return RECT{0, 0, width, height}; }
+
+}  // namespace
+
+std::unique_ptr<NativeWindow> NativeWindow::Create(HWND hWnd, const TopLevelInfo& info,
+                                                   SDL_Window* owner) {
+    const int width = std::max(1, static_cast<int>(info.client.right - info.client.left));
+    const int height = std::max(1, static_cast<int>(info.client.bottom - info.client.top));
+    SDL_Window* window = SDL_CreateWindow(info.title ? info.title : "", info.client.left,
+                                          info.client.top, width, height, SdlWindowFlags(info));
+    if (!window) return nullptr;
+    const bool popupMenu = sdl::IsPopupMenu(info);
+    // Owned windows (dialogs, message boxes) stay above their owner and are dialogs to the
+    // window manager. A menu is outside the window manager's care altogether.
+    if (owner && !popupMenu) SDL_SetWindowModalFor(window, owner);
+    DescribeFrameToX11(window, info);
+    return std::unique_ptr<NativeWindow>(new NativeWindow(hWnd, window, popupMenu));
+}
+
+NativeWindow::NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu)
+    : hWnd_(hWnd), window_(window), id_(SDL_GetWindowID(window)), popupMenu_(popupMenu) {}
+
+NativeWindow::~NativeWindow() { SDL_DestroyWindow(window_); }
+
+void NativeWindow::Show(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (!visible) {
+        SDL_HideWindow(window_);
+        return;
+    }
+    SDL_ShowWindow(window_);
+    PresentAll();
+    Flush();
+}
+
+void NativeWindow::SetClientRect(const RECT& client) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const int width = std::max(1, static_cast<int>(client.right - client.left));
+    const int height = std::max(1, static_cast<int>(client.bottom - client.top));
+    if (x != client.left || y != client.top) SDL_SetWindowPosition(window_, client.left, client.top);
+    if (w != width || h != height) {
+        SDL_SetWindowSize(window_, width, height);
+        surfaceStale_ = true;
+    }
+}
+
+void NativeWindow::SetShowState(ShowState state) {
+    switch (state) {
+    case ShowState::Minimized: SDL_MinimizeWindow(window_); break;
+    case ShowState::Maximized: SDL_MaximizeWindow(window_); break;
+    case ShowState::Normal: SDL_RestoreWindow(window_); break;
+    }
+}
+
+void NativeWindow::SetTitle(const char* utf8) { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
+
+void NativeWindow::SetIcon(HICON icon, bool big) {
+    (big ? bigIcon_ : smallIcon_) = icon;
+    ApplyIcon();
+}
+
+// SDL keeps one picture per window; the desktop scales it for the taskbar and the title bar, so
+// the large icon serves best and the small one only stands in for a missing large one.
+void NativeWindow::ApplyIcon() {
+    HICON icon = bigIcon_ ? bigIcon_ : smallIcon_;
+    const QuibIconImage* image = icon ? IconImageForSize(icon, kIconSize) : nullptr;
+    if (!image || image->width <= 0 || image->height <= 0) return;
+    std::vector<std::uint32_t> argb = IconToArgb(*image);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        argb.data(), image->width, image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+void NativeWindow::Raise() { SDL_RaiseWindow(window_); }
+
+SDL_Surface* NativeWindow::CurrentSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return nullptr;
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_)
+        surfaceStale_ = true;
+    return surface;
+}
+
+void NativeWindow::AddDirty(const SDL_Rect& rect) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    if (dirty_.w <= 0 || dirty_.h <= 0)
+        dirty_ = rect;
+    else
+        SDL_UnionRect(&dirty_, &rect, &dirty_);
+}
+
+void NativeWindow::Present(const RECT& rect) {
+    SDL_Surface* surface = CurrentSurface();
+    if (!surface) return;
+    PixelBuffer pixels;
+    if (!GetWindowClientBuffer(hWnd_, pixels)) return;
+    if (surfaceStale_) {
+        // A new surface holds nothing yet: all of it, not just the part that changed.
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        surfaceStale_ = false;
+        dirty_ = SDL_Rect{0, 0, 0, 0};
+        if (pixels.width < surface->w || pixels.height < surface->h)
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        CopyToSurface(pixels, WholeRect(surface->w, surface->h), surface);
+        AddDirty(SDL_Rect{0, 0, surface->w, surface->h});
+        return;
+    }
+    AddDirty(CopyToSurface(pixels, rect, surface));
+}
+
+void NativeWindow::PresentAll() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Present(WholeRect(w, h));
+}
+
+void NativeWindow::Flush() {
+    if (dirty_.w <= 0 || dirty_.h <= 0) return;
+    SDL_Surface* surface = CurrentSurface();
+    if (!surface) return;
+    if (surfaceStale_) {
+        // Resized since the copy: copy again into the new surface.
+        PresentAll();
+    }
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    SDL_Rect shown{0, 0, 0, 0};
+    dirty_ = SDL_IntersectRect(&dirty_, &bounds, &shown) ? shown : SDL_Rect{0, 0, 0, 0};
+    if (dirty_.w > 0 && dirty_.h > 0 && visible_) SDL_UpdateWindowSurfaceRects(window_, &dirty_, 1);
+    dirty_ = SDL_Rect{0, 0, 0, 0};
+}
+
+}  // namespace platform::sdl

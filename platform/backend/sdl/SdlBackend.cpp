@@ -1,0 +1,159 @@
+#include "SdlBackend.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace platform::sdl {
+
+namespace {
+
+// The window layer keeps pixels as x8r8g8b8 unless the display is 5-6-5; SDL's window surface
+// matches the display, so presenting is a plain copy either way.
+int DisplayBitsPerPixel() {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format == SDL_PIXELFORMAT_RGB565) return 16;
+    return 32;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : SdlBackend(PlatformWindowLayer()) {}
+
+SdlBackend::SdlBackend(WindowLayerPort& layer) : router_(layer) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        screenWidth_ = bounds.w;
+        screenHeight_ = bounds.h;
+    }
+    bitsPerPixel_ = DisplayBitsPerPixel();
+}
+
+SdlBackend::~SdlBackend() {
+    while (!windows_.empty()) {
+        auto it = windows_.begin();
+        router_.RemoveWindow(it->second->Id());
+        windows_.erase(it);
+    }
+}
+
+NativeWindow* SdlBackend::Find(HWND hWnd) const {
+    auto it = windows_.find(hWnd);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+SDL_Window* SdlBackend::SdlWindowOf(HWND hWnd) const {
+    NativeWindow* window = Find(hWnd);
+    return window ? window->Sdl() : nullptr;
+}
+
+void SdlBackend::CreateTopLevel(HWND hWnd, const TopLevelInfo& info) {
+    NativeWindow* owner = info.owner ? Find(info.owner) : nullptr;
+    std::unique_ptr<NativeWindow> window =
+        NativeWindow::Create(hWnd, info, owner ? owner->Sdl() : nullptr);
+    if (!window) {
+        SDL_Log("quib: cannot create a window: %s", SDL_GetError());
+        return;
+    }
+    router_.AddWindow(window->Id(), hWnd);
+    windows_[hWnd] = std::move(window);
+}
+
+void SdlBackend::DestroyTopLevel(HWND hWnd) {
+    auto it = windows_.find(hWnd);
+    if (it == windows_.end()) return;
+    router_.RemoveWindow(it->second->Id());
+    windows_.erase(it);
+}
+
+void SdlBackend::ShowTopLevel(HWND hWnd, bool visible) {
+    if (NativeWindow* window = Find(hWnd)) window->Show(visible);
+}
+
+void SdlBackend::SetTopLevelClientRect(HWND hWnd, const RECT& client) {
+    if (NativeWindow* window = Find(hWnd)) window->SetClientRect(client);
+}
+
+void SdlBackend::SetTopLevelShowState(HWND hWnd, ShowState state) {
+    if (NativeWindow* window = Find(hWnd)) window->SetShowState(state);
+}
+
+void SdlBackend::SetTopLevelTitle(HWND hWnd, const char* utf8) {
+    if (NativeWindow* window = Find(hWnd)) window->SetTitle(utf8);
+}
+
+void SdlBackend::SetTopLevelIcon(HWND hWnd, HICON icon, bool big) {
+    if (NativeWindow* window = Find(hWnd)) window->SetIcon(icon, big);
+}
+
+void SdlBackend::ActivateTopLevel(HWND hWnd) {
+    if (NativeWindow* window = Find(hWnd)) window->Raise();
+}
+
+void SdlBackend::PresentTopLevel(HWND hWnd, const RECT& rect) {
+    if (NativeWindow* window = Find(hWnd)) window->Present(rect);
+}
+
+ULONGLONG SdlBackend::NowMs() { return SDL_GetTicks64(); }
+
+void SdlBackend::SleepMs(DWORD ms) {
+    FlushAll();
+    SDL_Delay(ms);
+}
+
+void SdlBackend::FlushAll() {
+    for (auto& [hWnd, window] : windows_) window->Flush();
+}
+
+bool SdlBackend::Dispatch(const SDL_Event& event) {
+    const bool delivered = router_.Handle(event);
+    if (event.type != SDL_WINDOWEVENT) return delivered;
+    // The window layer may have destroyed the window meanwhile: look it up again.
+    NativeWindow* window = Find(router_.WindowFor(event.window.windowID));
+    if (!window) return delivered;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        window->SurfaceChanged();
+        window->PresentAll();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+        window->PresentAll();
+        break;
+    default:
+        break;
+    }
+    return delivered;
+}
+
+bool SdlBackend::DrainQueue() {
+    bool delivered = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) delivered |= Dispatch(event);
+    return delivered;
+}
+
+void SdlBackend::Pump(DWORD timeoutMs) {
+    FlushAll();
+    bool delivered = DrainQueue();
+    const Uint64 start = SDL_GetTicks64();
+    while (!delivered && timeoutMs != 0) {
+        int wait = -1;  // INFINITE: until something comes
+        if (timeoutMs != INFINITE) {
+            const Uint64 elapsed = SDL_GetTicks64() - start;
+            if (elapsed >= timeoutMs) break;
+            wait = static_cast<int>(std::min<Uint64>(timeoutMs - elapsed, INT_MAX));
+        }
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, wait)) {
+            if (wait < 0) break;  // an error, not a timeout: do not spin
+            continue;
+        }
+        delivered = Dispatch(event);
+        delivered |= DrainQueue();
+        FlushAll();
+    }
+    FlushAll();
+}
+
+}  // namespace platform::sdl

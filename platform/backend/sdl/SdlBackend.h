@@ -1,0 +1,65 @@
+// The desktop backend: one SDL window per top-level window, input from SDL's events, the
+// window layer's pixels shown through the SDL window surfaces. SDL's video must be running on a
+// real display (DesktopVideo) for as long as the backend lives.
+//
+// Input as the window layer sees it:
+// - Keys by virtual-key code, auto-repeats as further downs (KeyMap.h). Alt+Space arrives as
+//   VK_MENU down then VK_SPACE down, Shift+F10 as VK_SHIFT then VK_F10, the menu key as VK_APPS:
+//   the window layer opens the system menu for them (and for a right click in the client area),
+//   since the window manager's own window menu cannot be extended.
+// - Focus gained and lost per window; keys still held when the focus goes are released first.
+// - Moves, sizes, minimise/maximise/restore made by the window manager, the close request as
+//   SysCommand SC_CLOSE, mouse moves and buttons in client coordinates, exposure.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "../Backend.h"
+#include "EventRouter.h"
+#include "NativeWindow.h"
+
+namespace platform::sdl {
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend();
+    explicit SdlBackend(WindowLayerPort& layer);
+    ~SdlBackend() override;
+
+    int ScreenWidth() const override { return screenWidth_; }
+    int ScreenHeight() const override { return screenHeight_; }
+    int ScreenBitsPerPixel() const override { return bitsPerPixel_; }
+
+    void CreateTopLevel(HWND hWnd, const TopLevelInfo& info) override;
+    void DestroyTopLevel(HWND hWnd) override;
+    void ShowTopLevel(HWND hWnd, bool visible) override;
+    void SetTopLevelClientRect(HWND hWnd, const RECT& client) override;
+    void SetTopLevelShowState(HWND hWnd, ShowState state) override;
+    void SetTopLevelTitle(HWND hWnd, const char* utf8) override;
+    void SetTopLevelIcon(HWND hWnd, HICON icon, bool big) override;
+    void ActivateTopLevel(HWND hWnd) override;
+    void PresentTopLevel(HWND hWnd, const RECT& rect) override;
+
+    ULONGLONG NowMs() override;
+    void SleepMs(DWORD ms) override;
+    void Pump(DWORD timeoutMs) override;
+    void IdlePass() override { FlushAll(); }
+
+    // The SDL window of a top-level window, or null (for tests and diagnostics).
+    SDL_Window* SdlWindowOf(HWND hWnd) const;
+
+private:
+    NativeWindow* Find(HWND hWnd) const;
+    bool Dispatch(const SDL_Event& event);
+    bool DrainQueue();
+    void FlushAll();
+
+    EventRouter router_;
+    std::unordered_map<HWND, std::unique_ptr<NativeWindow>> windows_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    int bitsPerPixel_ = 32;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,14 @@
+// What SDL cannot tell an X11 window manager about a window: that it is a dialog, and which
+// frame buttons it has. Must run before the window is first shown; does nothing elsewhere
+// than on X11.
+#pragma once
+
+#include <SDL.h>
+
+#include "../Backend.h"
+
+namespace platform::sdl {
+
+void DescribeFrameToX11(SDL_Window* window, const TopLevelInfo& info);
+
+}  // namespace platform::sdl

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# build/quib without a display: one clear line on stderr naming the headless runner, exit code 1,
+# and no silent fall-back to one of SDL's off-screen drivers.
+#   no-display-test.sh PATH/TO/quib
+set -u
+quib=$1
+# Leaks inside the X, SDL and D-Bus libraries are theirs, not ours (sanitizer builds).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-desktop.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+failures=0
+
+# A display number nothing listens on.
+free_display() {
+    local n
+    for n in $(seq 850 999); do
+        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { echo ":$n"; return; }
+    done
+    echo ":999"
+}
+
+# expect NAME EXPECTED_LINE ENV...
+expect() {
+    local name=$1 expected=$2
+    shift 2
+    local out err code
+    out=$(mktemp) err=$(mktemp)
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$quib" >"$out" 2>"$err" </dev/null
+    code=$?
+    local lines
+    lines=$(wc -l <"$err")
+    if [ "$code" -eq 1 ] && [ "$lines" -eq 1 ] && [ ! -s "$out" ] && [ "$(cat "$err")" = "$expected" ]; then
+        echo "no-display: $name: ok"
+    else
+        echo "no-display: $name: FAILED (exit code $code, $lines stderr lines)"
+        echo "  expected: $expected"
+        sed 's/^/  stderr:   /' "$err"
+        sed 's/^/  stdout:   /' "$out"
+        failures=$((failures + 1))
+    fi
+    rm -f "$out" "$err"
+}
+
+headless="$(dirname "$quib")/quib-headless"
+display=$(free_display)
+expect "nothing set" \
+    "quib: no display found (DISPLAY and WAYLAND_DISPLAY are unset); $headless runs without one"
+expect "unreachable X display" \
+    "quib: no display found (DISPLAY=$display is unreachable); $headless runs without one" \
+    DISPLAY="$display"
+expect "off-screen driver asked for" \
+    "quib: no display found (SDL_VIDEODRIVER=offscreen is not a display driver); $headless runs without one" \
+    SDL_VIDEODRIVER=offscreen
+expect "dummy driver asked for" \
+    "quib: no display found (SDL_VIDEODRIVER=dummy is not a display driver); $headless runs without one" \
+    SDL_VIDEODRIVER=dummy DISPLAY="$display"
+[ "$failures" -eq 0 ]

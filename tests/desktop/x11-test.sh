@@ -1,0 +1,426 @@
+#!/usr/bin/env bash
+# build/quib under a real X server (Xvfb) with a window manager (openbox), driven the way a
+# person would drive it, and held against build/quib-headless doing the same steps.
+#
+#   x11-test.sh BUILD_DIR SOURCE_DIR [CHECK...]
+#
+# Checks (all by default, in this order; QUIB_X11_CHECKS="..." also selects):
+#   window  one X window titled "Quib" with an icon, resizable, the size the headless runner gives
+#   frame   a first picture appears and matches the headless runner's first frame
+#   keys    arrow, Page Up and digit taps move the camera as in the headless runner
+#   resize  xdotool windowsize: the picture follows, matching a headless resize
+#   menu    the system menu opens as a popup on a right click (at the pointer), Shift+F10 and
+#           Alt+Space, and Escape closes it
+#   about   Alt+Space and the mnemonic A open the About box, owned by the main window
+#   close   Alt+F4 (the window manager's close request) ends the program with exit code 0
+#
+# Pictures are compared with ImageMagick (`compare -metric AE -fuzz 2%`, QUIB_X11_FUZZ): the
+# count of pixels that differ by more than the fuzz must not exceed QUIB_X11_MAX_AE (default 0).
+# Exit code: 0 all selected checks passed, 1 a check failed, 77 the X tools are missing and
+# could not be installed (CTest reports a skip).
+# Also: QUIB_X11_VERBOSE=1 times each stage, QUIB_X11_KEEP=1 keeps the screenshots and logs,
+# QUIB_X11_TAP_GAP sets the pause between key taps (0.25 s), QUIB_X11_DEPTH=16 runs the X
+# server (and the headless runner) at 16 bits per pixel instead of 24 (32).
+set -u
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+shift 2
+quib=$build/quib
+headless=$build/quib-headless
+read -r -a checks <<<"${QUIB_X11_CHECKS:-${*:-window frame keys resize menu about close}}"
+max_ae=${QUIB_X11_MAX_AE:-0}
+tap_gap=${QUIB_X11_TAP_GAP:-0.25}  # seconds between taps: each lands in a tick of its own
+depth=${QUIB_X11_DEPTH:-24}  # the X server's depth; the program works in 32 bits for 24, 16 for 16
+headless_bpp=$([ "$depth" = 16 ] && echo 16 || echo 32)
+# ImageMagick widens an X server's 5-bit channels to 8 bits otherwise than our PNG writer does
+# (the raw pixels agree: compared with xwd), so 16 bits need a wider fuzz.
+fuzz=${QUIB_X11_FUZZ:-$([ "$depth" = 16 ] && echo 5% || echo 2%)}
+
+log() { echo "x11-test: $*"; }
+start_ns=$(date +%s%N)
+# QUIB_X11_VERBOSE=1: what happens when, in seconds since the start.
+trace() {
+    [ -n "${QUIB_X11_VERBOSE:-}" ] || return 0
+    printf 'x11-test: %6.2f s  %s\n' "$(awk -v a="$(date +%s%N)" -v b="$start_ns" 'BEGIN { print (a - b) / 1e9 }')" "$*"
+}
+
+# --- tools ----------------------------------------------------------------------------------
+tools=(Xvfb xdotool import compare convert identify openbox xprop)
+have_tools() {
+    local t
+    for t in "${tools[@]}"; do command -v "$t" >/dev/null 2>&1 || return 1; done
+}
+if ! have_tools; then
+    bash "$source_dir/scripts/deps.sh" --desktop-test || true
+    if ! have_tools; then
+        log "skipped: the X test tools are missing (scripts/deps.sh --desktop-test installs them)"
+        exit 77
+    fi
+fi
+if [ ! -x "$quib" ]; then
+    log "no $quib"
+    exit 1
+fi
+
+# --- scratch, X server, window manager; all torn down on exit -------------------------------
+work=$(mktemp -d "${TMPDIR:-/tmp}/quib-x11.XXXXXX")
+xvfb_pid="" wm_pid="" quib_pid=""
+cleanup() {
+    local pid
+    for pid in "$quib_pid" "$wm_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    if [ -n "${QUIB_X11_KEEP:-}" ]; then log "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -nolisten tcp -noreset \
+    >"$work/xvfb.log" 2>&1 3>"$work/display" &
+xvfb_pid=$!
+display=""
+for _ in $(seq 200); do
+    read -r display <"$work/display" 2>/dev/null && [ -n "$display" ] && break
+    sleep 0.05
+done
+if [ -z "$display" ]; then
+    log "Xvfb did not start:"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# openbox binds Alt+Space to its own window menu; the program's system menu needs the key.
+sed '/<keybind key="A-space">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$work/rc.xml"
+openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+# Leaks inside the X, SDL and D-Bus libraries are theirs, not ours (sanitizer builds).
+export LSAN_OPTIONS="suppressions=$source_dir/tests/desktop/lsan-desktop.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# --- helpers --------------------------------------------------------------------------------
+declare -A result detail
+fail() { result[$1]=FAIL; detail[$1]=$2; }
+pass() { result[$1]=PASS; detail[$1]=$2; }
+selected() {
+    local c
+    for c in "${checks[@]}"; do [ "$c" = "$1" ] && return 0; done
+    return 1
+}
+alive() { kill -0 "$quib_pid" 2>/dev/null; }
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds or SECONDS passed.
+wait_for() {
+    local deadline
+    deadline=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1e9 }')))
+    shift
+    while :; do
+        "$@" && return 0
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# windows_of_quib TITLE_PREFIX: the program's visible windows whose title starts so (xdotool
+# matches titles regardless of case, so the message boxes' "quib" would pass for "Quib").
+windows_of_quib() {
+    local wid title
+    for wid in $(xdotool search --all --onlyvisible --pid "$quib_pid" --name "^$1" 2>/dev/null); do
+        title=$(xprop -id "$wid" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p')
+        [[ "$title" == "$1"* ]] && echo "$wid"
+    done
+}
+main_windows() { windows_of_quib Quib | while read -r w; do
+    [ "$(xprop -id "$w" _NET_WM_NAME 2>/dev/null)" = '_NET_WM_NAME(UTF8_STRING) = "Quib"' ] && echo "$w"
+done; }
+find_main() { main_wid=$(main_windows | head -1); [ -n "$main_wid" ]; }
+# A message box (caption "quib", the program's name) says something went wrong.
+message_box_open() { [ -n "$(windows_of_quib quib)" ]; }
+
+capture() {  # capture WID FILE: the client area (the program's own X window)
+    timeout 10 import -window "$1" "$2" 2>/dev/null
+}
+size_of() { identify -format '%wx%h' "$1" 2>/dev/null; }
+colours_of() { identify -format '%k' "$1" 2>/dev/null; }
+
+# same_picture A B: sets ae; true when sizes agree and at most max_ae pixels differ.
+same_picture() {
+    ae="size $(size_of "$1") vs $(size_of "$2")"
+    [ "$(size_of "$1")" = "$(size_of "$2")" ] || return 1
+    ae=$(compare -metric AE -fuzz "$fuzz" "$1" "$2" null: 2>&1 >/dev/null)
+    ae=${ae%% *}
+    [[ "$ae" =~ ^[0-9.e+]+$ ]] || return 1
+    awk -v a="$ae" -v m="$max_ae" 'BEGIN { exit !(a <= m) }'
+}
+
+# tap KEY: one press and release with nothing between, so it is one step of the camera.
+tap() {
+    xdotool key --delay 0 "$1"
+    sleep "$tap_gap"
+}
+
+# The headless runner's key names for the xdotool keys used here.
+headless_key() {
+    case $1 in
+    Left | Right | Up | Down) echo "${1^^}" ;;
+    Prior | Next) echo "${1^^}" ;;
+    [0-9]) echo "$1" ;;
+    [a-z]) echo "${1^^}" ;;
+    *) echo "$1" ;;
+    esac
+}
+
+trace "X server and window manager up"
+# --- the steps, once for the headless runner --------------------------------------------------
+keys=(Left Left Up Prior Prior 2 Right)
+resize_w=640 resize_h=480
+headless_ok=0
+if [ -x "$headless" ]; then
+    {
+        echo "frames 3"
+        echo "capture-client $work/h-start.png"
+        for k in "${keys[@]}"; do
+            echo "key $(headless_key "$k") tap"
+            echo "frames 1"
+        done
+        echo "frames 2"
+        echo "capture-client $work/h-keys.png"
+        echo "resize $resize_w $resize_h"
+        echo "frames 3"
+        echo "capture-client $work/h-resize.png"
+        echo "close"
+    } >"$work/headless.script"
+    if (cd "$work" && "$headless" --screen "1280x1024x$headless_bpp" --script "$work/headless.script") \
+        >"$work/headless.out" 2>&1; then
+        headless_ok=1
+    else
+        log "the headless runner failed:"
+        sed 's/^/  /' "$work/headless.out"
+    fi
+    # The About box on its own run: capture-active is a newer step of the runner.
+    printf '%s\n' "frames 3" "syscommand 16" "capture-active $work/h-about.png" "key ESCAPE tap" \
+        "frames 1" "close" >"$work/headless-about.script"
+    (cd "$work" && "$headless" --screen "1280x1024x$headless_bpp" --script "$work/headless-about.script") \
+        >"$work/headless-about.out" 2>&1 || rm -f "$work/h-about.png"
+else
+    log "no $headless: nothing to compare pictures with"
+fi
+headless_has() { [ "$headless_ok" = 1 ] && [ -s "$work/$1" ]; }
+
+trace "headless runner done"
+# --- and on the desktop ----------------------------------------------------------------------
+(cd "$work" && exec "$quib") >"$work/quib.out" 2>"$work/quib.err" </dev/null &
+quib_pid=$!
+main_wid=""
+if ! wait_for 10 find_main; then
+    log "no window titled Quib appeared"
+    sed 's/^/  stderr: /' "$work/quib.err"
+    for c in "${checks[@]}"; do fail "$c" "no window"; done
+else
+    trace "main window found"
+    xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
+
+    # A first picture: anything but one flat colour, once it stays put.
+    first_frame() {
+        capture "$main_wid" "$work/d-start.png" && [ "$(colours_of "$work/d-start.png")" -gt 1 ]
+    }
+    got_frame=0
+    wait_for 6 first_frame && got_frame=1
+    sleep 0.5
+    capture "$main_wid" "$work/d-start.png"
+
+    trace "first frame wait over"
+    if selected window; then
+        why=""
+        name=$(xprop -id "$main_wid" _NET_WM_NAME 2>/dev/null)
+        [[ "$name" == *'"Quib"'* ]] || why+="title is [$name]; "
+        icon=$(xprop -id "$main_wid" _NET_WM_ICON 2>/dev/null | head -c 200)
+        [[ "$icon" == *"Icon (32 x 32)"* || "$icon" == *"= 32, 32,"* ]] || why+="no 32x32 icon; "
+        hints=$(xprop -id "$main_wid" WM_NORMAL_HINTS 2>/dev/null)
+        if [[ "$hints" == *"program specified minimum size"* && "$hints" == *"program specified maximum size"* ]]; then
+            min=$(sed -n 's/.*minimum size: \(.*\)/\1/p' <<<"$hints")
+            max=$(sed -n 's/.*maximum size: \(.*\)/\1/p' <<<"$hints")
+            [ "$min" = "$max" ] && why+="not resizable (min = max = $min); "
+        fi
+        [ "$(main_windows | wc -l)" -eq 1 ] || why+="more than one Quib window; "
+        # SDL may swap the X window for a GL one behind our back; the id must stay.
+        sleep 0.5
+        find_main
+        [ "$main_wid" = "$(main_windows | head -1)" ] || why+="the X window was replaced; "
+        size=$(size_of "$work/d-start.png")
+        if headless_has h-start.png; then
+            [ "$size" = "$(size_of "$work/h-start.png")" ] ||
+                why+="client $size, headless $(size_of "$work/h-start.png"); "
+        fi
+        message_box_open && why+="a message box is open (see the program's stderr); "
+        if [ -z "$why" ]; then pass window "title Quib, 32x32 icon, resizable, one X window, client $size"
+        else fail window "${why%; }"; fi
+    fi
+
+    trace "window checked"
+    if selected frame; then
+        if [ "$got_frame" != 1 ]; then
+            fail frame "the client area stayed one flat colour: no picture"
+        elif ! headless_has h-start.png; then
+            fail frame "a picture appeared, but no headless capture to compare with"
+        elif same_picture "$work/d-start.png" "$work/h-start.png"; then
+            pass frame "first frame, AE $ae against headless"
+        else
+            fail frame "first frame differs from the headless one: AE $ae"
+        fi
+    fi
+
+    trace "frame checked"
+    if selected keys; then
+        for k in "${keys[@]}"; do tap "$k"; done
+        sleep 0.5
+        capture "$main_wid" "$work/d-keys.png"
+        if ! headless_has h-keys.png; then
+            fail keys "no headless capture to compare with"
+        elif same_picture "$work/d-keys.png" "$work/h-keys.png"; then
+            keys_ae=$ae
+            moved="the picture moved"
+            same_picture "$work/d-keys.png" "$work/d-start.png" && moved="the picture did not move"
+            pass keys "${keys[*]}: AE $keys_ae against headless ($moved)"
+        else
+            fail keys "after ${keys[*]}: AE $ae against headless"
+        fi
+    fi
+
+    trace "keys checked"
+    if selected resize; then
+        xdotool windowsize "$main_wid" "$resize_w" "$resize_h"
+        resized() {
+            capture "$main_wid" "$work/d-resize.png" &&
+                [ "$(size_of "$work/d-resize.png")" = "${resize_w}x${resize_h}" ]
+        }
+        if ! wait_for 5 resized; then
+            fail resize "the client area is $(size_of "$work/d-resize.png"), not ${resize_w}x${resize_h}"
+        else
+            sleep 0.7
+            capture "$main_wid" "$work/d-resize.png"
+            if ! headless_has h-resize.png; then
+                fail resize "resized to ${resize_w}x${resize_h}; no headless capture to compare with"
+            elif same_picture "$work/d-resize.png" "$work/h-resize.png"; then
+                pass resize "${resize_w}x${resize_h}, AE $ae against headless"
+            else
+                fail resize "${resize_w}x${resize_h}, AE $ae against headless"
+            fi
+        fi
+    fi
+
+    trace "resize checked"
+    if selected menu; then
+        # The program's windows that are shown now, menus included.
+        shown_windows() { xdotool search --all --onlyvisible --pid "$quib_pid" --class quib 2>/dev/null | sort; }
+        before=$(shown_windows)
+        new_window() {
+            popup_wid=$(comm -13 <(echo "$before") <(shown_windows) | head -1)
+            [ -n "$popup_wid" ]
+        }
+        popup_at() {  # the popup's top-left corner on the screen
+            xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x "," y }'
+        }
+        why="" opened=""
+        for trigger in right-click shift+F10 alt+space; do
+            xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
+            sleep 0.2
+            popup_wid=""
+            if [ "$trigger" = right-click ]; then
+                xdotool mousemove --window "$main_wid" 120 90 click 3
+                pointer=$(xdotool getmouselocation --shell | awk -F= '/^[XY]=/ { printf "%s%s", sep, $2; sep = "," }')
+            else
+                xdotool key "$trigger"
+            fi
+            if ! wait_for 3 new_window; then
+                why+="no menu after $trigger; "
+                continue
+            fi
+            xwininfo -id "$popup_wid" | grep -q 'Override Redirect State: yes' ||
+                why+="the menu after $trigger is managed by the window manager; "
+            if [ "$trigger" = right-click ] && [ "$(popup_at "$popup_wid")" != "$pointer" ]; then
+                why+="the right-click menu is at $(popup_at "$popup_wid"), the pointer at $pointer; "
+            fi
+            opened+="$trigger "
+            xdotool key Escape
+            closed() { [ "$(shown_windows)" = "$before" ]; }
+            wait_for 3 closed || why+="Escape left the menu after $trigger open; "
+        done
+        alive || why+="the program ended; "
+        if [ -z "$why" ]; then pass menu "opened by ${opened% } as a popup, closed by Escape"
+        else fail menu "${why%; }"; fi
+    fi
+    trace "menu checked"
+    if selected about; then
+        xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
+        sleep 0.2
+        xdotool key alt+space
+        sleep 0.5
+        xdotool key a
+        find_about() { about_wid=$(windows_of_quib Sorvel | head -1); [ -n "$about_wid" ]; }
+        about_wid=""
+        if ! wait_for 3 find_about; then
+            fail about "no About box after Alt+Space, A"
+        else
+            why=""
+            transient=$(xprop -id "$about_wid" WM_TRANSIENT_FOR 2>/dev/null)
+            [[ "$transient" == *"$(printf '0x%x' "$main_wid")"* ]] || why+="not owned by the main window ($transient); "
+            type=$(xprop -id "$about_wid" _NET_WM_WINDOW_TYPE 2>/dev/null)
+            [[ "$type" == *_NET_WM_WINDOW_TYPE_DIALOG* ]] || why+="not a dialog to the window manager ($type); "
+            sleep 0.5
+            capture "$about_wid" "$work/d-about.png"
+            about_size=$(size_of "$work/d-about.png")
+            [ "$(colours_of "$work/d-about.png")" -gt 1 ] || why+="the About box is one flat colour; "
+            about_ae="not compared: the headless runner has no capture-active step"
+            if headless_has h-about.png; then
+                if same_picture "$work/d-about.png" "$work/h-about.png"; then
+                    about_ae="AE $ae against headless"
+                else
+                    why+="differs from the headless About box ($ae); "
+                fi
+            fi
+            xdotool key Escape
+            gone() { ! find_about; }
+            wait_for 3 gone || why+="Escape did not close it; "
+            alive || why+="the program ended with the About box; "
+            if [ -z "$why" ]; then pass about "About box $about_size, owned by the main window, $about_ae, closed by Escape"
+            else fail about "${why%; }"; fi
+        fi
+    fi
+
+    trace "about checked"
+    if selected close; then
+        xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
+        sleep 0.2
+        xdotool key alt+F4
+        ended() { ! alive; }
+        if wait_for 5 ended; then
+            wait "$quib_pid"
+            code=$?
+            quib_pid=""
+            if [ "$code" -eq 0 ]; then pass close "Alt+F4 ended the program, exit code 0"
+            else fail close "Alt+F4 ended the program with exit code $code"; fi
+        else
+            fail close "the program still runs 5 s after Alt+F4"
+        fi
+    fi
+fi
+
+trace "close checked"
+# --- report ---------------------------------------------------------------------------------
+status=0
+for c in "${checks[@]}"; do
+    printf 'x11-test: %-6s %s  %s\n' "$c" "${result[$c]:-FAIL}" "${detail[$c]:-not run}"
+    [ "${result[$c]:-FAIL}" = PASS ] || status=1
+done
+if [ "$status" -ne 0 ] && [ -s "$work/quib.err" ]; then
+    log "the program's stderr:"
+    head -40 "$work/quib.err" | sed 's/^/  /'
+fi
+exit "$status"
