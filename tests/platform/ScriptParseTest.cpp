@@ -30,9 +30,10 @@ TEST(ScriptParse, AcceptsEveryStepWithCommentsAndBlankLines) {
         "syscommand 0x10\n"
         "syscommand 61536\n"
         "capture shot one.png\n"
-        "capture-client client.png\n");
+        "capture-client client.png\n"
+        "capture-active box.png\n");
     ASSERT_FALSE(r.error) << r.error->line << ": " << r.error->message;
-    ASSERT_EQ(r.steps.size(), 18u);
+    ASSERT_EQ(r.steps.size(), 19u);
     EXPECT_EQ(r.steps[0].kind, StepKind::Frames);
     EXPECT_EQ(r.steps[0].a, 3);
     EXPECT_EQ(r.steps[0].line, 3);
@@ -55,6 +56,8 @@ TEST(ScriptParse, AcceptsEveryStepWithCommentsAndBlankLines) {
     EXPECT_EQ(r.steps[16].file, "shot one.png");
     EXPECT_EQ(r.steps[17].kind, StepKind::CaptureClient);
     EXPECT_EQ(r.steps[17].file, "client.png");
+    EXPECT_EQ(r.steps[18].kind, StepKind::CaptureActive);
+    EXPECT_EQ(r.steps[18].file, "box.png");
 }
 
 TEST(ScriptParse, KeyNames) {

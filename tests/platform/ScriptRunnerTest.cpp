@@ -155,8 +155,11 @@ TEST_P(Captures, ShowTheMainWindowAtItsClientPositionOverTheDesktop) {
     std::filesystem::create_directories(dir);
     std::string screenFile = dir + "/quib-screen-" + std::to_string(GetParam().bits) + ".png";
     std::string clientFile = dir + "/quib-client-" + std::to_string(GetParam().bits) + ".png";
+    std::string activeFile = dir + "/quib-active-" + std::to_string(GetParam().bits) + ".png";
     TickApp app;
-    RunScript(app, "frames 1\nmove 20 10\ncapture " + screenFile + "\ncapture-client " + clientFile + "\n",
+    RunScript(app,
+              "frames 1\nmove 20 10\ncapture " + screenFile + "\ncapture-client " + clientFile +
+                  "\ncapture-active " + activeFile + "\n",
               {640, 480, GetParam().bits});
     Png screen = ReadPng(screenFile);
     ASSERT_EQ(screen.width, 640);
@@ -172,8 +175,13 @@ TEST_P(Captures, ShowTheMainWindowAtItsClientPositionOverTheDesktop) {
     ASSERT_EQ(client.width, w);
     ASSERT_EQ(client.height, h);
     EXPECT_TRUE(is(client.At(0, 0), d[0], d[1], d[2]));
+    // With no dialog open the active window is the main window itself.
+    Png active = ReadPng(activeFile);
+    EXPECT_EQ(active.width, w);
+    EXPECT_EQ(active.height, h);
     std::filesystem::remove(screenFile);
     std::filesystem::remove(clientFile);
+    std::filesystem::remove(activeFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Captures,

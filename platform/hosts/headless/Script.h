@@ -10,6 +10,7 @@
 //   syscommand N             a system-menu command (decimal or 0x hex)
 //   capture FILE             a PNG of the virtual screen
 //   capture-client FILE      a PNG of the main window's client area
+//   capture-active FILE      a PNG of the active window's client area (a dialog, a message box)
 #pragma once
 
 #include <optional>
@@ -21,7 +22,8 @@
 namespace quib::headless {
 
 enum class StepKind {
-    Frames, Wait, Key, Focus, Resize, Move, Minimize, Maximize, Restore, Close, SysCommand, Capture, CaptureClient
+    Frames, Wait, Key, Focus, Resize, Move, Minimize, Maximize, Restore, Close, SysCommand, Capture, CaptureClient,
+    CaptureActive
 };
 
 enum class KeyAction { Down, Up, Tap };

@@ -143,18 +143,28 @@ void ScriptRunner::Execute(const Step& step) {
     case StepKind::Restore: events::SysCommand(MainWindow(&step), SC_RESTORE); break;
     case StepKind::Close: events::SysCommand(MainWindow(&step), SC_CLOSE); break;
     case StepKind::SysCommand: events::SysCommand(MainWindow(&step), static_cast<UINT>(step.a)); break;
-    case StepKind::Capture: Capture(step, false); break;
-    case StepKind::CaptureClient: Capture(step, true); break;
+    case StepKind::Capture: Capture(step, CaptureWhat::Screen); break;
+    case StepKind::CaptureClient: Capture(step, CaptureWhat::MainClient); break;
+    case StepKind::CaptureActive: Capture(step, CaptureWhat::ActiveClient); break;
     default: break;
     }
 }
 
-void ScriptRunner::Capture(const Step& step, bool clientOnly) {
-    platform::headless::RgbImage image =
-        clientOnly ? m_backend.ComposeClient(MainWindow(&step)) : m_backend.ComposeScreen();
+void ScriptRunner::Capture(const Step& step, CaptureWhat what) {
+    static constexpr const char* kNames[] = {"capture", "capture-client", "capture-active"};
+    const char* name = kNames[static_cast<int>(what)];
+    platform::headless::RgbImage image;
+    if (what == CaptureWhat::Screen) {
+        image = m_backend.ComposeScreen();
+    } else if (what == CaptureWhat::MainClient) {
+        image = m_backend.ComposeClient(MainWindow(&step));
+    } else {
+        HWND active = GetActiveWindow();
+        if (!active) Fail(step, std::string(name) + ": no window is active");
+        image = m_backend.ComposeClient(active);
+    }
     std::string error;
-    if (!platform::headless::WritePng(image, step.file, error))
-        Fail(step, std::string(clientOnly ? "capture-client" : "capture") + ": " + error);
+    if (!platform::headless::WritePng(image, step.file, error)) Fail(step, std::string(name) + ": " + error);
 }
 
 void ScriptRunner::EndOfScript(DWORD timeoutMs) {

@@ -32,7 +32,8 @@ private:
     void Execute(const Step& step);
     void EndOfScript(DWORD timeoutMs);
     HWND MainWindow(const Step* step) const;
-    void Capture(const Step& step, bool clientOnly);
+    enum class CaptureWhat { Screen, MainClient, ActiveClient };
+    void Capture(const Step& step, CaptureWhat what);
 
     platform::headless::HeadlessBackend& m_backend;
     std::vector<Step> m_steps;
