@@ -1,0 +1,151 @@
+// The viewer's costs: a whole headless run to its first presented frame, one renderer set-up as
+// after a resize, and one frame with its presentation, on the real runtime in this process.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Direct3z.h"
+#include "Viewer.h"
+#include "ViewerDlg.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "quibtest.h"
+
+extern char** environ;
+
+namespace {
+
+// The headless program from its start to its first frame, and its exit.
+void Startup(benchmark::State& state)
+{
+    const std::string script = "/tmp/quib-bench-startup.txt";
+    std::ofstream(script) << "frames 1\n";
+    std::string program = QUIB_HEADLESS;
+    std::string scriptFlag = "--script";
+    char* argv[] = {program.data(), scriptFlag.data(), const_cast<char*>(script.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the viewer");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the viewer failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::remove(script.c_str());
+}
+BENCHMARK(Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The main window on a headless screen, its renderer built once, its debugger lines silenced.
+class Viewer {
+public:
+    Viewer(int width, int height) : backend_({2560, 1600, 32}) {
+        platform::SetBackend(&backend_);
+        QuibSetModuleDirectory(QUIB_RUNTIME_DIR);
+        Quiet quiet;
+        dlg_ = new CViewerDlg();
+        dlg_->Create(CViewerDlg::IDD, NULL);
+        hWnd_ = dlg_->GetSafeHwnd();
+        RECT window{}, client{};
+        ::GetWindowRect(hWnd_, &window);
+        ::GetClientRect(hWnd_, &client);
+        ::SetWindowPos(hWnd_, NULL, 0, 0, width + (window.right - window.left) - client.right,
+                       height + (window.bottom - window.top) - client.bottom,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        dlg_->RenderFrame();
+        ::GetClientRect(hWnd_, &client);
+        ok_ = dlg_->m_bNeedSetup == 0 && client.right == width && client.bottom == height;
+    }
+    ~Viewer() {
+        Quiet quiet;
+        dlg_->DestroyWindow();
+        QuibResetWindowState();
+        platform::SetBackend(nullptr);
+    }
+    bool ok() const { return ok_; }
+    CViewerDlg& dlg() { return *dlg_; }
+    HWND hWnd() const { return hWnd_; }
+
+    // Debugger output goes to standard error: keep it off the benchmark's own output.
+    class Quiet {
+    public:
+        Quiet() : saved_(dup(2)) {
+            std::fflush(stderr);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            close(null);
+        }
+        ~Quiet() {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+        }
+
+    private:
+        int saved_;
+    };
+
+private:
+    platform::headless::HeadlessBackend backend_;
+    CViewerDlg* dlg_ = nullptr;
+    HWND hWnd_ = nullptr;
+    bool ok_ = false;
+};
+
+// One set-up as the first frame after a resize runs it: new rendering-layer state, window
+// objects, devices, scene frames, viewport, the four photographs loaded again, the background.
+void Setup(benchmark::State& state)
+{
+    Viewer viewer(640, 480);
+    if (!viewer.ok()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    CViewerDlg& dlg = viewer.dlg();
+    Viewer::Quiet quiet;
+    for (auto _ : state) {
+        // What the size handler does, outside the measurement.
+        state.PauseTiming();
+        for (Texture& t : dlg.m_tex)
+            t.Release();
+        D3ZResizeWindow(viewer.hWnd(), 640, 480);
+        dlg.m_bNeedSetup = 1;
+        state.ResumeTiming();
+        dlg.SetupRenderer();
+    }
+}
+BENCHMARK(Setup)->Name("Setup/640x480")->Unit(benchmark::kMillisecond);
+
+void Frame(benchmark::State& state, int width, int height)
+{
+    Viewer viewer(width, height);
+    if (!viewer.ok()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    CViewerDlg& dlg = viewer.dlg();
+    Viewer::Quiet quiet;
+    for (auto _ : state)
+        dlg.RenderFrame();
+}
+BENCHMARK_CAPTURE(Frame, 640x480, 640, 480)->Name("RenderFrame/640x480")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frame, 1920x1080, 1920, 1080)
+    ->Name("RenderFrame/1920x1080")
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
