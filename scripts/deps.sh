@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
-  libpng-dev
+  libpng-dev time
 )
 if [ "${1:-}" = "--desktop-test" ]; then
   packages+=(xvfb xdotool imagemagick x11-utils x11-apps xfonts-base openbox wmctrl)
