@@ -27,17 +27,17 @@ bool DecodeExact(const Bytes& file, gdi::DecodedBitmap& out, std::string& error)
     return gdi::DecodeBmp(copy.get(), file.size(), out, &error);
 }
 
-BmpSpec Rgb24(int width, int height) {
-    BmpSpec s;
+BmpLayout Rgb24(int width, int height) {
+    BmpLayout s;
     s.width = width;
     s.height = height;
     s.pixels.assign(static_cast<std::size_t>((width * 3 + 3) / 4 * 4) * (height < 0 ? -height : height), 0);
     return s;
 }
 
-Bytes Edited(BmpSpec spec, const std::function<void(BmpSpec&)>& edit) {
-    edit(spec);
-    return WriteBmp(spec);
+Bytes Edited(BmpLayout layout, const std::function<void(BmpLayout&)>& edit) {
+    edit(layout);
+    return WriteBmp(layout);
 }
 
 Bytes Patched(Bytes file, std::size_t offset, std::uint32_t value, int width = 4) {
@@ -54,7 +54,7 @@ Bytes Cut(Bytes file, std::size_t size) {
 }
 
 Bytes Fields16(std::uint32_t r, std::uint32_t g, std::uint32_t b, Header header = Header::Info) {
-    BmpSpec s;
+    BmpLayout s;
     s.header = header;
     s.width = 2;
     s.bitsPerPixel = 16;
@@ -67,7 +67,7 @@ Bytes Fields16(std::uint32_t r, std::uint32_t g, std::uint32_t b, Header header 
 }
 
 Bytes Rle(int bpp, int width, int height, Bytes stream) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = width;
     s.height = height;
     s.bitsPerPixel = static_cast<std::uint16_t>(bpp);
@@ -79,10 +79,10 @@ Bytes Rle(int bpp, int width, int height, Bytes stream) {
 
 std::vector<Broken> BrokenFiles() {
     const Bytes info = WriteBmp(Rgb24(3, 2));
-    BmpSpec coreSpec = Rgb24(3, 2);
+    BmpLayout coreSpec = Rgb24(3, 2);
     coreSpec.header = Header::Core;
     const Bytes core = WriteBmp(coreSpec);
-    BmpSpec v5Spec = Rgb24(3, 2);
+    BmpLayout v5Spec = Rgb24(3, 2);
     v5Spec.header = Header::V5;
     const Bytes v5 = WriteBmp(v5Spec);
     const Bytes rle8 = Rle(8, 6, 4, Rle8Stream());
@@ -131,7 +131,7 @@ std::vector<Broken> BrokenFiles() {
         {"core_bpp_16", Patched(core, kCoreBitCountField, 16, 2), "bit depth 16"},
         {"core_bpp_32", Patched(core, kCoreBitCountField, 32, 2), "bit depth 32"},
         {"bitfields_24", Patched(info, kCompressionField, 3), "bit depth 24 for compression 3"},
-        {"bitfields_8", Edited(Rgb24(4, 1), [](BmpSpec& s) { s.bitsPerPixel = 8; s.compression = 3; }), "bit depth 8"},
+        {"bitfields_8", Edited(Rgb24(4, 1), [](BmpLayout& s) { s.bitsPerPixel = 8; s.compression = 3; }), "bit depth 8"},
         {"rle8_at_4", Patched(rle8, kBitCountField, 4, 2), "bit depth 4 for compression 1"},
         {"rle4_at_8", Patched(rle8, kCompressionField, 2), "bit depth 8 for compression 2"},
         {"rle8_at_24", Patched(info, kCompressionField, 1), "bit depth 24"},

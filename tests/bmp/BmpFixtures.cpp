@@ -53,20 +53,20 @@ Fixture Build(const Layout& l) {
             raw.push_back(s.raw);
             rgb.push_back(s.rgb);
         }
-    BmpSpec spec;
-    spec.header = l.header;
-    spec.width = l.width;
-    spec.height = l.topDown ? -l.height : l.height;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(l.bpp);
-    spec.compression = l.compression;
-    spec.colorsUsed = l.colorsUsed;
-    for (int i = 0; i < 3; ++i) spec.masks[i] = l.fileMasks[i];
-    spec.palette = l.palette;
-    spec.pixels = PackRows(raw, l.width, l.height, l.bpp, l.topDown);
+    BmpLayout layout;
+    layout.header = l.header;
+    layout.width = l.width;
+    layout.height = l.topDown ? -l.height : l.height;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(l.bpp);
+    layout.compression = l.compression;
+    layout.colorsUsed = l.colorsUsed;
+    for (int i = 0; i < 3; ++i) layout.masks[i] = l.fileMasks[i];
+    layout.palette = l.palette;
+    layout.pixels = PackRows(raw, l.width, l.height, l.bpp, l.topDown);
 
     Fixture f;
     f.name = l.name;
-    f.file = WriteBmp(spec);
+    f.file = WriteBmp(layout);
     f.width = l.width;
     f.height = l.height;
     f.bitsPerPixel = l.bpp;
@@ -78,21 +78,21 @@ Fixture Build(const Layout& l) {
 
 Fixture BuildRle(const std::string& name, Header header, int bpp) {
     const bool eight = bpp == 8;
-    BmpSpec spec;
-    spec.header = header;
-    spec.width = eight ? 6 : 7;
-    spec.height = eight ? 4 : 3;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(bpp);
-    spec.compression = eight ? 1 : 2;
-    spec.palette = kPalette16;
-    spec.colorsUsed = 16;
-    spec.pixels = eight ? Rle8Stream() : Rle4Stream();
+    BmpLayout layout;
+    layout.header = header;
+    layout.width = eight ? 6 : 7;
+    layout.height = eight ? 4 : 3;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bpp);
+    layout.compression = eight ? 1 : 2;
+    layout.palette = kPalette16;
+    layout.colorsUsed = 16;
+    layout.pixels = eight ? Rle8Stream() : Rle4Stream();
 
     Fixture f;
     f.name = name;
-    f.file = WriteBmp(spec);
-    f.width = spec.width;
-    f.height = spec.height;
+    f.file = WriteBmp(layout);
+    f.width = layout.width;
+    f.height = layout.height;
     f.bitsPerPixel = bpp;
     f.tableSize = 16;
     for (std::uint32_t index : eight ? kRle8Indices : kRle4Indices) f.expected.push_back(kPalette16[index]);

@@ -93,16 +93,16 @@ TEST(BmpRowOrder, TopDownFilesComeOutBottomUp) {
         std::vector<std::uint32_t> values;
         for (int i = 0; i < width * height; ++i)
             values.push_back(static_cast<std::uint32_t>(i * 2654435761u) & (bpp >= 32 ? 0xFFFFFFFFu : (1u << bpp) - 1));
-        BmpSpec spec;
-        spec.width = width;
-        spec.bitsPerPixel = static_cast<std::uint16_t>(bpp);
-        if (bpp <= 8) spec.palette.assign(1u << bpp, 0x808080);
-        spec.height = height;
-        spec.pixels = PackRows(values, width, height, bpp, false);
-        const gdi::DecodedBitmap up = MustDecode(WriteBmp(spec));
-        spec.height = -height;
-        spec.pixels = PackRows(values, width, height, bpp, true);
-        const gdi::DecodedBitmap down = MustDecode(WriteBmp(spec));
+        BmpLayout layout;
+        layout.width = width;
+        layout.bitsPerPixel = static_cast<std::uint16_t>(bpp);
+        if (bpp <= 8) layout.palette.assign(1u << bpp, 0x808080);
+        layout.height = height;
+        layout.pixels = PackRows(values, width, height, bpp, false);
+        const gdi::DecodedBitmap up = MustDecode(WriteBmp(layout));
+        layout.height = -height;
+        layout.pixels = PackRows(values, width, height, bpp, true);
+        const gdi::DecodedBitmap down = MustDecode(WriteBmp(layout));
         EXPECT_EQ(down.height, height);
         EXPECT_EQ(up.bits, down.bits) << bpp << " bits per pixel";
         // And the bottom row of the picture is row 0.
@@ -125,11 +125,11 @@ TEST(BmpColorTable, CoreTriplesBecomeQuadsWithZeroReserved) {
 }
 
 TEST(BmpColorTable, InfoTablesKeepTheReservedByte) {
-    BmpSpec spec;
-    spec.bitsPerPixel = 1;
-    spec.palette = {0xAB123456, 0x00FFFFFF};
-    spec.pixels = PackRows({1}, 1, 1, 1, false);
-    const gdi::DecodedBitmap b = MustDecode(WriteBmp(spec));
+    BmpLayout layout;
+    layout.bitsPerPixel = 1;
+    layout.palette = {0xAB123456, 0x00FFFFFF};
+    layout.pixels = PackRows({1}, 1, 1, 1, false);
+    const gdi::DecodedBitmap b = MustDecode(WriteBmp(layout));
     ASSERT_EQ(b.colorTable.size(), 2u);
     EXPECT_EQ(b.colorTable[0].reserved, 0xAB);
     EXPECT_EQ(b.colorTable[0].red, 0x12);
@@ -145,11 +145,11 @@ TEST(BmpColorTable, InfoTablesKeepTheReservedByte) {
 }
 
 TEST(BmpPixelRgb, OutsideTheBitmapIsBlack) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.pixels = PackRows({0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, 2, 2, 24, false);
-    const gdi::DecodedBitmap b = MustDecode(WriteBmp(spec));
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.pixels = PackRows({0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, 2, 2, 24, false);
+    const gdi::DecodedBitmap b = MustDecode(WriteBmp(layout));
     EXPECT_EQ(gdi::PixelRgb(b, 1, 1), 0xFFFFFFu);
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}})
         EXPECT_EQ(gdi::PixelRgb(b, x, y), 0u) << x << "," << y;

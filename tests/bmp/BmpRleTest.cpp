@@ -9,14 +9,14 @@ namespace {
 using namespace bmptest;
 
 gdi::DecodedBitmap DecodeRle(int bpp, int width, int height, const Bytes& stream) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(bpp);
-    spec.compression = bpp == 8 ? 1 : 2;
-    spec.palette = kPalette16;
-    spec.pixels = stream;
-    const Bytes file = WriteBmp(spec);
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bpp);
+    layout.compression = bpp == 8 ? 1 : 2;
+    layout.palette = kPalette16;
+    layout.pixels = stream;
+    const Bytes file = WriteBmp(layout);
     gdi::DecodedBitmap b;
     std::string error;
     EXPECT_TRUE(gdi::DecodeBmp(file.data(), file.size(), b, &error)) << error;

@@ -35,7 +35,7 @@ void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
     PutU16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-Bytes WriteBmp(const BmpSpec& spec) {
+Bytes WriteBmp(const BmpLayout& layout) {
     Bytes b;
     b.push_back('B');
     b.push_back('M');
@@ -43,42 +43,42 @@ Bytes WriteBmp(const BmpSpec& spec) {
     AppendU32(b, 0);  // reserved
     AppendU32(b, 0);  // pixel offset, patched below
 
-    const std::uint32_t headerSize = HeaderSize(spec.header);
+    const std::uint32_t headerSize = HeaderSize(layout.header);
     AppendU32(b, headerSize);
-    if (spec.header == Header::Core) {
-        AppendU16(b, static_cast<std::uint16_t>(spec.width));
-        AppendU16(b, static_cast<std::uint16_t>(spec.height));
-        AppendU16(b, spec.planes);
-        AppendU16(b, spec.bitsPerPixel);
+    if (layout.header == Header::Core) {
+        AppendU16(b, static_cast<std::uint16_t>(layout.width));
+        AppendU16(b, static_cast<std::uint16_t>(layout.height));
+        AppendU16(b, layout.planes);
+        AppendU16(b, layout.bitsPerPixel);
     } else {
-        AppendU32(b, static_cast<std::uint32_t>(spec.width));
-        AppendU32(b, static_cast<std::uint32_t>(spec.height));
-        AppendU16(b, spec.planes);
-        AppendU16(b, spec.bitsPerPixel);
-        AppendU32(b, spec.compression);
-        AppendU32(b, static_cast<std::uint32_t>(spec.pixels.size()));
+        AppendU32(b, static_cast<std::uint32_t>(layout.width));
+        AppendU32(b, static_cast<std::uint32_t>(layout.height));
+        AppendU16(b, layout.planes);
+        AppendU16(b, layout.bitsPerPixel);
+        AppendU32(b, layout.compression);
+        AppendU32(b, static_cast<std::uint32_t>(layout.pixels.size()));
         AppendU32(b, 2835);  // 72 dots per inch
         AppendU32(b, 2835);
-        AppendU32(b, spec.colorsUsed);
+        AppendU32(b, layout.colorsUsed);
         AppendU32(b, 0);
-        const bool masksInHeader = spec.header != Header::Info;
-        if (masksInHeader || spec.compression == 3)
-            for (std::uint32_t mask : spec.masks) AppendU32(b, mask);
+        const bool masksInHeader = layout.header != Header::Info;
+        if (masksInHeader || layout.compression == 3)
+            for (std::uint32_t mask : layout.masks) AppendU32(b, mask);
         if (masksInHeader) {
             AppendU32(b, 0xFF000000);                     // alpha mask
             AppendU32(b, 0x73524742);                     // colour space "sRGB"
             b.resize(b.size() + 36 + 12, 0);              // endpoints and gammas
-            if (spec.header == Header::V5) b.resize(b.size() + 16, 0);  // intent and profile
+            if (layout.header == Header::V5) b.resize(b.size() + 16, 0);  // intent and profile
         }
     }
-    for (std::uint32_t color : spec.palette) {
+    for (std::uint32_t color : layout.palette) {
         b.push_back(static_cast<std::uint8_t>(color));
         b.push_back(static_cast<std::uint8_t>(color >> 8));
         b.push_back(static_cast<std::uint8_t>(color >> 16));
-        if (spec.header != Header::Core) b.push_back(static_cast<std::uint8_t>(color >> 24));
+        if (layout.header != Header::Core) b.push_back(static_cast<std::uint8_t>(color >> 24));
     }
     PutU32(b, kOffBitsField, static_cast<std::uint32_t>(b.size()));
-    b.insert(b.end(), spec.pixels.begin(), spec.pixels.end());
+    b.insert(b.end(), layout.pixels.begin(), layout.pixels.end());
     PutU32(b, 2, static_cast<std::uint32_t>(b.size()));
     return b;
 }

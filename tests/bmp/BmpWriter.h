@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Header { Core, Info, V4, V5 };
 
-struct BmpSpec {
+struct BmpLayout {
     Header header = Header::Info;
     std::int32_t width = 1;
     std::int32_t height = 1;  // as stored: negative means top-down
@@ -30,7 +30,7 @@ struct BmpSpec {
 
 // The file: file header, bitmap header, masks, colour table, pixels; the pixel offset points
 // just past the colour table.
-Bytes WriteBmp(const BmpSpec& spec);
+Bytes WriteBmp(const BmpLayout& layout);
 
 // Packs raw pixel values (indices, 16/32-bit words, or 0xRRGGBB for 24 bits), given row by row
 // from the top, into padded rows in the file's order.

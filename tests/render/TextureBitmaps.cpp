@@ -13,21 +13,21 @@ namespace rendertest {
 std::vector<std::uint8_t> SolidBmp(int width, int height, int bitsPerPixel, std::uint32_t colour,
                                    int tableSize)
 {
-    bmptest::BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
+    bmptest::BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
     std::vector<std::uint32_t> values(width * height, colour);
     if (bitsPerPixel <= 8) {
-        spec.colorsUsed = tableSize;
+        layout.colorsUsed = tableSize;
         for (int i = 0; i < tableSize; i++)
-            spec.palette.push_back(0x010101u * i);
+            layout.palette.push_back(0x010101u * i);
         if (tableSize > 1)
-            spec.palette[1] = colour;
+            layout.palette[1] = colour;
         values.assign(width * height, 1);
     }
-    spec.pixels = bmptest::PackRows(values, width, height, bitsPerPixel, false);
-    return bmptest::WriteBmp(spec);
+    layout.pixels = bmptest::PackRows(values, width, height, bitsPerPixel, false);
+    return bmptest::WriteBmp(layout);
 }
 
 TempFolder::TempFolder()
