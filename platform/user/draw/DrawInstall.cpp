@@ -1,0 +1,33 @@
+// Puts the drawing into the window layer while the shared library loads, before any window
+// exists. The registries it fills are built on first use, so the order of static initialisation
+// does not matter.
+#include "MenuPopup.h"
+#include "MessageBoxLayout.h"
+#include "Painters.h"
+#include "common/UserHooks.h"
+
+namespace platform {
+// The message-box layout hook is the window layer's newest; until it is there, message boxes keep
+// their dialog-unit layout.
+[[gnu::weak]] void SetMessageBoxArranger(void (*arranger)(HWND box));
+}  // namespace platform
+
+namespace platform::draw {
+
+void InstallWindowDrawing() {
+    SetClassPainter("#32770", PaintDialog);
+    SetClassPainter("STATIC", PaintStatic);
+    SetClassPainter("BUTTON", PaintButton);
+    SetMenuPopupHandler(TrackMenuPopup);
+    if (SetMessageBoxArranger) SetMessageBoxArranger(ArrangeMessageBox);
+}
+
+namespace {
+
+const struct Installer {
+    Installer() { InstallWindowDrawing(); }
+} s_installer;
+
+}  // namespace
+
+}  // namespace platform::draw

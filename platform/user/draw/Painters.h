@@ -1,0 +1,20 @@
+// The pictures of dialogs and their controls, drawn with GDI into each window's pixels: the same
+// on the desktop and on the headless screen. They plug into the window layer as class painters.
+#pragma once
+
+#include "windows.h"
+
+namespace platform::draw {
+
+// "#32770": the dialog face behind the controls.
+void PaintDialog(HWND hWnd, HDC hdc, const PAINTSTRUCT& paint);
+// "STATIC": left, centred or right-aligned text in the dialog font, or an SS_ICON's icon.
+void PaintStatic(HWND hWnd, HDC hdc, const PAINTSTRUCT& paint);
+// "BUTTON": push buttons with the raised bevel, the default button's dark frame, the pushed
+// look, the focus frame and greyed text when disabled.
+void PaintButton(HWND hWnd, HDC hdc, const PAINTSTRUCT& paint);
+
+// Installs the three painters, the system-menu popup and the message-box layout.
+void InstallWindowDrawing();
+
+}  // namespace platform::draw

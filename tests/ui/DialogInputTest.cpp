@@ -1,0 +1,119 @@
+// A modal box with the default OK button, driven by keys and the mouse: Enter, Escape, Space on
+// the focused button and a click end it; the button shows itself pushed while held.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "ScriptedBackend.h"
+#include "TestDialogs.h"
+#include "WindowPixels.h"
+
+using namespace quibtest;
+
+namespace {
+
+constexpr COLORREF kShadow = RGB(128, 128, 128);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+INT_PTR CALLBACK EndOnCommand(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(hDlg, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+HWND OpenBox() { return platform::InnermostModalWindow(); }
+HWND OkButton() { return GetDlgItem(OpenBox(), IDOK); }
+
+// Where the OK button's middle is in the box's client area.
+POINT OkMiddle() {
+    RECT r;
+    GetWindowRect(OkButton(), &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ScreenToClient(OpenBox(), &p);
+    return p;
+}
+
+struct InputCase {
+    const char* name;
+    std::function<void(ScriptedBackend&)> script;
+    INT_PTR result;
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class BoxInput : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(BoxInput, EndsTheBox) {
+    ScriptedBackend backend;
+    RegisterTestResources();
+    GetParam().script(backend);
+    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
+    EXPECT_FALSE(backend.ranDry()) << "the box did not end";
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_EQ(OpenBox(), nullptr);
+}
+
+void Click(ScriptedBackend& b) {
+    b.Then([] {
+        POINT p = OkMiddle();
+        platform::events::MouseButton(OpenBox(), 0, true, p.x, p.y);
+        platform::events::MouseButton(OpenBox(), 0, false, p.x, p.y);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxInput,
+    ::testing::Values(InputCase{"Enter", [](ScriptedBackend& b) { b.Tap(VK_RETURN); }, IDOK},
+                      InputCase{"Escape", [](ScriptedBackend& b) { b.Tap(VK_ESCAPE); }, IDCANCEL},
+                      InputCase{"Space", [](ScriptedBackend& b) { b.Tap(VK_SPACE); }, IDOK},
+                      InputCase{"Click", Click, IDOK},
+                      InputCase{"LettersDoNothingThenEscape",
+                                [](ScriptedBackend& b) {
+                                    b.Tap('Q');
+                                    b.Tap(VK_ESCAPE);
+                                },
+                                IDCANCEL}),
+    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+TEST(BoxInput, HeldSpaceShowsTheButtonPushedUntilReleased) {
+    ScriptedBackend backend;
+    RegisterTestResources();
+    std::vector<COLORREF> seen;
+    auto look = [&] {
+        PaintTree(OpenBox());
+        seen.push_back(PixelAt(OkButton(), 1, 1));
+    };
+    backend.Then(look);
+    backend.Key(VK_SPACE, true);
+    backend.Then(look);
+    backend.Key(VK_SPACE, false);
+    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], kWhite) << "raised before";
+    EXPECT_EQ(seen[1], kShadow) << "flat while held";
+}
+
+TEST(BoxInput, PressShowsPushedAndReleaseOutsideDoesNotClick) {
+    ScriptedBackend backend;
+    RegisterTestResources();
+    COLORREF held = CLR_INVALID;
+    backend.Then([] {
+        POINT p = OkMiddle();
+        platform::events::MouseButton(OpenBox(), 0, true, p.x, p.y);
+    });
+    backend.Then([&] {
+        PaintTree(OpenBox());
+        held = PixelAt(OkButton(), 1, 1);
+        platform::events::MouseButton(OpenBox(), 0, false, 2, 2);
+    });
+    backend.Tap(VK_ESCAPE);
+    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
+    EXPECT_EQ(held, kShadow);
+    EXPECT_EQ(result, IDCANCEL) << "a release away from the button is no click";
+}
+
+}  // namespace
