@@ -24,6 +24,13 @@ SIZE DialogBaseUnits(const char* fontFace, int pointSize);
 using MenuPopupHandler = UINT (*)(HMENU hMenu, int x, int y, HWND owner);
 void SetMenuPopupHandler(MenuPopupHandler handler);
 
+// Lays out a message box to fit its text: moves and sizes the icon static, the text static
+// (id 0xFFFF) and the OK button, then sizes and centres the box (over its owner, else the
+// screen). Called inside the box's WM_INITDIALOG; without an arranger the dialog-unit layout stays.
+using MessageBoxArranger = void (*)(HWND box);
+void SetMessageBoxArranger(MessageBoxArranger arranger);
+MessageBoxArranger GetMessageBoxArranger();
+
 // The dialog colour behind dialogs and controls (RGB(212, 208, 200)).
 constexpr COLORREF kDialogColor = RGB(212, 208, 200);
 // Fills rect (client coordinates) of hWnd's pixels with a colour, clipped.

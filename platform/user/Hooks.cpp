@@ -21,6 +21,7 @@ std::vector<PainterEntry>& Painters() {
 }
 
 DialogBaseUnitsProvider g_baseUnitsProvider = nullptr;
+MessageBoxArranger g_messageBoxArranger = nullptr;
 
 }  // namespace
 
@@ -42,6 +43,9 @@ WindowPainter GetClassPainter(const char* className) {
 }
 
 void SetDialogBaseUnitsProvider(DialogBaseUnitsProvider provider) { g_baseUnitsProvider = provider; }
+
+void SetMessageBoxArranger(MessageBoxArranger arranger) { g_messageBoxArranger = arranger; }
+MessageBoxArranger GetMessageBoxArranger() { return g_messageBoxArranger; }
 
 SIZE DialogBaseUnits(const char* fontFace, int pointSize) {
     if (g_baseUnitsProvider) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "../common/UserHooks.h"
 
 namespace platform::user {
 
@@ -31,7 +32,9 @@ int LineCells(const std::string& line) {
 
 INT_PTR CALLBACK MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG:
+        if (MessageBoxArranger arrange = GetMessageBoxArranger()) arrange(hWnd);
+        return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             // The only button is OK: Escape and the close box answer OK as well.

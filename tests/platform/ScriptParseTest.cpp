@@ -31,9 +31,10 @@ TEST(ScriptParse, AcceptsEveryStepWithCommentsAndBlankLines) {
         "syscommand 61536\n"
         "capture shot one.png\n"
         "capture-client client.png\n"
-        "capture-active box.png\n");
+        "capture-active box.png\n"
+        "capture-window menu.png\n");
     ASSERT_FALSE(r.error) << r.error->line << ": " << r.error->message;
-    ASSERT_EQ(r.steps.size(), 19u);
+    ASSERT_EQ(r.steps.size(), 20u);
     EXPECT_EQ(r.steps[0].kind, StepKind::Frames);
     EXPECT_EQ(r.steps[0].a, 3);
     EXPECT_EQ(r.steps[0].line, 3);
@@ -58,6 +59,7 @@ TEST(ScriptParse, AcceptsEveryStepWithCommentsAndBlankLines) {
     EXPECT_EQ(r.steps[17].file, "client.png");
     EXPECT_EQ(r.steps[18].kind, StepKind::CaptureActive);
     EXPECT_EQ(r.steps[18].file, "box.png");
+    EXPECT_EQ(r.steps[19].kind, StepKind::CaptureWindow);
 }
 
 TEST(ScriptParse, KeyNames) {

@@ -106,7 +106,8 @@ struct Parser {
             if (!n) return Fail(line, "syscommand: '" + w[1] + "' is not a command id of 0 to 0xFFFF");
             step.kind = StepKind::SysCommand;
             step.a = *n;
-        } else if (name == "capture" || name == "capture-client" || name == "capture-active") {
+        } else if (name == "capture" || name == "capture-client" || name == "capture-active" ||
+                   name == "capture-window") {
             if (w.size() < 2) return Fail(line, name + ": expected: " + name + " FILE");
             // The file name is the rest of the line, so it may hold spaces.
             std::size_t at = text.find(name) + name.size();
@@ -114,7 +115,8 @@ struct Parser {
             std::size_t end = text.find_last_not_of(" \t\r");
             step.kind = name == "capture"          ? StepKind::Capture
                         : name == "capture-client" ? StepKind::CaptureClient
-                                                   : StepKind::CaptureActive;
+                        : name == "capture-active" ? StepKind::CaptureActive
+                                                   : StepKind::CaptureWindow;
             step.file = text.substr(start, end - start + 1);
         } else {
             return Fail(line, "unknown step '" + name + "'");

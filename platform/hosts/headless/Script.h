@@ -11,6 +11,7 @@
 //   capture FILE             a PNG of the virtual screen
 //   capture-client FILE      a PNG of the main window's client area
 //   capture-active FILE      a PNG of the active window's client area (a dialog, a message box)
+//   capture-window FILE      a PNG of the topmost shown window's client area (also a popup menu)
 #pragma once
 
 #include <optional>
@@ -23,7 +24,7 @@ namespace quib::headless {
 
 enum class StepKind {
     Frames, Wait, Key, Focus, Resize, Move, Minimize, Maximize, Restore, Close, SysCommand, Capture, CaptureClient,
-    CaptureActive
+    CaptureActive, CaptureWindow
 };
 
 enum class KeyAction { Down, Up, Tap };

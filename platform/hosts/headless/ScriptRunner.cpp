@@ -146,22 +146,29 @@ void ScriptRunner::Execute(const Step& step) {
     case StepKind::Capture: Capture(step, CaptureWhat::Screen); break;
     case StepKind::CaptureClient: Capture(step, CaptureWhat::MainClient); break;
     case StepKind::CaptureActive: Capture(step, CaptureWhat::ActiveClient); break;
+    case StepKind::CaptureWindow: Capture(step, CaptureWhat::TopmostClient); break;
     default: break;
     }
 }
 
 void ScriptRunner::Capture(const Step& step, CaptureWhat what) {
-    static constexpr const char* kNames[] = {"capture", "capture-client", "capture-active"};
+    static constexpr const char* kNames[] = {"capture", "capture-client", "capture-active", "capture-window"};
     const char* name = kNames[static_cast<int>(what)];
     platform::headless::RgbImage image;
     if (what == CaptureWhat::Screen) {
         image = m_backend.ComposeScreen();
     } else if (what == CaptureWhat::MainClient) {
         image = m_backend.ComposeClient(MainWindow(&step));
-    } else {
+    } else if (what == CaptureWhat::ActiveClient) {
         HWND active = GetActiveWindow();
         if (!active) Fail(step, std::string(name) + ": no window is active");
         image = m_backend.ComposeClient(active);
+    } else {
+        HWND topmost = nullptr;
+        for (HWND w : platform::TopLevelWindowsBottomToTop())
+            if (platform::IsTopLevelShown(w)) topmost = w;
+        if (!topmost) Fail(step, std::string(name) + ": no window is shown");
+        image = m_backend.ComposeClient(topmost);
     }
     std::string error;
     if (!platform::headless::WritePng(image, step.file, error)) Fail(step, std::string(name) + ": " + error);

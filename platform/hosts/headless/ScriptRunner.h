@@ -32,7 +32,7 @@ private:
     void Execute(const Step& step);
     void EndOfScript(DWORD timeoutMs);
     HWND MainWindow(const Step* step) const;
-    enum class CaptureWhat { Screen, MainClient, ActiveClient };
+    enum class CaptureWhat { Screen, MainClient, ActiveClient, TopmostClient };
     void Capture(const Step& step, CaptureWhat what);
 
     platform::headless::HeadlessBackend& m_backend;

@@ -6,12 +6,6 @@
 #include "Painters.h"
 #include "common/UserHooks.h"
 
-namespace platform {
-// The message-box layout hook is the window layer's newest; until it is there, message boxes keep
-// their dialog-unit layout.
-[[gnu::weak]] void SetMessageBoxArranger(void (*arranger)(HWND box));
-}  // namespace platform
-
 namespace platform::draw {
 
 void InstallWindowDrawing() {
@@ -19,7 +13,7 @@ void InstallWindowDrawing() {
     SetClassPainter("STATIC", PaintStatic);
     SetClassPainter("BUTTON", PaintButton);
     SetMenuPopupHandler(TrackMenuPopup);
-    if (SetMessageBoxArranger) SetMessageBoxArranger(ArrangeMessageBox);
+    SetMessageBoxArranger(ArrangeMessageBox);
 }
 
 namespace {
