@@ -6,7 +6,7 @@ PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure run run-headless test test-fast test-asan bench photographs fuzz install clean
+.PHONY: all deps configure run run-headless test test-fast test-asan bench photographs ui-references fuzz install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,6 +41,10 @@ bench: all
 photographs: configure
 	cmake --build $(BUILD) -j $(JOBS) --target photograph
 	$(BUILD)/photograph res
+
+# The reference captures of the About box, the system menu and a message box (on purpose only).
+ui-references: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ui-references
 
 fuzz: all
 	bash scripts/fuzz-bmp.sh $(FUZZ_SECONDS)
