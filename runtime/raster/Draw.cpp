@@ -68,8 +68,9 @@ bool HasAvx2() {
 void Draw(const Target& target, const RenderState& state, Primitive primitive,
           const TLVertex* v, int count, Path path) {
     if (!v || count < 3) return;
-    DrawCtx c;
-    if (!MakeDrawCtx(target, state, c)) return;
+    const DrawCtx* ctx = CachedDrawCtx(target, state);
+    if (!ctx) return;
+    const DrawCtx& c = *ctx;
     const RasterFn fn = Select(path);
 
     switch (primitive) {

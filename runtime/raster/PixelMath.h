@@ -18,11 +18,12 @@ namespace raster::detail {
 // cvttss2si: truncation; NaN and values beyond int give INT32_MIN.
 inline int32_t TruncToInt(float f) { return _mm_cvtt_ss2si(_mm_set_ss(f)); }
 
-// Truncation corrected down by one where it rounded up (negative fractions); wraps like the
-// vector integer add for the INT32_MIN produced by huge values.
+// Rounding down, then cvttss2si: INT32_MIN for NaN and for values beyond int, as the vector
+// floor (roundps) followed by the conversion gives. Truncation is corrected down by one where
+// it rounded up (negative fractions), except where it already gave INT32_MIN.
 inline int32_t FloorToInt(float f) {
     const int32_t t = TruncToInt(f);
-    return static_cast<float>(t) > f ? static_cast<int32_t>(static_cast<uint32_t>(t) - 1u) : t;
+    return static_cast<float>(t) > f && t != INT32_MIN ? t - 1 : t;
 }
 
 // maxps / minps: the second operand where the comparison fails (NaN included).

@@ -3,6 +3,8 @@
 // program can end up using instructions the processor may lack.
 #include <immintrin.h>
 
+#include <bit>
+
 #include "Setup.h"
 
 #pragma GCC push_options
@@ -26,6 +28,8 @@ struct V {
     static F fmax(F a, F b) { return _mm256_max_ps(a, b); }
     static I fcmpgt(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }
     static I cvtt(F a) { return _mm256_cvttps_epi32(a); }
+    // As FloorToInt: rounding down is exact, the conversion gives INT32_MIN out of range.
+    static I FloorToInt(F a) { return _mm256_cvttps_epi32(_mm256_floor_ps(a)); }
     static F cvtf(I a) { return _mm256_cvtepi32_ps(a); }
 
     static I iset(int32_t v) { return _mm256_set1_epi32(v); }
@@ -68,18 +72,22 @@ struct V {
 
     static I mulIota(int32_t d) { return _mm256_mullo_epi32(iset(d), iota()); }
     static I mullo32(I a, I b) { return _mm256_mullo_epi32(a, b); }
+    static I shiftCount(int n) { return iset(n); }
+    static I shl(I a, I count) { return _mm256_sllv_epi32(a, count); }
     // Eight plain loads: the gather instruction is slower than this on processors whose
-    // microcode guards it against data sampling.
+    // microcode guards it against data sampling. The indices are taken as unsigned (they are
+    // masked into the texture), so no address needs its index sign-extended first.
     static I Gather(const uint32_t* base, I index) {
-        const __m128i lo = _mm256_castsi256_si128(index), hi = _mm256_extracti128_si256(index, 1);
-        const __m128i a = _mm_setr_epi32(static_cast<int>(base[_mm_cvtsi128_si32(lo)]),
-                                         static_cast<int>(base[_mm_extract_epi32(lo, 1)]),
-                                         static_cast<int>(base[_mm_extract_epi32(lo, 2)]),
-                                         static_cast<int>(base[_mm_extract_epi32(lo, 3)]));
-        const __m128i b = _mm_setr_epi32(static_cast<int>(base[_mm_cvtsi128_si32(hi)]),
-                                         static_cast<int>(base[_mm_extract_epi32(hi, 1)]),
-                                         static_cast<int>(base[_mm_extract_epi32(hi, 2)]),
-                                         static_cast<int>(base[_mm_extract_epi32(hi, 3)]));
+        alignas(32) uint32_t i[N];
+        _mm256_store_si256(reinterpret_cast<I*>(i), index);
+        __m128i a = _mm_cvtsi32_si128(static_cast<int>(base[i[0]]));
+        __m128i b = _mm_cvtsi32_si128(static_cast<int>(base[i[4]]));
+        a = _mm_insert_epi32(a, static_cast<int>(base[i[1]]), 1);
+        b = _mm_insert_epi32(b, static_cast<int>(base[i[5]]), 1);
+        a = _mm_insert_epi32(a, static_cast<int>(base[i[2]]), 2);
+        b = _mm_insert_epi32(b, static_cast<int>(base[i[6]]), 2);
+        a = _mm_insert_epi32(a, static_cast<int>(base[i[3]]), 3);
+        b = _mm_insert_epi32(b, static_cast<int>(base[i[7]]), 3);
         return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
     }
 
@@ -119,12 +127,11 @@ struct V {
         return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), _mm256_cmpgt_epi32(iset(n), iota()));
     }
 
-    // Lanes outside the mask are never beyond the target's row, and are not written.
-    static void StoreC(uint32_t* p, I v, I mask, int bits, int) {
-        if (bits == (1 << N) - 1)
-            _mm256_storeu_si256(reinterpret_cast<I*>(p), v);
-        else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+    // Lanes outside the mask are never beyond the target's row, and are not written. One masked
+    // store whatever the mask: choosing a plain store for full groups costs a branch that tiny
+    // triangles keep mispredicting.
+    static void StoreC(uint32_t* p, I v, I mask, int, int) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
     }
 };
 

@@ -1,6 +1,8 @@
 // Four lanes with SSE2, the instruction set every x86-64 processor has.
 #include <emmintrin.h>
 
+#include <bit>
+
 #include "Setup.h"
 
 namespace raster::detail {
@@ -21,6 +23,13 @@ struct V {
     static F fmax(F a, F b) { return _mm_max_ps(a, b); }
     static I fcmpgt(F a, F b) { return _mm_castps_si128(_mm_cmpgt_ps(a, b)); }
     static I cvtt(F a) { return _mm_cvttps_epi32(a); }
+    // As FloorToInt: truncation, less one where it rounded up, unless it gave INT32_MIN.
+    static I FloorToInt(F a) {
+        const I t = _mm_cvttps_epi32(a);
+        const I up = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), a));
+        const I atMin = _mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN));
+        return _mm_add_epi32(t, _mm_andnot_si128(atMin, up));
+    }
     static F cvtf(I a) { return _mm_cvtepi32_ps(a); }
 
     static I iset(int32_t v) { return _mm_set1_epi32(v); }
@@ -64,6 +73,9 @@ struct V {
         const I odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
         return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
     }
+
+    static I shiftCount(int n) { return _mm_cvtsi32_si128(n); }
+    static I shl(I a, I count) { return _mm_sll_epi32(a, count); }
 
     static I Gather(const uint32_t* base, I index) {
         alignas(16) int32_t i[N];

@@ -118,6 +118,60 @@ bool MakeDrawCtx(const Target& target, const RenderState& s, DrawCtx& c) {
     return true;
 }
 
+namespace {
+
+bool SameFormat(const PixelFormat& a, const PixelFormat& b) {
+    return a.bitsPerPixel == b.bitsPerPixel && a.rMask == b.rMask && a.gMask == b.gMask && a.bMask == b.bMask &&
+           a.aMask == b.aMask && a.palette == b.palette && a.inverse == b.inverse;
+}
+
+bool SameTarget(const Target& a, const Target& b) {
+    return a.color == b.color && a.pitch == b.pitch && a.width == b.width && a.height == b.height &&
+           SameFormat(a.format, b.format) && a.z == b.z && a.zPitch == b.zPitch && a.clipLeft == b.clipLeft &&
+           a.clipTop == b.clipTop && a.clipRight == b.clipRight && a.clipBottom == b.clipBottom;
+}
+
+bool SameTexture(const Texture* a, const Texture* b) {
+    if (!a || !b) return a == b;
+    return a->argb == b->argb && a->width == b->width && a->height == b->height &&
+           a->pitchPixels == b->pitchPixels && a->hasAlpha == b->hasAlpha && a->opaque == b->opaque;
+}
+
+bool SameState(const RenderState& a, const RenderState& b) {
+    return a.cull == b.cull && a.zEnable == b.zEnable && a.zWrite == b.zWrite && a.zFunc == b.zFunc &&
+           a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend && a.destBlend == b.destBlend &&
+           a.shade == b.shade && a.textureBlend == b.textureBlend && a.filter == b.filter &&
+           a.perspective == b.perspective && a.addressU == b.addressU && a.addressV == b.addressV &&
+           a.specular == b.specular;
+}
+
+}  // namespace
+
+const DrawCtx* CachedDrawCtx(const Target& target, const RenderState& state) {
+    // A device draws thousands of primitives with one target and one state between changes:
+    // decoding them again for each costs as much as setting up a small triangle.
+    struct Cache {
+        Target target;
+        RenderState state;
+        Texture texture;  // the one state.texture pointed to, as it was
+        DrawCtx ctx;
+        bool ok = false, valid = false;
+    };
+    thread_local Cache cache;
+    const Texture* tex = state.texture;
+    const Texture* cachedTex = cache.state.texture ? &cache.texture : nullptr;
+    if (!cache.valid || !SameTarget(target, cache.target) || !SameState(state, cache.state) ||
+        !SameTexture(tex, cachedTex)) {
+        cache.target = target;
+        cache.state = state;
+        if (tex) cache.texture = *tex;
+        cache.ctx = DrawCtx{};
+        cache.ok = MakeDrawCtx(target, state, cache.ctx);
+        cache.valid = true;
+    }
+    return cache.ok ? &cache.ctx : nullptr;
+}
+
 void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b, const PVert& d,
                   uint32_t flatColor, uint32_t flatSpecular) {
     int64_t area = static_cast<int64_t>(b.X - a.X) * (d.Y - a.Y) -

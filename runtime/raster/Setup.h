@@ -107,6 +107,10 @@ void RasterAvx2(const DrawCtx& c, const TriSetup& t);
 // Decodes target and state; false when nothing can be drawn.
 bool MakeDrawCtx(const Target& target, const RenderState& state, DrawCtx& c);
 
+// The same, kept from the last call on this thread while target and state stay the same; null
+// when nothing can be drawn.
+const DrawCtx* CachedDrawCtx(const Target& target, const RenderState& state);
+
 inline bool FiniteFloat(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);

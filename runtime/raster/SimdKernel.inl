@@ -25,9 +25,9 @@ struct Lanes {
 
     // Per-triangle constants of the loops.
     struct Consts {
-        I wMask, hMask, pitch;  // fast texture addressing
-        I outAnd, outOr;        // direct output: what the target keeps of the texel
-        I diffuse;              // direct output without texture: the stored pixel
+        I wMask, hMask, pitchShift;  // fast texture addressing: the pitch is 1 << shift
+        I outAnd, outOr;             // direct output: what the target keeps of the texel
+        I diffuse;                   // direct output without texture: the stored pixel
     };
 
     static RASTER_INLINE F Plane(const Row& r, int a, F fk) { return V::fadd(r.base[a], V::fmul(r.dx[a], fk)); }
@@ -45,10 +45,7 @@ struct Lanes {
         return out;
     }
 
-    static RASTER_INLINE I Floor(F f) {
-        const I t = V::cvtt(f);
-        return V::iadd(t, V::fcmpgt(V::cvtf(t), f));  // -1 where truncation rounded up
-    }
+    static RASTER_INLINE I Floor(F f) { return V::FloorToInt(f); }
 
     static RASTER_INLINE I Depth(const Row& r, F fk) {
         return V::cvtt(V::fadd(
@@ -141,7 +138,7 @@ struct Lanes {
         const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
         const I ix = V::iand(Floor(V::fmul(Plane(r, kU, fk), w)), k.wMask);
         const I iy = V::iand(Floor(V::fmul(Plane(r, kV, fk), w)), k.hMask);
-        return V::Gather(c.tex.texels, V::iadd(V::mullo32(iy, k.pitch), ix));
+        return V::Gather(c.tex.texels, V::iadd(V::shl(iy, k.pitchShift), ix));
     }
 
     static I FetchAny(const DrawCtx& c, const Row& r, F fk, int bits) {
@@ -243,7 +240,7 @@ struct Lanes {
         if constexpr (T == kTexFast) {
             k.wMask = V::iset(static_cast<int32_t>(c.tex.wMask));
             k.hMask = V::iset(static_cast<int32_t>(c.tex.hMask));
-            k.pitch = V::iset(c.tex.pitch);
+            k.pitchShift = V::shiftCount(std::countr_zero(static_cast<uint32_t>(c.tex.pitch)));
         }
         if constexpr (Direct) {
             // The texel as the target stores it: without alpha the top byte is 0, with it the
@@ -272,22 +269,19 @@ struct Lanes {
 
         if (t.fits32) {
             // Small enough for 32-bit edge functions: test N pixels at once against all edges.
-            I laneE[3], stepE[3];
-            int32_t rowE[3], dEy[3];
+            I rowE[3], stepE[3], dEy[3];  // the lanes' edge values at the row's start
             for (int i = 0; i < 3; ++i) {
-                laneE[i] = V::mulIota(static_cast<int32_t>(t.dEx[i]));
+                rowE[i] = V::iadd(V::iset(static_cast<int32_t>(t.e00[i])),
+                                  V::mulIota(static_cast<int32_t>(t.dEx[i])));
                 stepE[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N));
-                rowE[i] = static_cast<int32_t>(t.e00[i]);
-                dEy[i] = static_cast<int32_t>(t.dEy[i]);
+                dEy[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
             }
             // Lanes past the box's right end are outside some edge, unless the box was cut
             // there by the clip rectangle: only then does a lane need testing against it.
             const bool cutRight = t.clippedRight;
             const I width = V::iset(w);
             for (int y = t.yo; y <= t.y1; ++y) {
-                I e0 = V::iadd(V::iset(rowE[0]), laneE[0]);
-                I e1 = V::iadd(V::iset(rowE[1]), laneE[1]);
-                I e2 = V::iadd(V::iset(rowE[2]), laneE[2]);
+                I e0 = rowE[0], e1 = rowE[1], e2 = rowE[2];
                 I lane = iota;
                 F fk = V::fiota();
                 bool seen = false;
@@ -311,7 +305,7 @@ struct Lanes {
                     lane = V::iadd(lane, V::iset(N));
                     fk = V::fadd(fk, V::fset(static_cast<float>(N)));
                 }
-                for (int i = 0; i < 3; ++i) rowE[i] += dEy[i];
+                for (int i = 0; i < 3; ++i) rowE[i] = V::iadd(rowE[i], dEy[i]);
             }
             return;
         }
@@ -333,9 +327,11 @@ struct Lanes {
 
     template <int Z, int T, bool Direct>
     static void RunAt(const DrawCtx& c, const TriSetup& t) {
-        // Groups reach up to N - 1 pixels past the box: near the target's right end their
-        // memory needs the careful loads and stores.
-        if (t.xo + ((t.x1 - t.xo) / N + 1) * N <= c.width)
+        // Groups reach up to N - 1 pixels past the box (past its end on the box's grid, past
+        // the span's end on the span path, whose groups start where the span does): near the
+        // target's right end their memory needs the careful loads and stores.
+        const int reach = t.fits32 ? t.xo + ((t.x1 - t.xo) / N + 1) * N : t.x1 + N;
+        if (reach <= c.width)
             Run<Z, T, Direct, false>(c, t);
         else
             Run<Z, T, Direct, true>(c, t);
@@ -343,9 +339,10 @@ struct Lanes {
 
     static void Triangle(const DrawCtx& c, const TriSetup& t) {
         const int z = !c.zTest ? kNoZ : (c.zFunc == Compare::LessEqual && c.zWrite ? kZLessEqual : kZAny);
-        const int tex = !c.textured ? kNoTex
-                        : (c.tex.pow2Wrap && !c.tex.linear && c.perspective) ? kTexFast
-                                                                               : kTexAny;
+        // The fast fetch wraps by masks and finds a texel row by a shift.
+        const bool fastTex = c.tex.pow2Wrap && !c.tex.linear && c.perspective &&
+                             std::has_single_bit(static_cast<uint32_t>(c.tex.pitch));
+        const int tex = !c.textured ? kNoTex : fastTex ? kTexFast : kTexAny;
         const bool direct = c.fmt.kind == FormatKind::Argb8888 && !t.blend && !c.specular &&
                             (tex == kNoTex ? t.constDiffuse : tex == kTexFast && t.texelIsSource);
         if (direct) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -120,6 +121,39 @@ TEST_P(Clipping, ViewportCutsAnOrdinaryTriangle) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) ASSERT_EQ(c.Rgb(x, y) != 0, InViewport(x, y)) << x << "," << y;
     EXPECT_TRUE(c.FenceIntact());
+}
+
+// A triangle too large for the 32-bit edge loop whose rows start off the 8-pixel grid and run
+// to the end of a target row that ends its buffer: the groups that reach past the row must not
+// touch memory there (the address sanitizer sees it, the buffers have no border). The pixels
+// are the reference's.
+TEST_P(Clipping, LargeTriangleEndingAtTheBuffersEnd) {
+    constexpr int kW = 24, kH = 5;
+    auto draw = [](Path path, std::vector<uint32_t>& color, std::vector<uint16_t>& z) {
+        color.assign(kW * kH, 0);
+        z.assign(kW * kH, 0xFFFF);
+        raster::Target t;
+        t.color = reinterpret_cast<uint8_t*>(color.data());
+        t.pitch = kW * 4;
+        t.width = kW, t.height = kH;
+        t.format = Argb32();
+        t.z = z.data();
+        t.zPitch = kW * 2;
+        t.clipRight = kW, t.clipBottom = kH;
+        const TLVertex tri[3] = {Vertex(-1500, -3000, 0.25f, 1, 0xFF204060), Vertex(10, 20, 0.5f, 1, 0xFF204060),
+                                 Vertex(3000, 20, 0.75f, 1, 0xFF204060)};
+        raster::RenderState s;
+        s.cull = raster::Cull::None;
+        raster::Draw(t, s, Primitive::TriangleList, tri, 3, path);
+    };
+    std::vector<uint32_t> refColor, color;
+    std::vector<uint16_t> refZ, z;
+    draw(Path::Scalar, refColor, refZ);
+    ASSERT_EQ(refColor[4 * kW + 1], 0u);  // left of the edge on the last row
+    ASSERT_NE(refColor[4 * kW + kW - 1], 0u);
+    draw(GetParam(), color, z);
+    EXPECT_EQ(color, refColor);
+    EXPECT_EQ(z, refZ);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Clipping, ::testing::ValuesIn(kAllPaths),

@@ -31,7 +31,7 @@ struct Textures {
 
 class Scenario {
 public:
-    explicit Scenario(uint32_t seed) : rng_(seed) {}
+    Scenario(uint32_t seed, float texRange) : rng_(seed), texRange_(texRange) {}
 
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
@@ -83,14 +83,15 @@ public:
             v.color = white ? 0xFFFFFFFF : (Coin(50) ? base : Bits());
             if (Coin(30)) v.color |= 0xFF000000;
             v.specular = Bits();
-            v.tu = Real(-3, 3);
-            v.tv = Real(-3, 3);
+            v.tu = Real(-texRange_, texRange_);
+            v.tv = Real(-texRange_, texRange_);
             out.push_back(v);
         }
     }
 
 private:
     std::mt19937 rng_;
+    float texRange_;
 };
 
 struct FormatCase {
@@ -117,7 +118,7 @@ void Randomise(Canvas& c, uint32_t seed) {
     }
 }
 
-void CompareAllPaths(int size, int spread, int rounds, uint32_t seed) {
+void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texRange = 3.0f) {
     static const Textures textures;
     uint32_t palette[256];
     std::mt19937 prng(11);
@@ -126,7 +127,7 @@ void CompareAllPaths(int size, int spread, int rounds, uint32_t seed) {
     raster::BuildInverse(palette, inverse.data());
     const std::vector<FormatCase> formats = Formats(palette, inverse.data());
 
-    Scenario sc(seed);
+    Scenario sc(seed, texRange);
     std::vector<TLVertex> fan;
     int drewSomething = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -163,6 +164,10 @@ void CompareAllPaths(int size, int spread, int rounds, uint32_t seed) {
 TEST(PathAgreement, SmallFansGrazingPixelCentres) { CompareAllPaths(48, 48, 700, 100); }
 
 TEST(PathAgreement, LargeTrianglesOnTheSpanPath) { CompareAllPaths(40, 40000, 200, 200); }
+
+// Texel coordinates beyond the range of int, where rounding down and converting must give the
+// same texel in every path.
+TEST(PathAgreement, TextureCoordinatesBeyondInt) { CompareAllPaths(32, 32, 150, 300, 2.0e8f); }
 
 TEST(PathAgreement, SimdIsTheBestVectorPath) {
     Canvas a(32, 32), b(32, 32);
