@@ -260,11 +260,11 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
         // Colour channels: red, green, blue, alpha are bytes 2, 1, 0, 3.
         static constexpr int kByte[] = {2, 1, 0, 3, 2, 1, 0};
         for (int k = t.diffusePlanes ? kR : kSR; k <= (t.specularPlanes ? kSB : kA); ++k) {
-            const bool spec = k >= kSR;
+            const bool isSpecular = k >= kSR;
             const int byte = kByte[k - kR];
-            const float a0 = static_cast<float>(Channel(spec ? v[0]->specular : v[0]->color, byte));
-            const float d1 = static_cast<float>(Channel(spec ? v[1]->specular : v[1]->color, byte)) - a0;
-            const float d2 = static_cast<float>(Channel(spec ? v[2]->specular : v[2]->color, byte)) - a0;
+            const float a0 = static_cast<float>(Channel(isSpecular ? v[0]->specular : v[0]->color, byte));
+            const float d1 = static_cast<float>(Channel(isSpecular ? v[1]->specular : v[1]->color, byte)) - a0;
+            const float d2 = static_cast<float>(Channel(isSpecular ? v[2]->specular : v[2]->color, byte)) - a0;
             t.ddx[k] = (d1 * y20 - d2 * y10) * inv;
             t.ddy[k] = (d2 * x10 - d1 * x20) * inv;
             t.a00[k] = a0 + t.ddx[k] * ox + t.ddy[k] * oy;

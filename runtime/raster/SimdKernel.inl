@@ -171,8 +171,8 @@ struct Lanes {
             src = t.texelIsSource ? texel : Combine(c.texBlend, c.tex.hasAlpha, texel, diffuse);
         }
         if (c.specular) {
-            const I spec = t.constSpecular ? V::iset(static_cast<int32_t>(t.specular)) : Gouraud(r, fk, kSR, false);
-            src = V::adds8(src, V::iand(spec, V::iset(0x00FFFFFF)));
+            const I specularColor = t.constSpecular ? V::iset(static_cast<int32_t>(t.specular)) : Gouraud(r, fk, kSR, false);
+            src = V::adds8(src, V::iand(specularColor, V::iset(0x00FFFFFF)));
         }
         if (c.fmt.kind == FormatKind::Argb8888) {
             uint32_t* p = reinterpret_cast<uint32_t*>(crow) + x;
