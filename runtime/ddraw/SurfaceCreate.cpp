@@ -133,17 +133,16 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
     std::uint8_t* memory = nullptr;
     if (!primary) {
         std::uint64_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
-        memory = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, rounded));
+        memory = Surface::FreeDeleter::AllocateZeroed(rounded);
         if (!memory) {
             if (videoBytes) VideoMemory::Give(videoBytes);
             return DDERR_OUTOFMEMORY;
         }
-        std::memset(memory, 0, rounded);
     }
 
     auto* surface = new (std::nothrow) Surface(owner, caps, width, height, format, zDepth);
     if (!surface) {
-        std::free(memory);
+        Surface::FreeDeleter{}(memory);
         if (videoBytes) VideoMemory::Give(videoBytes);
         return DDERR_OUTOFMEMORY;
     }

@@ -1,6 +1,8 @@
 #include "Texels.h"
 
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "PixelMath.h"
 
@@ -86,15 +88,110 @@ bool FormatHasAlpha(const PixelFormat& format) {
     return format.bitsPerPixel > 8 && format.aMask != 0;
 }
 
+namespace {
+
+// Each format's row loop on its own, with the pixel size known to the compiler: this runs over
+// every texel each time a texture changes, the first frame included.
+using RowFn = void (*)(const FormatInfo& f, const uint8_t* row, uint32_t* out, int width);
+
+void RowArgb(const FormatInfo& f, const uint8_t* row, uint32_t* out, int width) {
+    if (f.hasAlpha) {
+        std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+        out[x] = v | 0xFF000000u;
+    }
+}
+
+// Byte-aligned 8-bit channels (any order, alpha or none) in 24 or 32 bits.
+template <int Bytes>
+void RowBytes(const FormatInfo& f, const uint8_t* row, uint32_t* out, int width) {
+    const int sb = f.shift[0], sg = f.shift[1], sr = f.shift[2], sa = f.shift[3];
+    const uint32_t base = f.hasAlpha ? 0 : 0xFF000000u;
+    const uint32_t aKeep = f.bits[3] ? 0xFFu : 0u;
+    for (int x = 0; x < width; ++x) {
+        const uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Bytes;
+        uint32_t raw;
+        if constexpr (Bytes == 3) {
+            raw = p[0] | (p[1] << 8) | (p[2] << 16);
+        } else {
+            std::memcpy(&raw, p, 4);
+        }
+        out[x] = base | ((raw >> sb) & 0xFF) | (((raw >> sg) & 0xFF) << 8) |
+                 (((raw >> sr) & 0xFF) << 16) | (((raw >> sa) & aKeep) << 24);
+    }
+}
+
+// B, G, R bytes in that order with no alpha, the usual 24-bit layout: four texels from three
+// words at a time.
+void RowBgr24(const FormatInfo&, const uint8_t* row, uint32_t* out, int width) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        uint32_t w[3];
+        std::memcpy(w, row + static_cast<std::ptrdiff_t>(x) * 3, 12);
+        out[x] = 0xFF000000u | (w[0] & 0xFFFFFF);
+        out[x + 1] = 0xFF000000u | (w[0] >> 24) | ((w[1] & 0xFFFF) << 8);
+        out[x + 2] = 0xFF000000u | (w[1] >> 16) | ((w[2] & 0xFF) << 16);
+        out[x + 3] = 0xFF000000u | (w[2] >> 8);
+    }
+    for (; x < width; ++x) {
+        const uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 3;
+        out[x] = 0xFF000000u | p[0] | (p[1] << 8) | (p[2] << 16);
+    }
+}
+
+template <int Bytes>
+void RowGeneric(const FormatInfo& f, const uint8_t* row, uint32_t* out, int width) {
+    for (int x = 0; x < width; ++x)
+        out[x] = RawToArgb(f, LoadRaw(row + static_cast<std::ptrdiff_t>(x) * Bytes, Bytes));
+}
+
+bool ByteChannels(const FormatInfo& f) {
+    for (int i = 0; i < 4; ++i) {
+        if (f.mask[i] == 0) continue;
+        if (f.shift[i] % 8 != 0 || f.mask[i] != (0xFFu << f.shift[i])) return false;
+    }
+    return f.mask[0] && f.mask[1] && f.mask[2];
+}
+
+RowFn PickRow(const FormatInfo& f) {
+    if (f.kind == FormatKind::Argb8888) return RowArgb;
+    const bool bytes = ByteChannels(f);
+    switch (f.bytes) {
+        case 2: return RowGeneric<2>;
+        case 3:
+            if (bytes && !f.hasAlpha && f.shift[0] == 0 && f.shift[1] == 8 && f.shift[2] == 16)
+                return RowBgr24;
+            return bytes ? RowBytes<3> : RowGeneric<3>;
+        default: return bytes ? RowBytes<4> : RowGeneric<4>;
+    }
+}
+
+}  // namespace
+
 bool ConvertTexels(const void* src, int pitchBytes, int width, int height,
                    const PixelFormat& format, uint32_t* dst, int dstPitchPixels) {
     FormatInfo f;
     if (!src || !dst || width < 0 || height < 0 || !DecodeFormat(format, f)) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(src);
+    if (f.kind == FormatKind::Palette8) {
+        uint32_t table[256];
+        for (int i = 0; i < 256; ++i) table[i] = RawToArgb(f, static_cast<uint32_t>(i));
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
+            uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitchPixels;
+            for (int x = 0; x < width; ++x) out[x] = table[row[x]];
+        }
+        return true;
+    }
+    const RowFn convert = PickRow(f);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
         uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitchPixels;
-        for (int x = 0; x < width; ++x) out[x] = ReadPixel(f, row, x);
+        convert(f, row, out, width);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // 8-bit palettized, 16-bit and 24-bit targets.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Canvas.h"
@@ -67,6 +68,50 @@ TEST(ConvertTexels, EveryFormatWidensToArgb) {
         EXPECT_EQ(dst[5 + 1], cs.expected) << cs.name << ": got " << std::hex << dst[6];
         EXPECT_EQ(dst[2], 0xDEADBEEFu) << cs.name << ": wrote past the row";
         EXPECT_EQ(raster::FormatHasAlpha(cs.format), cs.format.bitsPerPixel > 8 && cs.format.aMask != 0);
+    }
+}
+
+// Whole rows of varied texels, each converted as UnpackPixel converts it alone: the per-format
+// row loops must agree with the one-texel definition in every channel order and width.
+TEST(ConvertTexels, RowsAgreeWithUnpackPixel) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+    } cases[] = {
+        {"565", Rgb565()},
+        {"1555", Masks(16, 0x7C00, 0x03E0, 0x001F, 0x8000)},
+        {"24 rgb", Rgb24()},
+        {"24 bgr", Masks(24, 0xFF, 0xFF00, 0xFF0000, 0)},
+        {"24 wide green", Masks(24, 0xF80000, 0x07FF00, 0xFF, 0)},
+        {"32 argb", Argb32(true)},
+        {"32 xrgb", Argb32(false)},
+        {"32 rgba", Masks(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF)},
+        {"32 xbgr", Masks(32, 0xFF, 0xFF00, 0xFF0000, 0)},
+        {"32 bgr alpha on top", Masks(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000)},
+        {"32 2-10-10-10", Masks(32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000)},
+        {"8 palettized", Palettized()},
+    };
+    constexpr int kWidth = 37, kHeight = 3;
+    for (const Case& cs : cases) {
+        const int bytes = cs.format.bitsPerPixel / 8;
+        const int pitch = kWidth * bytes + 3;
+        std::vector<uint8_t> src(static_cast<size_t>(pitch) * kHeight);
+        uint32_t seed = 12345;
+        for (uint8_t& b : src) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+        if (bytes == 1)
+            for (uint8_t& b : src) b %= 10;
+        std::vector<uint32_t> dst(static_cast<size_t>(kWidth + 2) * kHeight, 0xDEADBEEF);
+        ASSERT_TRUE(raster::ConvertTexels(src.data(), pitch, kWidth, kHeight, cs.format, dst.data(),
+                                          kWidth + 2)) << cs.name;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                uint32_t raw = 0;
+                std::memcpy(&raw, src.data() + y * pitch + x * bytes, bytes);
+                ASSERT_EQ(dst[y * (kWidth + 2) + x], raster::UnpackPixel(cs.format, raw))
+                    << cs.name << " at " << x << "," << y;
+            }
+            EXPECT_EQ(dst[y * (kWidth + 2) + kWidth], 0xDEADBEEFu) << cs.name << ": wrote past the row";
+        }
     }
 }
 

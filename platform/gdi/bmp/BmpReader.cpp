@@ -46,10 +46,13 @@ bool CopyRows(const std::uint8_t* pixels, std::size_t available, const DibLayout
               std::to_string(available) + " present";
         return false;
     }
-    out.bits.resize(needed);
+    // Appended row by row rather than resized first: every byte is copied, none needs clearing.
+    out.bits.clear();
+    out.bits.reserve(needed);
     for (int row = 0; row < layout.height; ++row) {
         const int fileRow = layout.topDown ? layout.height - 1 - row : row;
-        std::memcpy(out.bits.data() + row * rowBytes, pixels + fileRow * rowBytes, rowBytes);
+        const std::uint8_t* from = pixels + fileRow * rowBytes;
+        out.bits.insert(out.bits.end(), from, from + rowBytes);
     }
     return true;
 }
