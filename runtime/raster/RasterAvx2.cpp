@@ -105,14 +105,12 @@ struct V {
         return _mm256_cvtepu16_epi32(r);
     }
 
-    // 32-bit lanes to 16 bits in order: packing works per half, so gather the two halves.
-    static __m128i Narrow(I v) {
-        return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08));
-    }
-
     static void StoreZ(uint16_t* p, I z, I mask, I raw, int n) {
-        const __m128i m16 = Narrow(_mm256_srli_epi32(mask, 16));  // 0xFFFF or 0 per lane
-        const __m128i out = _mm_blendv_epi8(_mm256_castsi256_si128(raw), Narrow(z), m16);
+        // Depth and mask (0xFFFF or 0 per lane) narrowed in one pack: the depth to the low
+        // half, the mask to the high one.
+        const I both = _mm256_permute4x64_epi64(_mm256_packus_epi32(z, _mm256_srli_epi32(mask, 16)), 0xD8);
+        const __m128i out = _mm_blendv_epi8(_mm256_castsi256_si128(raw), _mm256_castsi256_si128(both),
+                                            _mm256_extracti128_si256(both, 1));
         if (n == N) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
             return;

@@ -101,6 +101,14 @@ bool MakeDrawCtx(const Target& target, const RenderState& s, DrawCtx& c) {
         c.alphaFromTexture = false;
         c.alphaFromDiffuse = true;
     }
+    c.texelAlwaysSource = c.texelSourceIfWhite = false;
+    if (c.textured) {
+        const TextureBlend m = c.texBlend;
+        c.texelAlwaysSource = m == TextureBlend::Decal || m == TextureBlend::DecalMask || m == TextureBlend::Copy;
+        c.texelSourceIfWhite = c.texelAlwaysSource || m == TextureBlend::Modulate ||
+                               m == TextureBlend::ModulateMask || m == TextureBlend::ModulateAlpha;
+    }
+    c.sourceOpaqueIfDiffuse = !c.alphaFromTexture || c.texOpaque;
     c.gouraud = s.shade != Shade::Flat;
     c.specular = s.specular;
 
@@ -200,9 +208,8 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
     t.clippedRight = x1 < (maxX >> kSubBits);
     // Edge values over a box of up to 1024 pixels a side (and 8 past it) stay below 2^30.
     t.fits32 = maxX - minX <= 1024 * kSub && maxY - minY <= 1024 * kSub;
-    for (int i = 0; i < 3; ++i) {
-        const PVert& p = *v[i];
-        const PVert& q = *v[i == 2 ? 0 : i + 1];
+    // The edge from p to q.
+    auto edge = [&](int i, const PVert& p, const PVert& q) {
         const int64_t A = static_cast<int64_t>(p.Y) - q.Y;
         const int64_t B = static_cast<int64_t>(q.X) - p.X;
         const bool topLeft = A > 0 || (A == 0 && B > 0);
@@ -210,7 +217,10 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
         t.dEy[i] = B * kSub;
         t.e00[i] = A * (static_cast<int64_t>(xo) * kSub - p.X) + B * (static_cast<int64_t>(yo) * kSub - p.Y) -
                    (topLeft ? 0 : 1);
-    }
+    };
+    edge(0, *v[0], *v[1]);
+    edge(1, *v[1], *v[2]);
+    edge(2, *v[2], *v[0]);
 
     // Colours.
     if (c.gouraud) {
@@ -225,16 +235,10 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
     }
     const bool diffuseOpaque =
         c.gouraud ? (v[0]->color & v[1]->color & v[2]->color) >> 24 == 0xFF : flatColor >> 24 == 0xFF;
-    const bool sourceOpaque = (!c.alphaFromTexture || c.texOpaque) && (!c.alphaFromDiffuse || diffuseOpaque);
+    const bool sourceOpaque = c.sourceOpaqueIfDiffuse && (!c.alphaFromDiffuse || diffuseOpaque);
     t.blend = c.blend && !(c.opaqueOverwrites && sourceOpaque);
-    t.texelIsSource = false;
-    if (c.textured) {
-        const TextureBlend m = c.texBlend;
-        const bool white = t.constDiffuse && t.diffuse == 0xFFFFFFFF;
-        t.texelIsSource = m == TextureBlend::Decal || m == TextureBlend::DecalMask || m == TextureBlend::Copy ||
-                          (white && (m == TextureBlend::Modulate || m == TextureBlend::ModulateMask ||
-                                     m == TextureBlend::ModulateAlpha));
-    }
+    t.texelIsSource = c.texelAlwaysSource ||
+                      (c.texelSourceIfWhite && t.constDiffuse && t.diffuse == 0xFFFFFFFF);
     t.diffusePlanes = !t.constDiffuse;
     t.specularPlanes = c.specular && !t.constSpecular;
 

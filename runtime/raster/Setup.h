@@ -3,6 +3,7 @@
 // so all of them start from the very same numbers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "PixelMath.h"
@@ -44,6 +45,10 @@ struct DrawCtx {
     Blend srcBlend = Blend::One, dstBlend = Blend::Zero;
     bool opaqueOverwrites = false;  // with source alpha 255 the blend yields the source
     bool alphaFromTexture = false, alphaFromDiffuse = true;
+    // Whether the texture stage returns the texel unchanged: always, or when the diffuse
+    // colour is constant white.
+    bool texelAlwaysSource = false, texelSourceIfWhite = false;
+    bool sourceOpaqueIfDiffuse = true;  // the source is opaque when the diffuse alpha is 255
     Cull cull = Cull::None;
 };
 
@@ -119,10 +124,11 @@ inline bool FiniteFloat(float f) {
 
 // False for a vertex that drops its triangle; guard tells whether it lies within kGuardLimit.
 inline bool PrepareVertex(const DrawCtx& c, const TLVertex& v, PVert& p, bool& guard) {
-    if (!(v.rhw > 0.0f) || !FiniteFloat(v.rhw) || !FiniteFloat(v.sx) || !FiniteFloat(v.sy))
-        return false;
+    if (!(v.rhw > 0.0f) || !FiniteFloat(v.rhw)) return false;
     const float limit = static_cast<float>(kGuardLimit);
-    guard = v.sx <= limit && v.sx >= -limit && v.sy <= limit && v.sy >= -limit;
+    // Within the limit means finite; only the others need the check.
+    guard = std::fabs(v.sx) <= limit && std::fabs(v.sy) <= limit;
+    if (!guard && (!FiniteFloat(v.sx) || !FiniteFloat(v.sy))) return false;
     if (guard) {
         // Scaling by 16 is exact; the conversion rounds to the nearest 1/16 (ties to even).
         p.X = _mm_cvtss_si32(_mm_set_ss(v.sx * static_cast<float>(kSub)));

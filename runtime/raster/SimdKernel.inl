@@ -277,19 +277,18 @@ struct Lanes {
                 dEy[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
             }
             // Lanes past the box's right end are outside some edge, unless the box was cut
-            // there by the clip rectangle: only then does a lane need testing against it.
+            // there by the clip rectangle: only then do the lanes of a row's last group need
+            // testing against it.
             const bool cutRight = t.clippedRight;
-            const I width = V::iset(w);
             for (int y = t.yo; y <= t.y1; ++y) {
                 I e0 = rowE[0], e1 = rowE[1], e2 = rowE[2];
-                I lane = iota;
                 F fk = V::fiota();
                 bool seen = false;
                 uint8_t* crow = nullptr;
                 uint16_t* zrow = nullptr;
                 for (int kx = 0; kx < w; kx += N) {
                     I cover = V::iandnot(V::template srai<31>(V::ior(V::ior(e0, e1), e2)), V::iones());
-                    if (cutRight) cover = V::iand(cover, V::icmpgt(width, lane));
+                    if (cutRight && kx + N > w) cover = V::iand(cover, V::icmpgt(V::iset(w - kx), iota));
                     if (V::movemask(cover)) {
                         if (!seen) {
                             seen = true;
@@ -302,7 +301,6 @@ struct Lanes {
                     e0 = V::iadd(e0, stepE[0]);
                     e1 = V::iadd(e1, stepE[1]);
                     e2 = V::iadd(e2, stepE[2]);
-                    lane = V::iadd(lane, V::iset(N));
                     fk = V::fadd(fk, V::fset(static_cast<float>(N)));
                 }
                 for (int i = 0; i < 3; ++i) rowE[i] = V::iadd(rowE[i], dEy[i]);
