@@ -1,9 +1,7 @@
 #include "DibSection.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "PixelFormat.h"
 
@@ -50,13 +48,9 @@ std::unique_ptr<DibSection> DibSection::Create(DibShape shape) {
 
 DibSection::DibSection(DibShape shape) : GdiObject(OBJ_BITMAP), shape_(std::move(shape)) {
     stride_ = DibStride(shape_.width, shape_.bitsPerPixel);
-    const std::size_t bytes = static_cast<std::size_t>(stride_) * shape_.height;
-    bits_.reset(static_cast<std::uint8_t*>(std::calloc(bytes ? bytes : 1, 1)));
-    if (!bits_) throw std::bad_alloc();
+    bits_ = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(stride_) * shape_.height);
     RebuildPalette();
 }
-
-void DibSection::FreeBits::operator()(std::uint8_t* p) const { std::free(p); }
 
 void DibSection::RebuildPalette() {
     palette_.resize(shape_.colorTable.size());

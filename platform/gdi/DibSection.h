@@ -64,11 +64,7 @@ private:
 
     DibShape shape_;
     int stride_ = 0;
-    // Zeroed by calloc: pages fresh from the system need no clearing pass of ours.
-    struct FreeBits {
-        void operator()(std::uint8_t* p) const;
-    };
-    std::unique_ptr<std::uint8_t[], FreeBits> bits_;
+    std::unique_ptr<std::uint8_t[]> bits_;
     std::vector<PALETTEENTRY> palette_;  // the colour table as the pixel buffer reads it
     HDC selectedInto_ = nullptr;
 };

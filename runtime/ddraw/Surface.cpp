@@ -1,7 +1,6 @@
 // Surface life, description, locking, attachments, palette and clipper, loss and restore.
 #include "Surface.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -27,27 +26,7 @@ constexpr DWORD kKnownLockFlags = DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_WRITEON
 
 }  // namespace
 
-// The block calloc gave is kept just before the aligned start (calloc aligns to 16 at least, so
-// there are always 16 bytes or more in front of it).
-constexpr std::uintptr_t kPixelAlignment = 64;
-
-std::uint8_t* Surface::FreeDeleter::AllocateZeroed(std::uint64_t bytes) {
-    if (bytes > SIZE_MAX - kPixelAlignment) return nullptr;
-    void* block = std::calloc(1, static_cast<std::size_t>(bytes) + kPixelAlignment);
-    if (!block) return nullptr;
-    const std::uintptr_t start =
-        (reinterpret_cast<std::uintptr_t>(block) + kPixelAlignment) & ~(kPixelAlignment - 1);
-    auto* pixels = reinterpret_cast<std::uint8_t*>(start);
-    std::memcpy(pixels - sizeof(void*), &block, sizeof(void*));
-    return pixels;
-}
-
-void Surface::FreeDeleter::operator()(std::uint8_t* p) const {
-    if (!p) return;
-    void* block = nullptr;
-    std::memcpy(&block, p - sizeof(void*), sizeof(void*));
-    std::free(block);
-}
+void Surface::FreeDeleter::operator()(std::uint8_t* p) const { std::free(p); }
 
 Surface::Surface(DirectDraw* owner, DWORD caps, int width, int height, const DDPIXELFORMAT& format,
                  DWORD zDepth)

@@ -90,10 +90,7 @@ public:
     void MarkLost() { lost_ = true; }
 
 private:
-    // Pixel memory: zeroed and 64-byte aligned, from calloc, so that pages fresh from the system
-    // need no clearing pass of ours.
     struct FreeDeleter {
-        static std::uint8_t* AllocateZeroed(std::uint64_t bytes);
         void operator()(std::uint8_t* p) const;
     };
 

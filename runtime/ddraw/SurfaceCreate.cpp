@@ -133,16 +133,17 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
     std::uint8_t* memory = nullptr;
     if (!primary) {
         std::uint64_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
-        memory = Surface::FreeDeleter::AllocateZeroed(rounded);
+        memory = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, rounded));
         if (!memory) {
             if (videoBytes) VideoMemory::Give(videoBytes);
             return DDERR_OUTOFMEMORY;
         }
+        std::memset(memory, 0, rounded);
     }
 
     auto* surface = new (std::nothrow) Surface(owner, caps, width, height, format, zDepth);
     if (!surface) {
-        Surface::FreeDeleter{}(memory);
+        std::free(memory);
         if (videoBytes) VideoMemory::Give(videoBytes);
         return DDERR_OUTOFMEMORY;
     }
