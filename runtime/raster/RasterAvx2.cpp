@@ -45,6 +45,10 @@ struct V {
     template <int n> static I slli(I a) { return _mm256_slli_epi32(a, n); }
     template <int n> static I srai(I a) { return _mm256_srai_epi32(a, n); }
     static int movemask(I m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
+    static I MaskFromBits(int bits) {
+        const I lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+        return _mm256_cmpeq_epi32(_mm256_and_si256(iset(bits), lane), lane);
+    }
 
     // Byte and word operations work within each 128-bit half; unpacking and packing again
     // restores the pixel order.
@@ -125,11 +129,17 @@ struct V {
         return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), _mm256_cmpgt_epi32(iset(n), iota()));
     }
 
-    // Lanes outside the mask are never beyond the target's row, and are not written. One masked
-    // store whatever the mask: choosing a plain store for full groups costs a branch that tiny
-    // triangles keep mispredicting.
-    static void StoreC(uint32_t* p, I v, I mask, int, int) {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+    // Lanes outside the mask keep what the target holds. A whole group lies within the
+    // target's row, so it is read, blended and written back whole: the masked store is
+    // microcoded and several times slower on some processors. Near the row's end only the
+    // masked store stays within memory.
+    static void StoreC(uint32_t* p, I v, I mask, int, int n) {
+        if (n == N) {
+            const I old = _mm256_loadu_si256(reinterpret_cast<const I*>(p));
+            _mm256_storeu_si256(reinterpret_cast<I*>(p), _mm256_blendv_epi8(old, v, mask));
+        } else {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+        }
     }
 };
 

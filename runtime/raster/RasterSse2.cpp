@@ -111,6 +111,11 @@ struct V {
         for (int i = 0; i < n; ++i) p[i] = v[i];
     }
 
+    static I MaskFromBits(int bits) {
+        const I lane = _mm_setr_epi32(1, 2, 4, 8);
+        return _mm_cmpeq_epi32(_mm_and_si128(iset(bits), lane), lane);
+    }
+
     static I LoadC(const uint32_t* p, int n) {
         if (n == N) return _mm_loadu_si128(reinterpret_cast<const I*>(p));
         alignas(16) uint32_t tmp[N] = {};

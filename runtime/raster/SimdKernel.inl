@@ -228,6 +228,40 @@ struct Lanes {
             if (c.zWrite) V::StoreZ(zrow + x, depth, mask, zraw, n);
     }
 
+    // A group of N pixels of one row that the triangle covers at least partly: bit i of lanes
+    // is set where pixel xo + kx + i is inside.
+    struct Item {
+        int32_t y, kx, lanes;
+    };
+    // Groups are collected first and shaded afterwards in one loop whose iterations do not
+    // depend on each other: small triangles have rows of one or two groups, and shading them
+    // as the edges are walked stalls on every row's branches.
+    static constexpr int kBatch = 512;
+    static_assert((1024 + 8) / N + 1 <= kBatch, "a row of the widest 32-bit box fits one batch");
+
+    template <int Z, int T, bool Direct, bool Edge>
+    static void Shade(const DrawCtx& c, const TriSetup& t, Row& r, const Consts& k, const Item* items, int n) {
+        const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]), V::fset(t.a00[kV])};
+        const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]), V::fset(t.ddy[kV])};
+        for (int i = 0; i < n; ++i) {
+            const Item& it = items[i];
+            // Row bases exactly as RowBase computes them.
+            const F fy = V::fset(static_cast<float>(it.y - t.yo));
+            for (int a = 0; a < 4; ++a) r.base[kZ + a] = V::fadd(a00[a], V::fmul(ddy[a], fy));
+            if (t.diffusePlanes)
+                for (int a = kR; a <= kA; ++a) r.base[a] = V::fset(RowBase(t, a, it.y));
+            if (t.specularPlanes)
+                for (int a = kSR; a <= kSB; ++a) r.base[a] = V::fset(RowBase(t, a, it.y));
+            uint8_t* crow = c.color + static_cast<std::ptrdiff_t>(it.y) * c.pitch;
+            uint16_t* zrow =
+                Z != kNoZ ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
+                                                        static_cast<std::ptrdiff_t>(it.y) * c.zPitch)
+                          : nullptr;
+            const F fk = V::fadd(V::fset(static_cast<float>(it.kx)), V::fiota());
+            Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, it.kx, fk, V::MaskFromBits(it.lanes));
+        }
+    }
+
     template <int Z, int T, bool Direct, bool Edge>
     static void Run(const DrawCtx& c, const TriSetup& t) {
         Row r;
@@ -250,21 +284,15 @@ struct Lanes {
             k.diffuse = V::iset(static_cast<int32_t>(c.fmt.hasAlpha ? t.diffuse : t.diffuse & 0x00FFFFFF));
         }
         const int w = t.x1 - t.xo + 1;
+        const int groups = (w + N - 1) / N;
         const I iota = V::iota();
-        auto beginRow = [&](int y, uint8_t*& crow, uint16_t*& zrow) {
-            crow = c.color + static_cast<std::ptrdiff_t>(y) * c.pitch;
-            zrow = Z != kNoZ ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
-                                                           static_cast<std::ptrdiff_t>(y) * c.zPitch)
-                             : nullptr;
-            // The four main planes in one go, exactly as RowBase computes them one by one.
-            alignas(16) float b[4];
-            _mm_store_ps(b, _mm_add_ps(_mm_load_ps(t.a00),
-                                       _mm_mul_ps(_mm_load_ps(t.ddy), _mm_set1_ps(static_cast<float>(y - t.yo)))));
-            for (int a = kZ; a <= kV; ++a) r.base[a] = V::fset(b[a]);
-            if (t.diffusePlanes)
-                for (int a = kR; a <= kA; ++a) r.base[a] = V::fset(RowBase(t, a, y));
-            if (t.specularPlanes)
-                for (int a = kSR; a <= kSB; ++a) r.base[a] = V::fset(RowBase(t, a, y));
+        Item items[kBatch];
+        int n = 0;
+        auto flushIfFull = [&] {
+            if (n > kBatch - groups) {
+                Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
+                n = 0;
+            }
         };
 
         if (t.fits32) {
@@ -277,50 +305,41 @@ struct Lanes {
                 dEy[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
             }
             // Lanes past the box's right end are outside some edge, unless the box was cut
-            // there by the clip rectangle: only then do the lanes of a row's last group need
-            // testing against it.
-            const bool cutRight = t.clippedRight;
+            // there by the clip rectangle; the width test covers that case.
+            const I width = V::iset(w);
             for (int y = t.yo; y <= t.y1; ++y) {
                 I e0 = rowE[0], e1 = rowE[1], e2 = rowE[2];
-                F fk = V::fiota();
-                bool seen = false;
-                uint8_t* crow = nullptr;
-                uint16_t* zrow = nullptr;
-                for (int kx = 0; kx < w; kx += N) {
-                    I cover = V::iandnot(V::template srai<31>(V::ior(V::ior(e0, e1), e2)), V::iones());
-                    if (cutRight && kx + N > w) cover = V::iand(cover, V::icmpgt(V::iset(w - kx), iota));
-                    if (V::movemask(cover)) {
-                        if (!seen) {
-                            seen = true;
-                            beginRow(y, crow, zrow);
-                        }
-                        Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, kx, fk, cover);
-                    } else if (seen) {
-                        break;  // a triangle's row is one run of pixels
-                    }
+                I lane = iota;
+                for (int g = 0, kx = 0; g < groups; ++g, kx += N) {
+                    const I outside = V::ior(V::ior(e0, e1), e2);
+                    const int lanes = V::movemask(V::iandnot(outside, V::icmpgt(width, lane)));
+                    items[n] = Item{y, kx, lanes};
+                    n += lanes != 0;
                     e0 = V::iadd(e0, stepE[0]);
                     e1 = V::iadd(e1, stepE[1]);
                     e2 = V::iadd(e2, stepE[2]);
-                    fk = V::fadd(fk, V::fset(static_cast<float>(N)));
+                    lane = V::iadd(lane, V::iset(N));
                 }
                 for (int i = 0; i < 3; ++i) rowE[i] = V::iadd(rowE[i], dEy[i]);
+                flushIfFull();
             }
-            return;
+        } else {
+            // Large triangles: the exact span search, then N pixels at a time along the span.
+            SpanWalker rows(t);
+            for (int y = t.yo; y <= t.y1; ++y, rows.NextRow()) {
+                int k0, k1;
+                if (!rows.Span(k0, k1)) continue;
+                for (int kx = k0; kx <= k1; kx += N) {
+                    const int count = k1 - kx + 1;
+                    items[n++] = Item{y, kx, count >= N ? (1 << N) - 1 : (1 << count) - 1};
+                    if (n == kBatch) {
+                        Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
+                        n = 0;
+                    }
+                }
+            }
         }
-
-        // Large triangles: the exact span search, then N pixels at a time along the span.
-        SpanWalker rows(t);
-        for (int y = t.yo; y <= t.y1; ++y, rows.NextRow()) {
-            int k0, k1;
-            if (!rows.Span(k0, k1)) continue;
-            uint8_t* crow;
-            uint16_t* zrow;
-            beginRow(y, crow, zrow);
-            for (int kx = k0; kx <= k1; kx += N)
-                Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, kx,
-                                          V::fadd(V::fset(static_cast<float>(kx)), V::fiota()),
-                                          V::icmpgt(V::iset(k1 - kx + 1), iota));
-        }
+        Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
     }
 
     template <int Z, int T, bool Direct>
