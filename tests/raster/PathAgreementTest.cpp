@@ -165,6 +165,13 @@ TEST(PathAgreement, SmallFansGrazingPixelCentres) { CompareAllPaths(48, 48, 700,
 
 TEST(PathAgreement, LargeTrianglesOnTheSpanPath) { CompareAllPaths(40, 40000, 200, 200); }
 
+// Triangles covering more groups than the vector loops collect before shading them, on the
+// box path and on the span path.
+TEST(PathAgreement, TrianglesSpanningSeveralBatches) {
+    CompareAllPaths(200, 200, 40, 500);
+    CompareAllPaths(200, 40000, 40, 600);
+}
+
 // Texel coordinates beyond the range of int, where rounding down and converting must give the
 // same texel in every path.
 TEST(PathAgreement, TextureCoordinatesBeyondInt) { CompareAllPaths(32, 32, 150, 300, 2.0e8f); }
