@@ -43,7 +43,6 @@ struct V {
     static I icmpgt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
     static I icmpeq(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
     template <int n> static I slli(I a) { return _mm256_slli_epi32(a, n); }
-    template <int n> static I srai(I a) { return _mm256_srai_epi32(a, n); }
     static int movemask(I m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
     static I MaskFromBits(int bits) {
         const I lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);

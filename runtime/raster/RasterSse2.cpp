@@ -43,7 +43,6 @@ struct V {
     static I icmpgt(I a, I b) { return _mm_cmpgt_epi32(a, b); }
     static I icmpeq(I a, I b) { return _mm_cmpeq_epi32(a, b); }
     template <int n> static I slli(I a) { return _mm_slli_epi32(a, n); }
-    template <int n> static I srai(I a) { return _mm_srai_epi32(a, n); }
     static int movemask(I m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
 
     static I unpacklo8(I a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }

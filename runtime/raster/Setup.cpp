@@ -205,7 +205,6 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
 
     TriSetup t;
     t.xo = xo, t.yo = yo, t.x1 = x1, t.y1 = y1;
-    t.clippedRight = x1 < (maxX >> kSubBits);
     // Edge values over a box of up to 1024 pixels a side (and 8 past it) stay below 2^30.
     t.fits32 = maxX - minX <= 1024 * kSub && maxY - minY <= 1024 * kSub;
     // The edge from p to q.

@@ -67,7 +67,6 @@ struct TriSetup {
     // tie-break is folded into e00).
     int64_t dEx[3], dEy[3], e00[3];
     bool fits32;  // every E over the box (and 8 pixels past it) fits in 32 bits
-    bool clippedRight;  // the box ends at the clip rectangle, not at the triangle
 
     // a(x, y) = a00 + ddx * (x - xo) + ddy * (y - yo), in float. Pixels evaluate it as
     // RowBase(y) + ddx * float(x - xo). kZ to kV are always set up (four lanes at once); the

@@ -288,11 +288,9 @@ struct Lanes {
         const I iota = V::iota();
         Item items[kBatch];
         int n = 0;
-        auto flushIfFull = [&] {
-            if (n > kBatch - groups) {
-                Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
-                n = 0;
-            }
+        auto shade = [&] {
+            Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
+            n = 0;
         };
 
         if (t.fits32) {
@@ -321,7 +319,7 @@ struct Lanes {
                     lane = V::iadd(lane, V::iset(N));
                 }
                 for (int i = 0; i < 3; ++i) rowE[i] = V::iadd(rowE[i], dEy[i]);
-                flushIfFull();
+                if (n > kBatch - groups) shade();  // the next row must fit
             }
         } else {
             // Large triangles: the exact span search, then N pixels at a time along the span.
@@ -332,14 +330,11 @@ struct Lanes {
                 for (int kx = k0; kx <= k1; kx += N) {
                     const int count = k1 - kx + 1;
                     items[n++] = Item{y, kx, count >= N ? (1 << N) - 1 : (1 << count) - 1};
-                    if (n == kBatch) {
-                        Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
-                        n = 0;
-                    }
+                    if (n == kBatch) shade();
                 }
             }
         }
-        Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
+        shade();
     }
 
     template <int Z, int T, bool Direct>
