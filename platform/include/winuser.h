@@ -85,6 +85,7 @@
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSELAST 0x0209
+#define WM_CAPTURECHANGED 0x0215
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_USER 0x0400
@@ -612,6 +613,10 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 // Focus and activation.
 HWND SetFocus(HWND hWnd);
 HWND GetFocus();
+// The mouse: while a window holds the capture, every mouse message goes to it.
+HWND SetCapture(HWND hWnd);
+HWND GetCapture();
+BOOL ReleaseCapture();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hWnd);
 BOOL SetForegroundWindow(HWND hWnd);

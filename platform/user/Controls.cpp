@@ -44,6 +44,12 @@ void Click(HWND hWnd) {
                  reinterpret_cast<LPARAM>(hWnd));
 }
 
+bool Inside(const Window& w, LPARAM at) {
+    const POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    const RECT client{0, 0, w.Width(), w.Height()};
+    return PtInRect(&client, p) != FALSE;
+}
+
 void SetPushed(HWND hWnd, bool pushed) {
     Window* w = Find(hWnd);
     if (!w) return;
@@ -94,17 +100,25 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
         return DLGC_BUTTON;
     case WM_LBUTTONDOWN:
+        // Held until the release, so the button can look raised while the pointer is away.
+        SetCapture(hWnd);
         SetPushed(hWnd, true);
-        if (w->style & WS_TABSTOP) SetFocus(hWnd);
+        if (Find(hWnd) && (w->style & WS_TABSTOP)) SetFocus(hWnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hWnd) SetPushed(hWnd, Inside(*w, lParam));
         return 0;
     case WM_LBUTTONUP: {
-        bool wasPushed = (w->buttonState & BST_PUSHED) != 0;
+        if (GetCapture() != hWnd) return 0;  // the press was not on this button
+        const bool click = Inside(*w, lParam);
+        ReleaseCapture();
         SetPushed(hWnd, false);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT client{0, 0, w->Width(), w->Height()};
-        if (wasPushed && PtInRect(&client, at)) Click(hWnd);
+        if (click) Click(hWnd);
         return 0;
     }
+    case WM_CAPTURECHANGED:
+        SetPushed(hWnd, false);
+        return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) SetPushed(hWnd, true);
         return 0;

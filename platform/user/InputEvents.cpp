@@ -33,6 +33,19 @@ HWND ChildAt(HWND hWnd, POINT& pt) {
     return nullptr;
 }
 
+// The window a mouse message at (x, y) in top's client area goes to, and the point in its client
+// area: the capture holder if there is one, else the enabled window under the point.
+HWND MouseTarget(HWND top, int x, int y, POINT& pt) {
+    pt = POINT{x, y};
+    if (HWND holder = GetCapture()) {
+        ClientToScreen(top, &pt);
+        ScreenToClient(holder, &pt);
+        return holder;
+    }
+    HWND target = ChildAt(top, pt);
+    return target && IsReallyEnabled(target) ? target : nullptr;
+}
+
 }  // namespace
 
 }  // namespace platform::user
@@ -81,9 +94,8 @@ void MouseMove(HWND hWnd, int x, int y) {
     POINT screen{x, y};
     ClientToScreen(hWnd, &screen);
     State().lastMouse = screen;
-    POINT pt{x, y};
-    HWND target = ChildAt(hWnd, pt);
-    if (target && IsReallyEnabled(target)) PostInternal(target, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    POINT pt;
+    if (HWND target = MouseTarget(hWnd, x, y, pt)) PostInternal(target, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
 }
 
 void MouseButton(HWND hWnd, int button, bool down, int x, int y) {
@@ -93,9 +105,8 @@ void MouseButton(HWND hWnd, int button, bool down, int x, int y) {
     static const UINT keys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     if (button < 0 || button > 2) return;
     Key(keys[button], down);
-    POINT pt{x, y};
-    HWND target = ChildAt(hWnd, pt);
-    if (target && IsReallyEnabled(target))
+    POINT pt;
+    if (HWND target = MouseTarget(hWnd, x, y, pt))
         PostInternal(target, down ? downMsgs[button] : upMsgs[button], 0, MAKELPARAM(pt.x, pt.y));
 }
 

@@ -20,6 +20,7 @@ extern "C" void QuibResetWindowState() {
     s.quitCode = 0;
     s.active = nullptr;
     s.focus = nullptr;
+    s.capture = nullptr;
     s.hasKeyboard = true;
     s.activeWhenBack = nullptr;
     s.modalStack.clear();

@@ -101,6 +101,7 @@ struct UserState {
 
     HWND active = nullptr;
     HWND focus = nullptr;
+    HWND capture = nullptr;  // the window all mouse messages go to, see SetCapture
     bool hasKeyboard = true;     // the application holds the system's keyboard focus
     HWND activeWhenBack = nullptr;  // the window to activate when the keyboard comes back
 

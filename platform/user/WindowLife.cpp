@@ -27,6 +27,7 @@ void FreeWindow(HWND hWnd) {
     }
     DropMessagesFor(hWnd);
     if (s.focus == hWnd) s.focus = nullptr;
+    if (s.capture == hWnd) s.capture = nullptr;
     if (s.active == hWnd) s.active = nullptr;
     if (s.activeWhenBack == hWnd) s.activeWhenBack = nullptr;
     DestroyWindowMenus(*w);

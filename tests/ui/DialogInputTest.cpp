@@ -1,5 +1,6 @@
 // A modal box with the default OK button, driven by keys and the mouse: Enter, Escape, Space on
-// the focused button and a click end it; the button shows itself pushed while held.
+// the focused button and a click end it; the button shows itself pushed while held, and a press
+// on it follows the pointer until the release.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -97,23 +98,69 @@ TEST(BoxInput, HeldSpaceShowsTheButtonPushedUntilReleased) {
     EXPECT_EQ(seen[1], kShadow) << "flat while held";
 }
 
-TEST(BoxInput, PressShowsPushedAndReleaseOutsideDoesNotClick) {
+// The OK button's look after each step of a mouse script, which runs in the box's client
+// area; the box is then ended by Escape unless the script clicked. The posted mouse messages
+// are handled between steps, so each look is taken at the start of the next step.
+struct Drag {
+    std::vector<COLORREF> looks;
+    INT_PTR result = 0;
+};
+
+Drag RunDrag(const std::vector<std::function<void()>>& steps) {
     ScriptedBackend backend;
     RegisterTestResources();
-    COLORREF held = CLR_INVALID;
-    backend.Then([] {
-        POINT p = OkMiddle();
-        platform::events::MouseButton(OpenBox(), 0, true, p.x, p.y);
-    });
-    backend.Then([&] {
+    Drag drag;
+    auto look = [&drag] {
+        if (!OpenBox()) return;
         PaintTree(OpenBox());
-        held = PixelAt(OkButton(), 1, 1);
-        platform::events::MouseButton(OpenBox(), 0, false, 2, 2);
-    });
+        drag.looks.push_back(PixelAt(OkButton(), 1, 1));
+    };
+    for (const auto& step : steps)
+        backend.Then([look, step] {
+            look();
+            step();
+        });
+    backend.Then(look);
     backend.Tap(VK_ESCAPE);
-    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
-    EXPECT_EQ(held, kShadow);
-    EXPECT_EQ(result, IDCANCEL) << "a release away from the button is no click";
+    drag.result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
+    return drag;
+}
+
+void Press() {
+    const POINT p = OkMiddle();
+    platform::events::MouseButton(OpenBox(), 0, true, p.x, p.y);
+}
+void MoveTo(int x, int y) { platform::events::MouseMove(OpenBox(), x, y); }
+void MoveToOk() {
+    const POINT p = OkMiddle();
+    MoveTo(p.x, p.y);
+}
+void Release(int x, int y) { platform::events::MouseButton(OpenBox(), 0, false, x, y); }
+
+TEST(BoxInput, ReleaseAwayFromTheButtonIsNoClickAndRaisesIt) {
+    const Drag drag = RunDrag({Press, [] { Release(2, 2); }});
+    EXPECT_EQ(drag.looks, (std::vector<COLORREF>{kWhite, kShadow, kWhite})) << "pushed while held, raised after";
+    EXPECT_EQ(drag.result, IDCANCEL) << "a release away from the button is no click";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST(BoxInput, DraggingOffAndBackFollowsThePointerAndClicks) {
+    const Drag drag = RunDrag({Press, [] { MoveTo(2, 2); }, MoveToOk, [] {
+                                   const POINT p = OkMiddle();
+                                   Release(p.x, p.y);
+                               }});
+    // The release ends the box, so no look follows it.
+    EXPECT_EQ(drag.looks, (std::vector<COLORREF>{kWhite, kShadow, kWhite, kShadow}));
+    EXPECT_EQ(drag.result, IDOK);
+    EXPECT_EQ(GetCapture(), nullptr) << "the destroyed button does not keep the capture";
+}
+
+TEST(BoxInput, ReleaseOutsideTheBoxStillReachesTheButton) {
+    // Past the box's right and bottom edges: without the capture the release would go nowhere
+    // and the button would stay drawn pushed.
+    const Drag drag = RunDrag({Press, [] { MoveTo(-40, 5000); }, [] { Release(-40, 5000); }});
+    EXPECT_EQ(drag.looks, (std::vector<COLORREF>{kWhite, kShadow, kWhite, kWhite}));
+    EXPECT_EQ(drag.result, IDCANCEL);
 }
 
 }  // namespace
