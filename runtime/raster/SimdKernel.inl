@@ -243,14 +243,17 @@ struct Lanes {
     static void Shade(const DrawCtx& c, const TriSetup& t, Row& r, const Consts& k, const Item* items, int n) {
         const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]), V::fset(t.a00[kV])};
         const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]), V::fset(t.ddy[kV])};
+        // The direct loops draw constant colours only.
+        const bool diffusePlanes = !Direct && t.diffusePlanes, specularPlanes = !Direct && t.specularPlanes;
         for (int i = 0; i < n; ++i) {
             const Item& it = items[i];
             // Row bases exactly as RowBase computes them.
             const F fy = V::fset(static_cast<float>(it.y - t.yo));
+#pragma GCC unroll 4
             for (int a = 0; a < 4; ++a) r.base[kZ + a] = V::fadd(a00[a], V::fmul(ddy[a], fy));
-            if (t.diffusePlanes)
+            if (diffusePlanes)
                 for (int a = kR; a <= kA; ++a) r.base[a] = V::fset(RowBase(t, a, it.y));
-            if (t.specularPlanes)
+            if (specularPlanes)
                 for (int a = kSR; a <= kSB; ++a) r.base[a] = V::fset(RowBase(t, a, it.y));
             uint8_t* crow = c.color + static_cast<std::ptrdiff_t>(it.y) * c.pitch;
             uint16_t* zrow =
