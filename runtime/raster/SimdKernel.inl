@@ -265,6 +265,42 @@ struct Lanes {
         }
     }
 
+    // Collects the covered groups of rows y on, until the box ends or the next row might not
+    // fit the batch; returns how many it found and leaves y and rowE at the next row. Kept out
+    // of line so that no shading call makes the compiler keep the edge values in memory.
+    __attribute__((noinline)) static int WalkRows(const TriSetup& t, int groups, int& y, I (&rowE)[3],
+                                                  const I (&stepE)[3], const I (&dEy)[3], Item* items) {
+        const I s0 = stepE[0], s1 = stepE[1], s2 = stepE[2];
+        const I d0 = dEy[0], d1 = dEy[1], d2 = dEy[2];
+        I r0 = rowE[0], r1 = rowE[1], r2 = rowE[2];
+        // Lanes past the box's right end are outside some edge, unless the box was cut there
+        // by the clip rectangle; the width test covers that case.
+        const I width = V::iset(t.x1 - t.xo + 1), step = V::iset(N), iota = V::iota();
+        const int y1 = t.y1;
+        Item* out = items;
+        const Item* const full = items + (kBatch - groups);  // past it the next row might not fit
+        int row = y;
+        for (; row <= y1 && out <= full; ++row) {
+            I e0 = r0, e1 = r1, e2 = r2, lane = iota;
+            for (int g = 0, kx = 0; g < groups; ++g, kx += N) {
+                const I outside = V::ior(V::ior(e0, e1), e2);
+                const int lanes = V::movemask(V::iandnot(outside, V::icmpgt(width, lane)));
+                *out = Item{row, kx, lanes};
+                out += lanes != 0;
+                e0 = V::iadd(e0, s0);
+                e1 = V::iadd(e1, s1);
+                e2 = V::iadd(e2, s2);
+                lane = V::iadd(lane, step);
+            }
+            r0 = V::iadd(r0, d0);
+            r1 = V::iadd(r1, d1);
+            r2 = V::iadd(r2, d2);
+        }
+        rowE[0] = r0, rowE[1] = r1, rowE[2] = r2;
+        y = row;
+        return static_cast<int>(out - items);
+    }
+
     template <int Z, int T, bool Direct, bool Edge>
     static void Run(const DrawCtx& c, const TriSetup& t) {
         Row r;
@@ -288,7 +324,6 @@ struct Lanes {
         }
         const int w = t.x1 - t.xo + 1;
         const int groups = (w + N - 1) / N;
-        const I iota = V::iota();
         Item items[kBatch];
         int n = 0;
         auto shade = [&] {
@@ -305,24 +340,11 @@ struct Lanes {
                 stepE[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N));
                 dEy[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
             }
-            // Lanes past the box's right end are outside some edge, unless the box was cut
-            // there by the clip rectangle; the width test covers that case.
-            const I width = V::iset(w);
-            for (int y = t.yo; y <= t.y1; ++y) {
-                I e0 = rowE[0], e1 = rowE[1], e2 = rowE[2];
-                I lane = iota;
-                for (int g = 0, kx = 0; g < groups; ++g, kx += N) {
-                    const I outside = V::ior(V::ior(e0, e1), e2);
-                    const int lanes = V::movemask(V::iandnot(outside, V::icmpgt(width, lane)));
-                    items[n] = Item{y, kx, lanes};
-                    n += lanes != 0;
-                    e0 = V::iadd(e0, stepE[0]);
-                    e1 = V::iadd(e1, stepE[1]);
-                    e2 = V::iadd(e2, stepE[2]);
-                    lane = V::iadd(lane, V::iset(N));
-                }
-                for (int i = 0; i < 3; ++i) rowE[i] = V::iadd(rowE[i], dEy[i]);
-                if (n > kBatch - groups) shade();  // the next row must fit
+            int y = t.yo;
+            for (;;) {
+                n = WalkRows(t, groups, y, rowE, stepE, dEy, items);
+                if (y > t.y1) break;
+                shade();
             }
         } else {
             // Large triangles: the exact span search, then N pixels at a time along the span.
