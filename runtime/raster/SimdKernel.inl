@@ -240,11 +240,18 @@ struct Lanes {
     static_assert((1024 + 8) / N + 1 <= kBatch, "a row of the widest 32-bit box fits one batch");
 
     template <int Z, int T, bool Direct, bool Edge>
-    static void Shade(const DrawCtx& c, const TriSetup& t, Row& r, const Consts& k, const Item* items, int n) {
+    static void Shade(const DrawCtx& c, const TriSetup& t, const Consts& k, const Item* items, int n) {
         const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]), V::fset(t.a00[kV])};
         const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]), V::fset(t.ddy[kV])};
         // The direct loops draw constant colours only.
         const bool diffusePlanes = !Direct && t.diffusePlanes, specularPlanes = !Direct && t.specularPlanes;
+        // Local to this loop, so that the row bases need not be kept in memory.
+        Row r;
+        for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        if (diffusePlanes)
+            for (int a = kR; a <= kA; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        if (specularPlanes)
+            for (int a = kSR; a <= kSB; ++a) r.dx[a] = V::fset(t.ddx[a]);
         for (int i = 0; i < n; ++i) {
             const Item& it = items[i];
             // Row bases exactly as RowBase computes them.
@@ -303,12 +310,6 @@ struct Lanes {
 
     template <int Z, int T, bool Direct, bool Edge>
     static void Run(const DrawCtx& c, const TriSetup& t) {
-        Row r;
-        for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
-        if (t.diffusePlanes)
-            for (int a = kR; a <= kA; ++a) r.dx[a] = V::fset(t.ddx[a]);
-        if (t.specularPlanes)
-            for (int a = kSR; a <= kSB; ++a) r.dx[a] = V::fset(t.ddx[a]);
         Consts k;
         if constexpr (T == kTexFast) {
             k.wMask = V::iset(static_cast<int32_t>(c.tex.wMask));
@@ -327,7 +328,7 @@ struct Lanes {
         Item items[kBatch];
         int n = 0;
         auto shade = [&] {
-            Shade<Z, T, Direct, Edge>(c, t, r, k, items, n);
+            Shade<Z, T, Direct, Edge>(c, t, k, items, n);
             n = 0;
         };
 
