@@ -83,6 +83,8 @@ struct V {
     static I Gather(const uint32_t* base, I index) {
         alignas(32) uint32_t i[N];
         _mm256_store_si256(reinterpret_cast<I*>(i), index);
+        // Read the indices back from memory: plain loads are cheaper than lane extracts.
+        asm("" : "+m"(i));
         __m128i a = _mm_cvtsi32_si128(static_cast<int>(base[i[0]]));
         __m128i b = _mm_cvtsi32_si128(static_cast<int>(base[i[4]]));
         a = _mm_insert_epi32(a, static_cast<int>(base[i[1]]), 1);
