@@ -1,4 +1,4 @@
-#include "AboutDlg.h"
+#include "app/AboutDlg.h"
 
 // No parent: the framework makes the main window its owner.
 CAboutDlg::CAboutDlg() : CDialog(CAboutDlg::IDD, NULL) {}

@@ -1,8 +1,8 @@
 // The About box, opened from the main window's system menu.
 #pragma once
 
-#include "afxwin.h"
-#include "resource.h"
+#include <afxwin.h>
+#include "res/resource.h"
 
 class CAboutDlg : public CDialog {
 public:

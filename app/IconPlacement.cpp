@@ -1,4 +1,4 @@
-#include "IconPlacement.h"
+#include "app/IconPlacement.h"
 
 // int arithmetic: the division truncates toward zero, also when the icon is the larger.
 CPoint CentredIconOrigin(const CRect& rcClient, int cxIcon, int cyIcon)

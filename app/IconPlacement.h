@@ -2,6 +2,6 @@
 // odd pixel toward the right and the bottom.
 #pragma once
 
-#include "afxwin.h"
+#include <afxwin.h>
 
 CPoint CentredIconOrigin(const CRect& rcClient, int cxIcon, int cyIcon);

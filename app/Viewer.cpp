@@ -1,6 +1,6 @@
-#include "Viewer.h"
+#include "app/Viewer.h"
 
-#include "ViewerDlg.h"
+#include "app/ViewerDlg.h"
 
 BEGIN_MESSAGE_MAP(CViewerApp, CWinApp)
     ON_COMMAND(ID_HELP, CWinApp::OnHelp)

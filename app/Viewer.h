@@ -2,7 +2,7 @@
 // into the viewer's frames.
 #pragma once
 
-#include "afxwin.h"
+#include <afxwin.h>
 
 class CViewerDlg;
 

@@ -1,8 +1,8 @@
-#include "ViewerDlg.h"
+#include "app/ViewerDlg.h"
 
-#include "AboutDlg.h"
-#include "Direct3z.h"
-#include "IconPlacement.h"
+#include "app/AboutDlg.h"
+#include "direct3z/Direct3z.h"
+#include "app/IconPlacement.h"
 
 // The About item is a system-menu command: the system keeps the low four bits of such ids for
 // itself, and its own commands start at 0xF000.

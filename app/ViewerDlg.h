@@ -3,13 +3,13 @@
 // the Retained Mode objects of the renderer.
 #pragma once
 
-#include "afxwin.h"
-#include "d3d.h"
-#include "d3drm.h"
-#include "resource.h"
+#include <afxwin.h>
+#include <d3d.h>
+#include <d3drm.h>
 
-#include "Camera.h"
-#include "Texture.h"
+#include "res/resource.h"
+#include "scene/SceneFans.h"
+#include "textures/Texture.h"
 
 class CViewerDlg : public CDialog {
 public:
@@ -36,16 +36,20 @@ protected:
     afx_msg void OnMove(int x, int y);
 
 public:
-    // Camera (ViewerCamera.cpp).
+    // Camera (ViewerDlgCamera.cpp).
     void UpdateRotation();
     void RotatePoint(const Vec3& in, Vec3& out);
     void ProjectPoint(const Vec3& in, Vec3& out);
 
-    // Reference-view texture coordinates (SceneSetup.cpp) and the per-frame step (Tick.cpp).
+    // Reference-view texture coordinates (ViewerDlgScene.cpp): the tables' entry of a scene point.
     void SetupScene();
+    double& TexU(int view, const scene::PointRef& p);
+    double& TexV(int view, const scene::PointRef& p);
+
+    // The per-frame step (ViewerDlgTick.cpp).
     void Tick();
 
-    // The frame (RenderFrame.cpp) and the renderer set-up that opens it (RendererSetup.cpp).
+    // The frame (ViewerDlgFrame.cpp) and the renderer set-up that opens it (ViewerDlgRenderer.cpp).
     void RenderFrame();
     int SetupRenderer();  // 1: the frame goes on to draw; 0: a resize came meanwhile
 

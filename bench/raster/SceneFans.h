@@ -1,21 +1,22 @@
-// The viewer's frame as the rasterizer sees it: the fans of the floor, the cylinder's wall and
-// its lid from the starting camera, in the order the viewer draws them (texture mode 0).
+// The viewer's first frame as the rasterizer sees it: the scene library's fans as the rasterizer's
+// vertices, and the render states the frame sets.
 #pragma once
 
 #include <vector>
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
 namespace rasterbench {
 
 struct Fan {
-    raster::TLVertex v[4];
+    runtime::raster::TLVertex v[4];
     int count;
+    int texture;  // 0..3
 };
 
 std::vector<Fan> BuildSceneFans(int width, int height);
 
 // The render states the viewer's frame sets, over the device's defaults.
-raster::RenderState SceneState(const raster::Texture* texture);
+runtime::raster::RenderState SceneState(const runtime::raster::Texture* texture);
 
 }  // namespace rasterbench

@@ -1,7 +1,5 @@
-// The viewer's frame as the runtime sees it: the 1961 fans of the floor, the cylinder's wall and
-// its lid, projected from the camera the viewer starts with (the fourth reference pose), with
-// each texture's reference-view coordinates, in the order and texture assignment (mode 0) the
-// frame draws them.
+// The viewer's first frame as the runtime sees it: the 1961 fans of the floor, the cylinder's
+// wall and its lid, from the scene library, as D3DTLVERTEX fans grouped by texture 0..3.
 #pragma once
 
 #include <vector>
@@ -16,7 +14,7 @@ struct Fan {
     D3DTLVERTEX v[4];
 };
 
-// All fans for a client area of width x height, grouped by texture 0..3.
+// All fans of the first frame for a client area of width x height.
 std::vector<Fan> ViewerFans(int width, int height);
 
 }  // namespace rt

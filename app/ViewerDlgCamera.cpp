@@ -1,6 +1,6 @@
 // The main window's camera: the arithmetic itself lives in Camera.cpp, shared with the tool that
 // makes the reference photographs, so the stored texture coordinates fit the drawn geometry.
-#include "ViewerDlg.h"
+#include "app/ViewerDlg.h"
 
 void CViewerDlg::UpdateRotation()
 {

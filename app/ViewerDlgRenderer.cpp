@@ -1,13 +1,13 @@
 // The renderer is built on the first frame, and again from nothing on the first frame after every
 // resize: the rendering layer, a Retained Mode scene with its camera, the viewport, the four
 // textures and the white background the frame clears to.
-#include "ViewerDlg.h"
+#include "app/ViewerDlg.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "Direct3z.h"
-#include "SceneGeometry.h"
+#include "direct3z/Direct3z.h"
+#include "scene/SceneGeometry.h"
 
 // A renderer that could not be built ends the program.
 [[noreturn]] static void SetupFailed(CViewerDlg* dlg)

@@ -1,5 +1,5 @@
 // One step of the viewer, run from the application's idle processing: keyboard, camera, frame.
-#include "ViewerDlg.h"
+#include "app/ViewerDlg.h"
 
 void CViewerDlg::Tick()
 {
