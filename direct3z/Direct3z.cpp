@@ -1,5 +1,5 @@
 // The rendering layer's record: start, reset and release.
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // rebuild, present and release them. Operations answer 1 for success and 0 for failure.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
-#include "d3d.h"
-#include "d3drm.h"
-#include "ddraw.h"
+#include <d3d.h>
+#include <d3drm.h>
+#include <ddraw.h>
 
 struct D3ZState {
     IDirectDraw* pDD;

@@ -1,10 +1,10 @@
 // The 3D side of the window: the Retained Mode object, the desktop palette on 8-bit screens, the
 // device search, the Z-buffer, the Immediate Mode device and its Retained Mode wrapper.
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 #include <cstring>
 
-#include "afxwin.h"
+#include <afxwin.h>
 
 static const char kSource[] = "Direct3zDevice";
 

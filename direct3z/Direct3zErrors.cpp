@@ -1,10 +1,10 @@
 // Fatal DirectX failures: the code's name in a message box, then the end of the process.
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "afxwin.h"
+#include <afxwin.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The DirectX runtime is not linked: its two libraries are loaded on the first start and their
 // creation functions looked up by name.
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 // Entry points come back untyped; each field knows its own signature.
 template <class T>

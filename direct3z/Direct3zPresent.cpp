@@ -1,6 +1,6 @@
 // The viewport through the scene's camera, the copy of each finished frame into the window, and
 // the restore of surfaces whose memory was lost.
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 static const char kSource[] = "Direct3zPresent";
 

@@ -1,6 +1,6 @@
 // The window objects: a DirectDraw object cooperating with the window, the primary surface
 // clipped to it and a back buffer of the client area's size, built once and rebuilt on resize.
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 static const char kSource[] = "Direct3zWindow";
 

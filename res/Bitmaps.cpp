@@ -1,4 +1,4 @@
-#include "Bitmaps.h"
+#include "res/Bitmaps.h"
 
 #ifdef QUIB_EMBEDDED_BITMAPS
 

@@ -1,7 +1,7 @@
 // The reference photographs held as bitmap resources of the program.
 #pragma once
 
-#include "quibres.h"
+#include <quibres.h>
 
 // NULL with a count of 0 when the program was built without the photographs.
 extern const QuibBitmapResource* const g_bitmaps;

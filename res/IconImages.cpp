@@ -1,6 +1,6 @@
 // The pictures of the application icon: a red cylinder with a grey lid standing on a green floor
 // grid, drawn once at 32 x 32 and once at 16 x 16 in the sixteen standard colours.
-#include "IconImages.h"
+#include "res/IconImages.h"
 
 namespace {
 

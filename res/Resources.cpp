@@ -1,12 +1,12 @@
 // The program's resource table: both dialog templates, the string table, the icon and the
 // reference bitmaps. It is registered during static initialisation, before the framework looks
 // anything up.
-#include "Bitmaps.h"
-#include "IconImages.h"
-#include "resource.h"
+#include "res/Bitmaps.h"
+#include "res/IconImages.h"
+#include "res/resource.h"
 
-#include "quibres.h"
-#include "windows.h"
+#include <quibres.h>
+#include <windows.h>
 
 namespace {
 

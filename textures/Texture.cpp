@@ -1,6 +1,6 @@
-#include "Texture.h"
+#include "textures/Texture.h"
 
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 // The material description is left unset: loading fills it before anything reads it.
 Texture::Texture()

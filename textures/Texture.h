@@ -2,10 +2,10 @@
 // material that carries it. Empty (all pointers null, both handles 0) until it is loaded.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
-#include "d3d.h"
-#include "ddraw.h"
+#include <d3d.h>
+#include <ddraw.h>
 
 class Texture {
 public:

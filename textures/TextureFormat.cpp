@@ -1,5 +1,5 @@
 // The texture format for a bitmap: the nearest opaque format at or above the bitmap's depth.
-#include "Texture.h"
+#include "textures/Texture.h"
 
 HRESULT CALLBACK EnumTextureFormatsCallback(LPDDSURFACEDESC surfaceDesc, LPVOID context)
 {

@@ -1,13 +1,13 @@
 // Loading a reference bitmap into a texture: surfaces in the chosen format, the pixels copied
 // through GDI, the texture handle and a white material carrying it.
-#include "Texture.h"
+#include "textures/Texture.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Direct3z.h"
-#include "afxwin.h"
+#include "direct3z/Direct3z.h"
+#include <afxwin.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Palettized textures take their colours from the bitmap's own colour table.
-#include "Texture.h"
+#include "textures/Texture.h"
 
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 
 IDirectDrawPalette* CreatePaletteFromBitmap(HBITMAP bitmap)
 {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "quibddi.h"
-#include "windows.h"
+#include <quibddi.h>
+#include <windows.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
 namespace rasterbench {
 
@@ -23,7 +23,7 @@ struct Buffers {
     }
     std::vector<uint32_t> color;
     std::vector<uint16_t> depth;
-    raster::Target target;
+    runtime::raster::Target target;
 };
 
 struct BenchTexture {
@@ -33,10 +33,10 @@ struct BenchTexture {
             x = x * 1664525u + 1013904223u;
             t = 0xFF000000u | (x >> 8);
         }
-        tex = raster::Texture{texels.data(), 512, 512, 512, false, true};
+        tex = runtime::raster::Texture{texels.data(), 512, 512, 512, false, true};
     }
     std::vector<uint32_t> texels;
-    raster::Texture tex;
+    runtime::raster::Texture tex;
 };
 
 }  // namespace rasterbench

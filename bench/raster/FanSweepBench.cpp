@@ -13,15 +13,15 @@ using namespace rasterbench;
 
 constexpr int kFans = 256;
 
-void FanSize(benchmark::State& state, raster::Path path) {
+void FanSize(benchmark::State& state, runtime::raster::Path path) {
     const int pixels = static_cast<int>(state.range(0));
     int log = 0;
     while ((1 << log) < pixels) ++log;
     const int w = 1 << ((log + 1) / 2), h = 1 << (log / 2);  // w * h == pixels
     Buffers b(640, 480);
     static const BenchTexture texture;
-    const raster::RenderState rs = SceneState(&texture.tex);
-    raster::Clear(b.target, {0, 0, 640, 480}, 0xFFFFFFFF, true, 1.0f, true);
+    const runtime::raster::RenderState rs = SceneState(&texture.tex);
+    runtime::raster::Clear(b.target, {0, 0, 640, 480}, 0xFFFFFFFF, true, 1.0f, true);
 
     // Fans spread over the target at whole-pixel positions, as the viewer's vertices are.
     std::vector<Fan> fans(kFans);
@@ -30,7 +30,7 @@ void FanSize(benchmark::State& state, raster::Path path) {
         const float corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
         fans[i].count = 4;
         for (int c = 0; c < 4; ++c) {
-            raster::TLVertex& v = fans[i].v[c];
+            runtime::raster::TLVertex& v = fans[i].v[c];
             v.sx = corners[c][0];
             v.sy = corners[c][1];
             v.sz = 0.05f;
@@ -42,7 +42,7 @@ void FanSize(benchmark::State& state, raster::Path path) {
         }
     }
     for (auto _ : state) {
-        for (const Fan& f : fans) raster::Draw(b.target, rs, raster::Primitive::TriangleFan, f.v, f.count, path);
+        for (const Fan& f : fans) runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count, path);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kFans * pixels);
@@ -54,8 +54,8 @@ void FanSize(benchmark::State& state, raster::Path path) {
 const bool registered = [] {
     const struct {
         const char* name;
-        raster::Path path;
-    } paths[] = {{"Simd", raster::Path::Simd}, {"Scalar", raster::Path::Scalar}};
+        runtime::raster::Path path;
+    } paths[] = {{"Simd", runtime::raster::Path::Simd}, {"Scalar", runtime::raster::Path::Scalar}};
     for (const auto& p : paths)
         benchmark::RegisterBenchmark((std::string("FanSize/") + p.name).c_str(), FanSize, p.path)
             ->RangeMultiplier(4)

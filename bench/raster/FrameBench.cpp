@@ -13,15 +13,15 @@ namespace {
 
 using namespace rasterbench;
 
-void Frame(benchmark::State& state, int width, int height, raster::Path path) {
+void Frame(benchmark::State& state, int width, int height, runtime::raster::Path path) {
     Buffers b(width, height);
     std::vector<uint32_t> window(b.color.size());
     static const BenchTexture texture;
     const std::vector<Fan> fans = BuildSceneFans(width, height);
-    const raster::RenderState rs = SceneState(&texture.tex);
+    const runtime::raster::RenderState rs = SceneState(&texture.tex);
     for (auto _ : state) {
-        raster::Clear(b.target, {0, 0, width, height}, 0xFFFFFFFF, true, 1.0f, true);
-        for (const Fan& f : fans) raster::Draw(b.target, rs, raster::Primitive::TriangleFan, f.v, f.count, path);
+        runtime::raster::Clear(b.target, {0, 0, width, height}, 0xFFFFFFFF, true, 1.0f, true);
+        for (const Fan& f : fans) runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count, path);
         std::memcpy(window.data(), b.color.data(), b.color.size() * 4);
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
@@ -47,8 +47,8 @@ const bool registered = [] {
     } sizes[] = {{640, 480}, {1920, 1080}};
     const struct {
         const char* name;
-        raster::Path path;
-    } paths[] = {{"Simd", raster::Path::Simd}, {"Sse2", raster::Path::Sse2}, {"Scalar", raster::Path::Scalar}};
+        runtime::raster::Path path;
+    } paths[] = {{"Simd", runtime::raster::Path::Simd}, {"Sse2", runtime::raster::Path::Sse2}, {"Scalar", runtime::raster::Path::Scalar}};
     for (const auto& s : sizes) {
         const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
         for (const auto& p : paths)

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "Direct3z.h"
-#include "Viewer.h"
-#include "ViewerDlg.h"
+#include "direct3z/Direct3z.h"
+#include "app/Viewer.h"
+#include "app/ViewerDlg.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "quibtest.h"
+#include <quibtest.h>
 
 extern char** environ;
 

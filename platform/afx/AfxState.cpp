@@ -1,6 +1,6 @@
-#include "AfxState.h"
+#include "afx/AfxState.h"
 
-#include "../user/UserState.h"
+#include "user/UserState.h"
 
 namespace platform::afx {
 

@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "../include/afxwin.h"
+#include <afxwin.h>
 
 // The framework's own access to window objects' internals.
 class CWnd_Internals {

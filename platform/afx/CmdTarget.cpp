@@ -1,5 +1,5 @@
 // Message maps: the search through a class's map and its bases' maps.
-#include "../include/afxwin.h"
+#include <afxwin.h>
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, nullptr}};

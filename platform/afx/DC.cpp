@@ -1,5 +1,5 @@
 // Device context objects.
-#include "AfxState.h"
+#include "afx/AfxState.h"
 
 CDC::~CDC() = default;
 

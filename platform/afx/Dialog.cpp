@@ -1,5 +1,5 @@
 // Dialog objects: modeless creation, modal boxes, OK and Cancel.
-#include "AfxState.h"
+#include "afx/AfxState.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)

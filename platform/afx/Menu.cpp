@@ -1,5 +1,5 @@
 // Menu objects.
-#include "AfxState.h"
+#include "afx/AfxState.h"
 
 CMenu::~CMenu() {
     // Objects the framework hands out for existing menus never own them; an object the program

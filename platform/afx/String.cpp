@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../include/afxwin.h"
+#include <afxwin.h>
 
 BOOL CString::LoadStringA(UINT id) {
     const char* text = QuibFindString(id);

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../kernel/ExecutablePath.h"
-#include "AfxState.h"
+#include "kernel/ExecutablePath.h"
+#include "afx/AfxState.h"
 
 using platform::afx::State;
 

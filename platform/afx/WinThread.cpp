@@ -1,6 +1,6 @@
 // The message loop with idle processing.
-#include "../backend/Backend.h"
-#include "AfxState.h"
+#include "backend/Backend.h"
+#include "afx/AfxState.h"
 
 CWinThread::CWinThread() = default;
 CWinThread::~CWinThread() = default;

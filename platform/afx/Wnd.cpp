@@ -1,6 +1,6 @@
 // Window objects: the map from handles, the framework's window procedure, message routing and
 // the default handlers.
-#include "AfxState.h"
+#include "afx/AfxState.h"
 
 using platform::afx::State;
 

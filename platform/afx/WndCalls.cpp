@@ -1,5 +1,5 @@
 // CWnd's thin wrappers over the window calls.
-#include "AfxState.h"
+#include "afx/AfxState.h"
 
 BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "../include/windows.h"
+#include <windows.h>
 
 namespace platform {
 

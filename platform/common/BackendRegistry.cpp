@@ -1,5 +1,5 @@
 // The one installed backend.
-#include "../backend/Backend.h"
+#include "backend/Backend.h"
 
 namespace platform {
 

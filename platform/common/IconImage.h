@@ -1,8 +1,8 @@
 // Icons: the program's icon resources and the system's stock icons, as shared handles.
 #pragma once
 
-#include "../include/quibres.h"
-#include "../include/wintypes.h"
+#include <quibres.h>
+#include <wintypes.h>
 
 namespace platform {
 

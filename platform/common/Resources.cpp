@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../include/quibres.h"
+#include <quibres.h>
 
 namespace {
 

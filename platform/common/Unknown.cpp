@@ -1,4 +1,4 @@
 // The identifier of the root interface.
-#include "../include/wintypes.h"
+#include <wintypes.h>
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

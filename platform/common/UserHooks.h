@@ -2,7 +2,7 @@
 // painter is installed, dialogs and controls paint plain backgrounds only.
 #pragma once
 
-#include "../include/windows.h"
+#include <windows.h>
 
 namespace platform {
 

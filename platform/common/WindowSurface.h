@@ -3,8 +3,8 @@
 // 24: B, G, R bytes; 32: x8r8g8b8). A resize keeps the overlapping part.
 #pragma once
 
-#include "PixelBuffer.h"
-#include "../include/wintypes.h"
+#include <quibpixels.h>
+#include <wintypes.h>
 
 namespace platform {
 

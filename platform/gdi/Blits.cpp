@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "DeviceContext.h"
-#include "DibSection.h"
-#include "PixelCopy.h"
-#include "PixelFormat.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/DibSection.h"
+#include "gdi/PixelCopy.h"
+#include "gdi/PixelFormat.h"
 
 namespace {
 

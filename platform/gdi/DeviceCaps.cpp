@@ -1,7 +1,7 @@
 // What a DC's device is like: depth, size, palette, and the system palette of an 8-bit screen.
 #include <algorithm>
 
-#include "DeviceContext.h"
+#include "gdi/DeviceContext.h"
 #include "common/WindowSurface.h"
 
 namespace {

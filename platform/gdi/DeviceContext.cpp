@@ -1,12 +1,12 @@
-#include "DeviceContext.h"
+#include "gdi/DeviceContext.h"
 
 #include <memory>
 
-#include "DibSection.h"
-#include "GdiObjects.h"
-#include "PixelFormat.h"
+#include "gdi/DibSection.h"
+#include "gdi/GdiObjects.h"
+#include "gdi/PixelFormat.h"
 #include "common/WindowSurface.h"
-#include "quibddi.h"
+#include <quibddi.h>
 
 namespace gdi {
 

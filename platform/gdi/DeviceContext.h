@@ -2,9 +2,9 @@
 // owns, a window's client pixels, the screen) and the drawing state the calls share.
 #pragma once
 
-#include "GdiHandles.h"
-#include "PixelCopy.h"
-#include "common/PixelBuffer.h"
+#include "gdi/GdiHandles.h"
+#include "gdi/PixelCopy.h"
+#include <quibpixels.h>
 
 namespace gdi {
 

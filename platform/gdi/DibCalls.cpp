@@ -1,9 +1,9 @@
 // Making DIB sections and reading and changing their colour tables.
 #include <algorithm>
 
-#include "DeviceContext.h"
-#include "DibSection.h"
-#include "PixelFormat.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/DibSection.h"
+#include "gdi/PixelFormat.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Reading the layout of a BITMAPINFO handed to CreateDIBSection or SetDIBitsToDevice.
 #include <cstring>
 
-#include "DibSection.h"
-#include "PixelFormat.h"
+#include "gdi/DibSection.h"
+#include "gdi/PixelFormat.h"
 
 namespace gdi {
 

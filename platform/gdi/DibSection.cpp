@@ -1,9 +1,9 @@
-#include "DibSection.h"
+#include "gdi/DibSection.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "PixelFormat.h"
+#include "gdi/PixelFormat.h"
 
 namespace gdi {
 namespace {

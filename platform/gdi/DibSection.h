@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "GdiHandles.h"
-#include "common/PixelBuffer.h"
+#include "gdi/GdiHandles.h"
+#include <quibpixels.h>
 
 namespace gdi {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "DeviceContext.h"
-#include "GdiObjects.h"
-#include "PixelFormat.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/GdiObjects.h"
+#include "gdi/PixelFormat.h"
 
 namespace {
 

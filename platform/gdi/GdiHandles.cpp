@@ -1,4 +1,4 @@
-#include "GdiHandles.h"
+#include "gdi/GdiHandles.h"
 
 #include <cstdint>
 #include <vector>

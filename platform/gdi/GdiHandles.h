@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "wingdi.h"
+#include <wingdi.h>
 
 namespace gdi {
 

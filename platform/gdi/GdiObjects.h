@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GdiHandles.h"
+#include "gdi/GdiHandles.h"
 
 namespace gdi {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "DibSection.h"
-#include "bmp/BmpFile.h"
-#include "bmp/BmpReader.h"
+#include "gdi/DibSection.h"
+#include "gdi/bmp/BmpFile.h"
+#include "gdi/bmp/BmpReader.h"
 #include "common/IconImage.h"
-#include "quibres.h"
-#include "winuser.h"
+#include <quibres.h>
+#include <winuser.h>
 
 namespace {
 

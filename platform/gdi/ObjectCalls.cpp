@@ -1,9 +1,9 @@
 // The calls that work on any GDI object: deleting, describing, typing, and the stock objects.
 #include <memory>
 
-#include "DeviceContext.h"
-#include "DibSection.h"
-#include "GdiObjects.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/DibSection.h"
+#include "gdi/GdiObjects.h"
 
 extern "C" {
 

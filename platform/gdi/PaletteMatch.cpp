@@ -1,4 +1,4 @@
-#include "PaletteMatch.h"
+#include "gdi/PaletteMatch.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "PixelFormat.h"
+#include "gdi/PixelFormat.h"
 
 namespace gdi {
 

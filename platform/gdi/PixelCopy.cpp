@@ -1,4 +1,4 @@
-#include "PixelCopy.h"
+#include "gdi/PixelCopy.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "PaletteMatch.h"
-#include "PixelFormat.h"
+#include "gdi/PaletteMatch.h"
+#include "gdi/PixelFormat.h"
 
 namespace gdi {
 namespace {

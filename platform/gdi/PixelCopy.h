@@ -4,7 +4,7 @@
 // destinations); identical formats copy bytes.
 #pragma once
 
-#include "common/PixelBuffer.h"
+#include <quibpixels.h>
 
 namespace gdi {
 

@@ -1,9 +1,9 @@
-#include "PixelFormat.h"
+#include "gdi/PixelFormat.h"
 
 #include <bit>
 #include <cstring>
 
-#include "PaletteMatch.h"
+#include "gdi/PaletteMatch.h"
 
 namespace gdi {
 namespace {

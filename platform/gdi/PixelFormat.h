@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "common/PixelBuffer.h"
+#include <quibpixels.h>
 
 namespace gdi {
 

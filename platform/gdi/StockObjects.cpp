@@ -1,7 +1,7 @@
 #include <array>
 
-#include "DibSection.h"
-#include "GdiObjects.h"
+#include "gdi/DibSection.h"
+#include "gdi/GdiObjects.h"
 
 namespace gdi {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdarg>
 #include <string>
 
-#include "afxres.h"
-#include "windows.h"
+#include <afxres.h>
+#include <windows.h>
 
 #define afx_msg
 #define AFXAPI

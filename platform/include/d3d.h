@@ -2,9 +2,9 @@
 // materials and viewports.
 #pragma once
 
-#include "d3dcaps.h"
-#include "d3dtypes.h"
-#include "ddraw.h"
+#include <d3dcaps.h>
+#include <d3dtypes.h>
+#include <ddraw.h>
 
 struct IDirect3D2;
 struct IDirect3DDevice2;

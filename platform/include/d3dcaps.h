@@ -1,7 +1,7 @@
 // What a Direct3D device reports of itself in the device enumeration.
 #pragma once
 
-#include "d3dtypes.h"
+#include <d3dtypes.h>
 
 struct D3DTRANSFORMCAPS {
     DWORD dwSize;

@@ -2,7 +2,7 @@
 // viewports, as the viewer uses them (no meshes, lights or scene rendering).
 #pragma once
 
-#include "d3d.h"
+#include <d3d.h>
 
 struct IDirect3DRM;
 struct IDirect3DRM2;

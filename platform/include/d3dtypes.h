@@ -2,7 +2,7 @@
 // and light states, as the viewer and the runtime use them.
 #pragma once
 
-#include "ddraw.h"
+#include <ddraw.h>
 
 typedef float D3DVALUE;
 typedef D3DVALUE* LPD3DVALUE;

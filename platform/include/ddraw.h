@@ -3,7 +3,7 @@
 // give as dwSize (nobody links binaries against these, but the sizes are checked).
 #pragma once
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 struct IDirectDraw;
 struct IDirectDrawSurface;

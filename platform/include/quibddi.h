@@ -2,8 +2,8 @@
 // driver owns (a DirectDraw surface), so that a GetDC on the surface works with BitBlt.
 #pragma once
 
-#include "../common/PixelBuffer.h"
-#include "wingdi.h"
+#include <quibpixels.h>
+#include <wingdi.h>
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // up by numeric id or by name, as FindResource would. Tests may register another table.
 #pragma once
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 struct QuibDialogControl {
     const char* className;  // "STATIC" or "BUTTON"

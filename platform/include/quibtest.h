@@ -1,7 +1,7 @@
 // Hooks for the platform's own tests and for test programs of the DirectX runtime.
 #pragma once
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 extern "C" {
 

@@ -2,7 +2,7 @@
 // run-time module loading and the wait for window input.
 #pragma once
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 #define INFINITE 0xFFFFFFFF
 

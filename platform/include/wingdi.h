@@ -2,7 +2,7 @@
 // window layer use. Every call checks its handles and returns the failure value on a bad one.
 #pragma once
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 // GetDeviceCaps indices.
 #define HORZRES 8

@@ -2,7 +2,7 @@
 // means up to the terminating zero.
 #pragma once
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 #define LF_FACESIZE 32
 

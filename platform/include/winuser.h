@@ -2,8 +2,8 @@
 // framework use. Values are the usual numeric ones, so code written against them behaves alike.
 #pragma once
 
-#include "quibres.h"
-#include "wintypes.h"
+#include <quibres.h>
+#include <wintypes.h>
 
 // ---- Messages ----
 #define WM_NULL 0x0000

@@ -2,8 +2,8 @@
 #include <chrono>
 #include <thread>
 
-#include "../backend/Backend.h"
-#include "../include/winbase.h"
+#include "backend/Backend.h"
+#include <winbase.h>
 
 namespace {
 

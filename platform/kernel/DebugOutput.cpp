@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../include/winbase.h"
+#include <winbase.h>
 
 extern "C" void OutputDebugStringA(LPCSTR text) {
     if (!text) return;

@@ -1,4 +1,4 @@
-#include "ExecutablePath.h"
+#include "kernel/ExecutablePath.h"
 
 #include <climits>
 #include <unistd.h>

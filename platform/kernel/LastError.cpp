@@ -1,5 +1,5 @@
 // The calling thread's last error code.
-#include "../include/winbase.h"
+#include <winbase.h>
 
 namespace {
 thread_local DWORD t_lastError = ERROR_SUCCESS;

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "../include/quibtest.h"
-#include "../include/winbase.h"
-#include "ExecutablePath.h"
+#include <quibtest.h>
+#include <winbase.h>
+#include "kernel/ExecutablePath.h"
 
 namespace {
 

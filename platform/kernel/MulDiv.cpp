@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "../include/winbase.h"
+#include <winbase.h>
 
 extern "C" int MulDiv(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;

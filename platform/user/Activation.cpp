@@ -1,4 +1,4 @@
-#include "Activation.h"
+#include "user/Activation.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Activation of top-level windows and the keyboard focus.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

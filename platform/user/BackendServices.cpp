@@ -1,5 +1,5 @@
 // What the window layer tells backends about its top-level windows.
-#include "Queue.h"
+#include "user/Queue.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Mouse capture: while a window holds it, every mouse message goes to that window, wherever the
 // pointer is. A push button takes it on a press so that a release away from it still reaches it.
-#include "UserState.h"
+#include "user/UserState.h"
 
 using namespace platform::user;
 

@@ -1,9 +1,9 @@
 // The static and button controls. Their pictures come from the class painters once installed;
 // until then they paint their background (and a static icon its icon).
-#include "../common/UserHooks.h"
-#include "../common/WindowSurface.h"
-#include "Paint.h"
-#include "WindowClasses.h"
+#include "common/UserHooks.h"
+#include "common/WindowSurface.h"
+#include "user/Paint.h"
+#include "user/WindowClasses.h"
 
 namespace platform::user {
 

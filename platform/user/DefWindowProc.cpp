@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../common/UserHooks.h"
-#include "Menus.h"
-#include "Paint.h"
+#include "common/UserHooks.h"
+#include "user/Menus.h"
+#include "user/Paint.h"
 
 using namespace platform::user;
 

@@ -2,10 +2,10 @@
 // x * base width / 4, y pixels = y * base height / 8.
 #include <algorithm>
 
-#include "../common/UserHooks.h"
-#include "Dialogs.h"
-#include "Geometry.h"
-#include "WindowClasses.h"
+#include "common/UserHooks.h"
+#include "user/Dialogs.h"
+#include "user/Geometry.h"
+#include "user/WindowClasses.h"
 
 namespace platform::user {
 

@@ -1,7 +1,7 @@
 // The dialog manager's keyboard: Escape, Enter and Tab, and where the focus goes.
 #include <algorithm>
 
-#include "Dialogs.h"
+#include "user/Dialogs.h"
 
 namespace platform::user {
 

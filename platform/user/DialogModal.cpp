@@ -1,8 +1,8 @@
 // Dialog boxes: the modal loop with the owner disabled, and EndDialog.
 #include <algorithm>
 
-#include "Dialogs.h"
-#include "Queue.h"
+#include "user/Dialogs.h"
+#include "user/Queue.h"
 
 namespace platform::user {
 

@@ -1,8 +1,8 @@
 // The dialog class's procedure: the dialog's own procedure first, then the dialog manager's
 // default handling.
-#include "../common/UserHooks.h"
-#include "Dialogs.h"
-#include "Paint.h"
+#include "common/UserHooks.h"
+#include "user/Dialogs.h"
+#include "user/Paint.h"
 
 using namespace platform::user;
 

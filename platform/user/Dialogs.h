@@ -1,7 +1,7 @@
 // The dialog manager: dialogs from templates, their default procedure, modal loops.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

@@ -1,8 +1,8 @@
-#include "Geometry.h"
+#include "user/Geometry.h"
 
-#include "Activation.h"
-#include "Paint.h"
-#include "Surface.h"
+#include "user/Activation.h"
+#include "user/Paint.h"
+#include "user/Surface.h"
 
 namespace platform::user {
 

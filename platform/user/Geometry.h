@@ -1,7 +1,7 @@
 // Moving, sizing, showing and minimising windows, with the messages that report it.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

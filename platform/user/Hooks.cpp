@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/UserHooks.h"
+#include "common/UserHooks.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../common/IconImage.h"
-#include "../include/windows.h"
+#include "common/IconImage.h"
+#include <windows.h>
 
 namespace platform {
 

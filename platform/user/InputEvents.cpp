@@ -1,8 +1,8 @@
 // What the backend reports about top-level windows and the mouse, turned into window changes
 // and messages.
-#include "Geometry.h"
-#include "Paint.h"
-#include "Queue.h"
+#include "user/Geometry.h"
+#include "user/Paint.h"
+#include "user/Queue.h"
 
 namespace platform::user {
 

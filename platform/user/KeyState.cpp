@@ -2,7 +2,7 @@
 // messages taken from the queue, and the key messages themselves.
 #include <array>
 
-#include "Queue.h"
+#include "user/Queue.h"
 
 namespace platform::user {
 

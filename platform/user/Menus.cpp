@@ -1,13 +1,13 @@
 // Menus as item lists. The system menu of a window is made on first request from the standard
 // items its styles allow; a popup handler (installed by the drawing code) shows menus.
-#include "Menus.h"
+#include "user/Menus.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 
-#include "../common/UserHooks.h"
+#include "common/UserHooks.h"
 
 namespace platform::user {
 

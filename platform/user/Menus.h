@@ -1,7 +1,7 @@
 // Menus: the system menu of each window and popup menus.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

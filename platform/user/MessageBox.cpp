@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "../common/UserHooks.h"
+#include "user/Dialogs.h"
+#include "common/UserHooks.h"
 
 namespace platform::user {
 

@@ -1,7 +1,7 @@
 // Posting, peeking, getting and dispatching messages, and waiting for them.
 #include <cstdio>
 
-#include "Queue.h"
+#include "user/Queue.h"
 
 namespace platform::user {
 

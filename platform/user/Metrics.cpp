@@ -1,6 +1,6 @@
 // System metrics: the screen's size from the backend, fixed sizes for the rest. The frame and
 // caption belong to the window manager, so their sizes are the usual ones, for information only.
-#include "Surface.h"
+#include "user/Surface.h"
 
 extern "C" int GetSystemMetrics(int index) {
     using namespace platform::user;

@@ -1,9 +1,9 @@
-#include "Paint.h"
+#include "user/Paint.h"
 
-#include "../common/UserHooks.h"
-#include "../common/WindowSurface.h"
-#include "Queue.h"
-#include "Surface.h"
+#include "common/UserHooks.h"
+#include "common/WindowSurface.h"
+#include "user/Queue.h"
+#include "user/Surface.h"
 
 namespace platform::user {
 

@@ -1,7 +1,7 @@
 // Update regions (kept as one rectangle per window) and the default painting.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

@@ -1,7 +1,7 @@
 // The GUI thread's message queue: posted messages, the quit flag and paint requests.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

@@ -1,7 +1,7 @@
 // Rectangle helpers. Empty rectangles are those with no area.
 #include <algorithm>
 
-#include "../include/windows.h"
+#include <windows.h>
 
 extern "C" BOOL SetRect(LPRECT r, int left, int top, int right, int bottom) {
     if (!r) return FALSE;

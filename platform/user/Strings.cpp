@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../include/windows.h"
+#include <windows.h>
 
 extern "C" int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int size) {
     const char* text = QuibFindString(id);

@@ -1,12 +1,12 @@
 // Window pixel buffers, the screen's pixel format and the system palette.
-#include "Surface.h"
+#include "user/Surface.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "../common/UserHooks.h"
-#include "../common/WindowSurface.h"
+#include "common/UserHooks.h"
+#include "common/WindowSurface.h"
 
 namespace platform::user {
 

@@ -1,7 +1,7 @@
 // The pixel buffers of top-level windows.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

@@ -1,5 +1,5 @@
 // A clean window layer between tests.
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 void ResetKeyState();

@@ -1,4 +1,4 @@
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../backend/Backend.h"
-#include "../include/windows.h"
+#include "backend/Backend.h"
+#include <windows.h>
 
 namespace platform::user {
 

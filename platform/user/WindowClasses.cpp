@@ -1,4 +1,4 @@
-#include "WindowClasses.h"
+#include "user/WindowClasses.h"
 
 #include <strings.h>
 

@@ -1,7 +1,7 @@
 // Window classes: the built-in dialog, static and button classes and the program's own.
 #pragma once
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 namespace platform::user {
 

@@ -1,13 +1,13 @@
 // Creating and destroying windows.
 #include <algorithm>
 
-#include "Activation.h"
-#include "Geometry.h"
-#include "Menus.h"
-#include "Paint.h"
-#include "Queue.h"
-#include "Surface.h"
-#include "WindowClasses.h"
+#include "user/Activation.h"
+#include "user/Geometry.h"
+#include "user/Menus.h"
+#include "user/Paint.h"
+#include "user/Queue.h"
+#include "user/Surface.h"
+#include "user/WindowClasses.h"
 
 namespace platform::user {
 

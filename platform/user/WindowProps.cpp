@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "UserState.h"
+#include "user/UserState.h"
 
 using namespace platform::user;
 

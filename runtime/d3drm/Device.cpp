@@ -1,10 +1,10 @@
-#include "Device.h"
+#include "d3drm/Device.h"
 
 #include <algorithm>
 
-#include "Settings.h"
+#include "d3drm/Settings.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
 namespace {
 
@@ -111,4 +111,4 @@ HRESULT Device::GetDirect3DDevice2(LPDIRECT3DDEVICE2* device) {
     return D3DRM_OK;
 }
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

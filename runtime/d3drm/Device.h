@@ -6,9 +6,9 @@
 
 #include "support/ComObject.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
-class Device final : public IDirect3DRMDevice2, dx::ComObject {
+class Device final : public IDirect3DRMDevice2, support::ComObject {
 public:
     // Takes a reference on both; width and height are the render target's.
     Device(IDirect3D2* d3d, IDirect3DDevice2* device, DWORD width, DWORD height);
@@ -52,4 +52,4 @@ private:
     RECT dirtyArea_{};
 };
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

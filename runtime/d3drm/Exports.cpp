@@ -4,11 +4,11 @@
 
 #include <d3drm.h>
 
-#include "RetainedMode.h"
-#include "Settings.h"
+#include "d3drm/RetainedMode.h"
+#include "d3drm/Settings.h"
 #include "support/ComObject.h"
 
-using namespace quib::d3drm;
+using namespace runtime::d3drm;
 
 namespace {
 
@@ -40,5 +40,5 @@ QUIB_EXPORT D3DCOLOR D3DRMCreateColorRGB(D3DVALUE red, D3DVALUE green, D3DVALUE 
 }
 
 // Test hooks: how many objects of this library are alive, and re-reading the settings.
-QUIB_EXPORT long QuibD3DRMLiveObjects() { return quib::dx::LiveObjects(); }
+QUIB_EXPORT long QuibD3DRMLiveObjects() { return runtime::support::LiveObjects(); }
 QUIB_EXPORT void QuibD3DRMReloadSettings() { ReloadSettings(); }

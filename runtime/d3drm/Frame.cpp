@@ -1,11 +1,11 @@
-#include "Frame.h"
+#include "d3drm/Frame.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Settings.h"
+#include "d3drm/Settings.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
 namespace {
 constexpr const char* kIface = "IDirect3DRMFrame2";
@@ -101,4 +101,4 @@ HRESULT Frame::SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, 
     return D3DRM_OK;
 }
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

@@ -8,9 +8,9 @@
 
 #include "support/ComObject.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
-class Frame final : public IDirect3DRMFrame2, dx::ComObject {
+class Frame final : public IDirect3DRMFrame2, support::ComObject {
 public:
     // parent may be null (a root frame).
     explicit Frame(Frame* parent);
@@ -34,4 +34,4 @@ private:
     D3DVECTOR local_{0.0f, 0.0f, 0.0f};
 };
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

@@ -1,14 +1,14 @@
-#include "RetainedMode.h"
+#include "d3drm/RetainedMode.h"
 
 #include <new>
 
-#include "Device.h"
-#include "Frame.h"
-#include "Settings.h"
-#include "Viewport.h"
+#include "d3drm/Device.h"
+#include "d3drm/Frame.h"
+#include "d3drm/Settings.h"
+#include "d3drm/Viewport.h"
 #include "support/ComObject.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
 namespace {
 
@@ -99,7 +99,7 @@ HRESULT RetainedMode::CreateViewport(LPDIRECT3DRMDEVICE device, LPDIRECT3DRMFRAM
     if (rmDevice->Direct3D()->CreateViewport(&immediate, nullptr) != D3D_OK || !immediate) {
         return D3DRMERR_BADDEVICE;
     }
-    dx::ComPtr<IDirect3DViewport2> held(immediate);
+    support::ComPtr<IDirect3DViewport2> held(immediate);
     if (rmDevice->Immediate()->AddViewport(immediate) != D3D_OK) return D3DRMERR_BADDEVICE;
     D3DVIEWPORT data{};
     data.dwSize = sizeof(data);
@@ -139,4 +139,4 @@ HRESULT RetainedMode::SetDefaultTextureShades(DWORD shades) {
     return D3DRM_OK;
 }
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

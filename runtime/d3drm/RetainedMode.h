@@ -6,9 +6,9 @@
 
 #include "support/ComObject.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
-class RetainedMode final : public IDirect3DRM, public IDirect3DRM2, dx::ComObject {
+class RetainedMode final : public IDirect3DRM, public IDirect3DRM2, support::ComObject {
 public:
     RetainedMode() = default;
 
@@ -34,4 +34,4 @@ private:
     DWORD textureShades_ = 16;
 };
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

@@ -1,21 +1,21 @@
-#include "Settings.h"
+#include "d3drm/Settings.h"
 
 #include "support/EnvText.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
 namespace {
 
-dx::FailPlan g_failures;
+support::FailPlan g_failures;
 
-void Load() { g_failures.Parse(dx::EnvValue("QUIB_D3DRM_FAIL")); }
+void Load() { g_failures.Parse(support::EnvValue("QUIB_D3DRM_FAIL")); }
 
 // Read once as the library loads.
 const bool g_loaded = (Load(), true);
 
 }  // namespace
 
-dx::FailPlan& Failures() { return g_failures; }
+support::FailPlan& Failures() { return g_failures; }
 void ReloadSettings() { Load(); }
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

@@ -9,13 +9,13 @@
 
 #include "support/FailPlan.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
 void ReloadSettings();
-dx::FailPlan& Failures();
+support::FailPlan& Failures();
 
 inline HRESULT Injected(const char* iface, const char* method) {
     return Failures().Check(iface, method);
 }
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

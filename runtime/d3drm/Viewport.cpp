@@ -1,11 +1,11 @@
-#include "Viewport.h"
+#include "d3drm/Viewport.h"
 
 #include <cmath>
 
-#include "Device.h"
-#include "Settings.h"
+#include "d3drm/Device.h"
+#include "d3drm/Settings.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
 namespace {
 constexpr const char* kIface = "IDirect3DRMViewport";
@@ -97,4 +97,4 @@ HRESULT Viewport::ForceUpdate(DWORD x1, DWORD y1, DWORD x2, DWORD y2) {
     return D3DRM_OK;
 }
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

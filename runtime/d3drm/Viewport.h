@@ -6,12 +6,12 @@
 
 #include "support/ComObject.h"
 
-namespace quib::d3drm {
+namespace runtime::d3drm {
 
 class Device;
 class Frame;
 
-class Viewport final : public IDirect3DRMViewport, dx::ComObject {
+class Viewport final : public IDirect3DRMViewport, support::ComObject {
 public:
     // Takes a reference on each.
     Viewport(Device* device, IDirect3DRMFrame* camera, IDirect3DViewport2* immediate, DWORD x,
@@ -45,4 +45,4 @@ private:
     D3DVALUE back_ = 100.0f;
 };
 
-}  // namespace quib::d3drm
+}  // namespace runtime::d3drm

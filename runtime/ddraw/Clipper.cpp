@@ -1,12 +1,12 @@
-#include "Clipper.h"
+#include "ddraw/Clipper.h"
 
 #include <new>
 
 #include <windows.h>
 
-#include "Settings.h"
+#include "ddraw/Settings.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 HRESULT Clipper::Create(DWORD flags, Clipper** out) {
     if (!out) return DDERR_INVALIDPARAMS;
@@ -40,4 +40,4 @@ HRESULT Clipper::SetHWnd(DWORD flags, HWND window) {
     return DD_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -6,9 +6,9 @@
 
 #include "support/ComObject.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
-class Clipper final : public IDirectDrawClipper, dx::ComObject {
+class Clipper final : public IDirectDrawClipper, support::ComObject {
 public:
     static HRESULT Create(DWORD flags, Clipper** out);
 
@@ -27,4 +27,4 @@ private:
     HWND window_ = nullptr;
 };
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -1,15 +1,15 @@
 // Device creation and release, capabilities, viewports and scenes.
-#include "Device.h"
+#include "ddraw/Device.h"
 
 #include <algorithm>
 #include <new>
 
-#include "DirectDraw.h"
-#include "Settings.h"
-#include "Surface.h"
-#include "Viewport.h"
+#include "ddraw/DirectDraw.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
+#include "ddraw/Viewport.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 constexpr const char* kIface = "IDirect3DDevice2";
@@ -163,4 +163,4 @@ HRESULT Device::GetRenderTarget(LPDIRECTDRAWSURFACE* target) {
     return D3D_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

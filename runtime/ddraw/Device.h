@@ -8,17 +8,17 @@
 
 #include <d3d.h>
 
-#include "DeviceCatalog.h"
+#include "ddraw/DeviceCatalog.h"
 #include "raster/Raster.h"
 #include "support/ComObject.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 class DirectDraw;
 class Surface;
 class Viewport;
 
-class Device final : public IDirect3DDevice2, dx::ComObject {
+class Device final : public IDirect3DDevice2, support::ComObject {
 public:
     static HRESULT Create(DirectDraw* owner, Surface* target, const DeviceEntry& entry,
                           Device** out);
@@ -66,4 +66,4 @@ private:
     raster::RenderState raster_;
 };
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

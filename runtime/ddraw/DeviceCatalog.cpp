@@ -1,10 +1,10 @@
-#include "DeviceCatalog.h"
+#include "ddraw/DeviceCatalog.h"
 
 #include <cstring>
 
-#include "Settings.h"
+#include "ddraw/Settings.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -110,4 +110,4 @@ bool FindDevice(REFCLSID guid, DeviceEntry& entry) {
 
 bool HasHardwareDevice() { return !CurrentSettings().hardwareDevices.empty(); }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

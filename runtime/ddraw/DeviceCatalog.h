@@ -10,7 +10,7 @@
 
 #include "raster/Raster.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 struct DeviceEntry {
     GUID guid;
@@ -29,4 +29,4 @@ bool FindDevice(REFCLSID guid, DeviceEntry& entry);
 // Whether the settings report a hardware device (and so a 3D, texturing driver).
 bool HasHardwareDevice();
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

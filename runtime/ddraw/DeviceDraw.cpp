@@ -2,13 +2,13 @@
 // current viewport, depth-tested against the attached Z-buffer.
 #include <algorithm>
 
-#include "Device.h"
-#include "Handles.h"
-#include "Settings.h"
-#include "Surface.h"
-#include "Viewport.h"
+#include "ddraw/Device.h"
+#include "ddraw/Handles.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
+#include "ddraw/Viewport.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 constexpr DWORD kKnownDrawFlags = D3DDP_WAIT | D3DDP_DONOTCLIP | D3DDP_DONOTUPDATEEXTENTS;
@@ -66,4 +66,4 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
     return D3D_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

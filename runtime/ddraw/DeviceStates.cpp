@@ -1,11 +1,11 @@
 // Render and light states: which values each takes, and how they become the rasterizer's state.
 #include <optional>
 
-#include "Device.h"
-#include "Handles.h"
-#include "Settings.h"
+#include "ddraw/Device.h"
+#include "ddraw/Handles.h"
+#include "ddraw/Settings.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -158,4 +158,4 @@ HRESULT Device::SetLightState(D3DLIGHTSTATETYPE state, DWORD value) {
     return D3D_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

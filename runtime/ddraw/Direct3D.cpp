@@ -3,15 +3,15 @@
 #include <new>
 #include <string>
 
-#include "Device.h"
-#include "DeviceCatalog.h"
-#include "DirectDraw.h"
-#include "Material.h"
-#include "Settings.h"
-#include "Surface.h"
-#include "Viewport.h"
+#include "ddraw/Device.h"
+#include "ddraw/DeviceCatalog.h"
+#include "ddraw/DirectDraw.h"
+#include "ddraw/Material.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
+#include "ddraw/Viewport.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 constexpr const char* kIface = "IDirect3D2";
@@ -75,4 +75,4 @@ HRESULT DirectDraw::CreateDevice(REFCLSID device, LPDIRECTDRAWSURFACE target,
     return hr;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -1,4 +1,4 @@
-#include "DirectDraw.h"
+#include "ddraw/DirectDraw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +6,14 @@
 
 #include <windows.h>
 
-#include "Clipper.h"
-#include "DeviceCatalog.h"
-#include "Palette.h"
-#include "Settings.h"
-#include "Surface.h"
-#include "VideoMemory.h"
+#include "ddraw/Clipper.h"
+#include "ddraw/DeviceCatalog.h"
+#include "ddraw/Palette.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
+#include "ddraw/VideoMemory.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -28,7 +28,7 @@ void FillCaps(DDCAPS& caps, bool driver) {
     caps.dwZBufferBitDepths = DDBD_16 | DDBD_24 | DDBD_32;
     if (driver) {
         caps.ddsCaps.dwCaps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
-        std::uint64_t budget = VideoMemory::Budget(), used = VideoMemory::Used();
+        std::uint64_t budget = VideoMemoryBudget(), used = VideoMemoryUsed();
         caps.dwVidMemTotal = static_cast<DWORD>(std::min<std::uint64_t>(budget, 0xFFFFFFFFu));
         caps.dwVidMemFree =
             static_cast<DWORD>(std::min<std::uint64_t>(budget > used ? budget - used : 0, 0xFFFFFFFFu));
@@ -135,4 +135,4 @@ HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
     return DD_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -6,11 +6,11 @@
 
 #include "support/ComObject.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 class Surface;
 
-class DirectDraw final : public IDirectDraw, public IDirect3D2, dx::ComObject {
+class DirectDraw final : public IDirectDraw, public IDirect3D2, support::ComObject {
 public:
     static HRESULT Create(DirectDraw** out);
 
@@ -50,4 +50,4 @@ private:
     Surface* primary_ = nullptr;  // not counted: the surface holds this object
 };
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -3,11 +3,11 @@
 
 #include <ddraw.h>
 
-#include "DirectDraw.h"
-#include "Settings.h"
+#include "ddraw/DirectDraw.h"
+#include "ddraw/Settings.h"
 #include "support/ComObject.h"
 
-using namespace quib::ddraw;
+using namespace runtime::ddraw;
 
 QUIB_EXPORT HRESULT DirectDrawCreate(GUID* driver, LPDIRECTDRAW* dd, IUnknown* outer) {
     if (HRESULT hr = Injected("ddraw", "DirectDrawCreate")) {
@@ -38,5 +38,5 @@ QUIB_EXPORT HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID cont
 }
 
 // Test hooks: how many objects of this library are alive, and re-reading the settings.
-QUIB_EXPORT long QuibDDrawLiveObjects() { return quib::dx::LiveObjects(); }
+QUIB_EXPORT long QuibDDrawLiveObjects() { return runtime::support::LiveObjects(); }
 QUIB_EXPORT void QuibDDrawReloadSettings() { ReloadSettings(); }

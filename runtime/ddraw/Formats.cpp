@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "ddraw/Formats.h"
 
 #include <array>
 #include <bit>
@@ -6,7 +6,7 @@
 
 #include <wingdi.h>
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -166,4 +166,4 @@ raster::PixelFormat RasterFormat(const DDPIXELFORMAT& f) {
     return r;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -8,7 +8,7 @@
 
 #include "raster/Raster.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 struct NamedFormat {
     const char* name;
@@ -42,4 +42,4 @@ bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b);
 // The rasterizer's view of a colour format (the palette pointers are the caller's to add).
 raster::PixelFormat RasterFormat(const DDPIXELFORMAT& format);
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

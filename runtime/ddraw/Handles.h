@@ -6,7 +6,7 @@
 
 #include <wintypes.h>
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 template <class T>
 class HandleTable {
@@ -31,4 +31,4 @@ class Material;
 HandleTable<Surface>& TextureHandles();
 HandleTable<Material>& MaterialHandles();
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

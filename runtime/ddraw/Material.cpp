@@ -1,13 +1,13 @@
-#include "Material.h"
+#include "ddraw/Material.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Device.h"
-#include "Handles.h"
-#include "Settings.h"
+#include "ddraw/Device.h"
+#include "ddraw/Handles.h"
+#include "ddraw/Settings.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -70,4 +70,4 @@ D3DCOLOR Material::DiffuseColor() const {
            (Channel(data_.diffuse.g) << 8) | Channel(data_.diffuse.b);
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -6,9 +6,9 @@
 
 #include "support/ComObject.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
-class Material final : public IDirect3DMaterial2, dx::ComObject {
+class Material final : public IDirect3DMaterial2, support::ComObject {
 public:
     Material();
 
@@ -30,4 +30,4 @@ private:
     DWORD handle_ = 0;
 };
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -1,10 +1,10 @@
-#include "Palette.h"
+#include "ddraw/Palette.h"
 
 #include <algorithm>
 
-#include "Settings.h"
+#include "ddraw/Settings.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -81,4 +81,4 @@ HRESULT Palette::SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTR
     return DD_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -6,9 +6,9 @@
 
 #include "support/ComObject.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
-class Palette final : public IDirectDrawPalette, dx::ComObject {
+class Palette final : public IDirectDrawPalette, support::ComObject {
 public:
     // flags: exactly one of DDPCAPS_1BIT, 2BIT, 4BIT, 8BIT, with DDPCAPS_INITIALIZE to copy
     // entries (which must then be given), DDPCAPS_8BITENTRIES, ALLOW256, PRIMARYSURFACE.
@@ -38,4 +38,4 @@ private:
     unsigned long version_ = 0;
 };
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

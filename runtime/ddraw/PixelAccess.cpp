@@ -1,8 +1,8 @@
-#include "PixelAccess.h"
+#include "ddraw/PixelAccess.h"
 
 #include "raster/Texels.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -48,4 +48,4 @@ void WriteRowArgb(const PixelView& v, const raster::PixelFormat& format, int y, 
     }
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -7,7 +7,7 @@
 
 #include "raster/Raster.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 struct PixelView {
     std::uint8_t* base = nullptr;  // first byte of the top row
@@ -70,4 +70,4 @@ void ReadRowArgb(const PixelView& v, const raster::PixelFormat& format, int y, i
 void WriteRowArgb(const PixelView& v, const raster::PixelFormat& format, int y, int x, int n,
                   const std::uint32_t* argb);
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

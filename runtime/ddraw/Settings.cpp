@@ -1,31 +1,31 @@
-#include "Settings.h"
+#include "ddraw/Settings.h"
 
 #include <d3dtypes.h>
 
-#include "Formats.h"
-#include "SurfaceLoss.h"
-#include "VideoMemory.h"
+#include "ddraw/Formats.h"
+#include "ddraw/SurfaceLoss.h"
+#include "ddraw/VideoMemory.h"
 #include "support/EnvText.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
 constexpr unsigned long long kDefaultVideoMemory = 256ull << 20;
 
 Settings g_settings;
-dx::FailPlan g_failures;
+support::FailPlan g_failures;
 
 bool ParseModels(const std::string& text, DWORD& models) {
     models = 0;
-    for (const std::string& m : dx::SplitList(text, "+|")) {
+    for (const std::string& m : support::SplitList(text, "+|")) {
         if (m == "rgb" || m == "RGB") {
             models |= D3DCOLOR_RGB;
         } else if (m == "mono" || m == "MONO" || m == "ramp") {
             models |= D3DCOLOR_MONO;
         } else {
             unsigned long long v = 0;
-            if (!dx::ParseNumber(m, v)) return false;
+            if (!support::ParseNumber(m, v)) return false;
             models |= static_cast<DWORD>(v);
         }
     }
@@ -34,7 +34,7 @@ bool ParseModels(const std::string& text, DWORD& models) {
 
 bool ParseDepths(const std::string& text, DWORD& depths) {
     depths = 0;
-    for (const std::string& d : dx::SplitList(text, "+|")) {
+    for (const std::string& d : support::SplitList(text, "+|")) {
         if (d == "16") {
             depths |= DDBD_16;
         } else if (d == "24") {
@@ -53,8 +53,8 @@ bool ParseDepths(const std::string& text, DWORD& depths) {
 std::vector<HardwareDevice> ParseDevices(const char* text) {
     std::vector<HardwareDevice> devices;
     if (!text) return devices;
-    for (const std::string& item : dx::SplitList(text, ";")) {
-        std::vector<std::string> parts = dx::SplitList(item, ":");
+    for (const std::string& item : support::SplitList(text, ";")) {
+        std::vector<std::string> parts = support::SplitList(item, ":");
         HardwareDevice device;
         if (parts.size() < 2 || parts.size() > 3 || parts[0].empty()) continue;
         device.name = parts[0];
@@ -67,14 +67,14 @@ std::vector<HardwareDevice> ParseDevices(const char* text) {
 
 void ParseLoss(const char* text, Settings& s) {
     if (!text) return;
-    for (const std::string& item : dx::SplitList(text, ",;|")) {
-        std::vector<std::string> parts = dx::SplitList(item, ":");
+    for (const std::string& item : support::SplitList(text, ",;|")) {
+        std::vector<std::string> parts = support::SplitList(item, ":");
         if (parts.empty() || parts.size() > 2) continue;
         LossRule rule;
         rule.enabled = true;
         unsigned long long n = 0;
         if (parts.size() == 2) {
-            if (!dx::ParseNumber(parts[1], n)) continue;
+            if (!support::ParseNumber(parts[1], n)) continue;
             rule.afterPresents = static_cast<unsigned long>(n);
         }
         if (parts[0] == "primary") s.losePrimary = rule;
@@ -84,26 +84,26 @@ void ParseLoss(const char* text, Settings& s) {
 
 void Load() {
     Settings s;
-    s.hardwareDevices = ParseDevices(dx::EnvValue("QUIB_DDRAW_HW_DEVICES"));
-    if (const char* formats = dx::EnvValue("QUIB_DDRAW_TEXTURE_FORMATS")) {
+    s.hardwareDevices = ParseDevices(support::EnvValue("QUIB_DDRAW_HW_DEVICES"));
+    if (const char* formats = support::EnvValue("QUIB_DDRAW_TEXTURE_FORMATS")) {
         s.customTextureFormats = true;
-        for (const std::string& name : dx::SplitList(formats, ",;")) {
+        for (const std::string& name : support::SplitList(formats, ",;")) {
             if (FindNamedFormat(name)) s.textureFormats.push_back(name);
         }
     }
-    ParseLoss(dx::EnvValue("QUIB_DDRAW_LOSE"), s);
-    if (const char* noMmx = dx::EnvValue("QUIB_DDRAW_NO_MMX")) {
+    ParseLoss(support::EnvValue("QUIB_DDRAW_LOSE"), s);
+    if (const char* noMmx = support::EnvValue("QUIB_DDRAW_NO_MMX")) {
         s.noMmx = noMmx[0] != '\0' && std::string(noMmx) != "0";
     }
     s.videoMemory = kDefaultVideoMemory;
-    if (const char* vidmem = dx::EnvValue("QUIB_DDRAW_VIDMEM")) {
+    if (const char* vidmem = support::EnvValue("QUIB_DDRAW_VIDMEM")) {
         unsigned long long v = 0;
-        if (dx::ParseNumber(vidmem, v)) s.videoMemory = v;
+        if (support::ParseNumber(vidmem, v)) s.videoMemory = v;
     }
     g_settings = std::move(s);
-    g_failures.Parse(dx::EnvValue("QUIB_DDRAW_FAIL"));
-    VideoMemory::SetBudget(g_settings.videoMemory);
-    SurfaceLoss::Restart();
+    g_failures.Parse(support::EnvValue("QUIB_DDRAW_FAIL"));
+    SetVideoMemoryBudget(g_settings.videoMemory);
+    RestartLoss();
 }
 
 // Read once as the library loads.
@@ -112,7 +112,7 @@ const bool g_loaded = (Load(), true);
 }  // namespace
 
 const Settings& CurrentSettings() { return g_settings; }
-dx::FailPlan& Failures() { return g_failures; }
+support::FailPlan& Failures() { return g_failures; }
 void ReloadSettings() { Load(); }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -20,7 +20,7 @@
 
 #include "support/FailPlan.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 struct HardwareDevice {
     std::string name;
@@ -46,7 +46,7 @@ struct Settings {
 // The settings in force.
 const Settings& CurrentSettings();
 // The failure plan in force (counts calls, so it is not const).
-dx::FailPlan& Failures();
+support::FailPlan& Failures();
 // Reads the environment again and restarts every counter that the settings drive.
 void ReloadSettings();
 
@@ -55,4 +55,4 @@ inline HRESULT Injected(const char* iface, const char* method) {
     return Failures().Check(iface, method);
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

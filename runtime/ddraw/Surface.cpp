@@ -1,5 +1,5 @@
 // Surface life, description, locking, attachments, palette and clipper, loss and restore.
-#include "Surface.h"
+#include "ddraw/Surface.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,16 +7,16 @@
 
 #include <windows.h>
 
-#include "Clipper.h"
-#include "DirectDraw.h"
-#include "Handles.h"
-#include "Palette.h"
-#include "Settings.h"
-#include "SurfaceLoss.h"
-#include "VideoMemory.h"
+#include "ddraw/Clipper.h"
+#include "ddraw/DirectDraw.h"
+#include "ddraw/Handles.h"
+#include "ddraw/Palette.h"
+#include "ddraw/Settings.h"
+#include "ddraw/SurfaceLoss.h"
+#include "ddraw/VideoMemory.h"
 #include "raster/Texels.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -35,7 +35,7 @@ Surface::Surface(DirectDraw* owner, DWORD caps, int width, int height, const DDP
 }
 
 Surface::~Surface() {
-    SurfaceLoss::Unregister(this);
+    UnregisterFromLoss(this);
     if (textureHandle_) TextureHandles().Remove(textureHandle_);
     if (zbuffer_) {
         zbuffer_->attachedTo_ = nullptr;
@@ -44,7 +44,7 @@ Surface::~Surface() {
     if (palette_) palette_->Release();
     if (clipper_) clipper_->Release();
     if (dc_) QuibDeleteBufferDC(dc_);
-    if (videoBytes_) VideoMemory::Give(videoBytes_);
+    if (videoBytes_) GiveVideoMemory(videoBytes_);
     if (IsPrimary()) owner_->PrimaryGone(this);
     owner_->Release();
 }
@@ -229,4 +229,4 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
     return DD_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -9,13 +9,13 @@
 
 #include <d3d.h>
 
-#include "Formats.h"
-#include "PixelAccess.h"
-#include "quibddi.h"
+#include "ddraw/Formats.h"
+#include "ddraw/PixelAccess.h"
+#include <quibddi.h>
 #include "raster/Raster.h"
 #include "support/ComObject.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 class DirectDraw;
 class Palette;
@@ -30,7 +30,7 @@ inline constexpr DWORD kKnownSurfaceCaps =
     DDSCAPS_ALLOCONLOAD | DDSCAPS_LOCALVIDMEM | DDSCAPS_NONLOCALVIDMEM;
 
 
-class Surface final : public IDirectDrawSurface, public IDirect3DTexture2, dx::ComObject {
+class Surface final : public IDirectDrawSurface, public IDirect3DTexture2, support::ComObject {
 public:
     // desc has been checked for size; the rest is checked here.
     static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** out);
@@ -146,4 +146,4 @@ private:
     raster::Texture texture_;
 };
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -6,13 +6,13 @@
 
 #include <windows.h>
 
-#include "Clipper.h"
-#include "Settings.h"
-#include "Surface.h"
-#include "SurfaceLoss.h"
+#include "ddraw/Clipper.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
+#include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -183,8 +183,8 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& src, const RECT& sre
             ::ReleaseDC(window, windowDc);
         }
     }
-    SurfaceLoss::Presented();
+    CountPresentation();
     return DD_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

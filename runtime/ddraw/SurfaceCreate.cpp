@@ -5,12 +5,12 @@
 
 #include <windows.h>
 
-#include "DirectDraw.h"
-#include "Surface.h"
-#include "SurfaceLoss.h"
-#include "VideoMemory.h"
+#include "ddraw/DirectDraw.h"
+#include "ddraw/Surface.h"
+#include "ddraw/SurfaceLoss.h"
+#include "ddraw/VideoMemory.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 
@@ -117,12 +117,12 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
     if (primary) {
         caps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_VISIBLE | DDSCAPS_FRONTBUFFER;
     } else if (placement == DDSCAPS_VIDEOMEMORY) {
-        if (!VideoMemory::Reserve(bytes)) return DDERR_OUTOFVIDEOMEMORY;
+        if (!ReserveVideoMemory(bytes)) return DDERR_OUTOFVIDEOMEMORY;
         videoBytes = bytes;
         caps |= DDSCAPS_LOCALVIDMEM;
     } else if (placement == 0) {
         // Video memory first, then system memory.
-        if (VideoMemory::Reserve(bytes)) {
+        if (ReserveVideoMemory(bytes)) {
             videoBytes = bytes;
             caps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
         } else {
@@ -135,7 +135,7 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
         std::uint64_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
         memory = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, rounded));
         if (!memory) {
-            if (videoBytes) VideoMemory::Give(videoBytes);
+            if (videoBytes) GiveVideoMemory(videoBytes);
             return DDERR_OUTOFMEMORY;
         }
         std::memset(memory, 0, rounded);
@@ -144,17 +144,17 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
     auto* surface = new (std::nothrow) Surface(owner, caps, width, height, format, zDepth);
     if (!surface) {
         std::free(memory);
-        if (videoBytes) VideoMemory::Give(videoBytes);
+        if (videoBytes) GiveVideoMemory(videoBytes);
         return DDERR_OUTOFMEMORY;
     }
     surface->memory_.reset(memory);
     surface->pitch_ = static_cast<int>(pitch);
     surface->videoBytes_ = videoBytes;
     if (primary) owner->SetPrimary(surface);
-    if (primary) SurfaceLoss::Register(surface, SurfaceLoss::Kind::Primary);
-    if (zbuffer) SurfaceLoss::Register(surface, SurfaceLoss::Kind::ZBuffer);
+    if (primary) RegisterForLoss(surface, LossKind::Primary);
+    if (zbuffer) RegisterForLoss(surface, LossKind::ZBuffer);
     *out = surface;
     return DD_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

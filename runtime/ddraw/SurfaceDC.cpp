@@ -1,10 +1,10 @@
 // GetDC and ReleaseDC: a GDI device context over the surface's own pixels, so that GDI drawing
 // (a BitBlt from a DIB section) converts into the surface's format, through its palette.
-#include "Palette.h"
-#include "Settings.h"
-#include "Surface.h"
+#include "ddraw/Palette.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 HRESULT Surface::GetDC(HDC* dc) {
     if (HRESULT hr = Injected("IDirectDrawSurface", "GetDC")) return hr;
@@ -31,4 +31,4 @@ HRESULT Surface::ReleaseDC(HDC dc) {
     return DD_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -1,18 +1,18 @@
-#include "SurfaceLoss.h"
+#include "ddraw/SurfaceLoss.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "Settings.h"
-#include "Surface.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
 
-namespace quib::ddraw::SurfaceLoss {
+namespace runtime::ddraw {
 
 namespace {
 
 struct State {
-    std::vector<std::pair<Surface*, Kind>> live;
+    std::vector<std::pair<Surface*, LossKind>> live;
     unsigned long presents = 0;
     bool primaryFired = false;
     bool zFired = false;
@@ -24,7 +24,7 @@ State& Get() {
 }
 
 // Loses every live surface of the kind; false when there is none yet (the trigger stays armed).
-bool Fire(Kind kind) {
+bool Fire(LossKind kind) {
     bool any = false;
     for (auto& [surface, k] : Get().live) {
         if (k != kind) continue;
@@ -39,37 +39,37 @@ void Check() {
     const Settings& s = CurrentSettings();
     State& st = Get();
     if (s.losePrimary.enabled && !st.primaryFired && st.presents >= s.losePrimary.afterPresents) {
-        st.primaryFired = Fire(Kind::Primary);
+        st.primaryFired = Fire(LossKind::Primary);
     }
     if (s.loseZBuffer.enabled && !st.zFired && st.presents >= s.loseZBuffer.afterPresents) {
-        st.zFired = Fire(Kind::ZBuffer);
+        st.zFired = Fire(LossKind::ZBuffer);
     }
 }
 
 }  // namespace
 
-void Register(Surface* surface, Kind kind) {
+void RegisterForLoss(Surface* surface, LossKind kind) {
     Get().live.emplace_back(surface, kind);
     Check();
 }
 
-void Unregister(Surface* surface) {
+void UnregisterFromLoss(Surface* surface) {
     auto& live = Get().live;
     live.erase(std::remove_if(live.begin(), live.end(),
                               [&](const auto& entry) { return entry.first == surface; }),
                live.end());
 }
 
-void Presented() {
+void CountPresentation() {
     ++Get().presents;
     Check();
 }
 
-void Restart() {
+void RestartLoss() {
     State& st = Get();
     st.presents = 0;
     st.primaryFired = false;
     st.zFired = false;
 }
 
-}  // namespace quib::ddraw::SurfaceLoss
+}  // namespace runtime::ddraw

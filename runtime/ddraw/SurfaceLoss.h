@@ -2,21 +2,17 @@
 // when the number of presentations reaches the setting's count.
 #pragma once
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 class Surface;
 
-namespace SurfaceLoss {
-
-enum class Kind { Primary, ZBuffer };
+enum class LossKind { Primary, ZBuffer };
 
 // Surfaces register while they live, so that a trigger can reach them.
-void Register(Surface* surface, Kind kind);
-void Unregister(Surface* surface);
+void RegisterForLoss(Surface* surface, LossKind kind);
+void UnregisterFromLoss(Surface* surface);
 // Called after each successful Blt onto a primary surface.
-void Presented();
+void CountPresentation();
 // Forgets the presentation count and re-arms both triggers (settings reload).
-void Restart();
-
-}  // namespace SurfaceLoss
-}  // namespace quib::ddraw
+void RestartLoss();
+}  // namespace runtime::ddraw

@@ -2,14 +2,14 @@
 // the A8R8G8B8 copy the rasterizer samples, refreshed whenever the pixels or palette change.
 #include <cstring>
 
-#include "Device.h"
-#include "Handles.h"
-#include "Palette.h"
-#include "Settings.h"
-#include "Surface.h"
+#include "ddraw/Device.h"
+#include "ddraw/Handles.h"
+#include "ddraw/Palette.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
 #include "raster/Texels.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 HandleTable<Surface>& TextureHandles() {
     static HandleTable<Surface> table;
@@ -70,4 +70,4 @@ const raster::Texture& Surface::RasterTexture() {
     return texture_;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include "Palette.h"
-#include "Surface.h"
+#include "ddraw/Palette.h"
+#include "ddraw/Surface.h"
 #include "raster/Texels.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 const PALETTEENTRY* Surface::ShownPalette(int& size) {
     if (palette_) {
@@ -86,4 +86,4 @@ raster::Target Surface::ColorTarget() {
     return t;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

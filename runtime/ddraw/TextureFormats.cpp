@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Device.h"
-#include "Formats.h"
-#include "Settings.h"
+#include "ddraw/Device.h"
+#include "ddraw/Formats.h"
+#include "ddraw/Settings.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 HRESULT Device::EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback, LPVOID context) {
     if (HRESULT hr = Injected("IDirect3DDevice2", "EnumTextureFormats")) return hr;
@@ -34,4 +34,4 @@ HRESULT Device::EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback, LPV
     return D3D_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

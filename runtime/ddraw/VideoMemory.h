@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-namespace quib::ddraw::VideoMemory {
+namespace runtime::ddraw {
 
-void SetBudget(std::uint64_t bytes);
-std::uint64_t Budget();
-std::uint64_t Used();
+void SetVideoMemoryBudget(std::uint64_t bytes);
+std::uint64_t VideoMemoryBudget();
+std::uint64_t VideoMemoryUsed();
 // Takes bytes from the budget; false (nothing taken) when they do not fit.
-bool Reserve(std::uint64_t bytes);
-void Give(std::uint64_t bytes);
+bool ReserveVideoMemory(std::uint64_t bytes);
+void GiveVideoMemory(std::uint64_t bytes);
 
-}  // namespace quib::ddraw::VideoMemory
+}  // namespace runtime::ddraw

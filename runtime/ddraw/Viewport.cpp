@@ -1,14 +1,14 @@
-#include "Viewport.h"
+#include "ddraw/Viewport.h"
 
 #include <algorithm>
 
-#include "Device.h"
-#include "Handles.h"
-#include "Material.h"
-#include "Settings.h"
-#include "Surface.h"
+#include "ddraw/Device.h"
+#include "ddraw/Handles.h"
+#include "ddraw/Material.h"
+#include "ddraw/Settings.h"
+#include "ddraw/Surface.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 namespace {
 constexpr const char* kIface = "IDirect3DViewport2";
@@ -101,4 +101,4 @@ HRESULT Viewport::Clear(DWORD count, LPD3DRECT rects, DWORD flags) {
     return D3D_OK;
 }
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

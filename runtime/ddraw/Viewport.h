@@ -7,11 +7,11 @@
 #include "raster/Raster.h"
 #include "support/ComObject.h"
 
-namespace quib::ddraw {
+namespace runtime::ddraw {
 
 class Device;
 
-class Viewport final : public IDirect3DViewport2, dx::ComObject {
+class Viewport final : public IDirect3DViewport2, support::ComObject {
 public:
     Viewport() = default;
 
@@ -39,4 +39,4 @@ private:
     D3DMATERIALHANDLE background_ = 0;
 };
 
-}  // namespace quib::ddraw
+}  // namespace runtime::ddraw

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Raster.h"
-#include "Setup.h"
-#include "Texels.h"
+#include "raster/Raster.h"
+#include "raster/Setup.h"
+#include "raster/Texels.h"
 
-namespace raster {
+namespace runtime::raster {
 
 using namespace detail;
 
@@ -129,4 +129,4 @@ void Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColo
                  target.zPitch, b - t, r - l, 2, DepthFromZ(z));
 }
 
-}  // namespace raster
+}  // namespace runtime::raster

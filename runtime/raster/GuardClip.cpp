@@ -3,9 +3,9 @@
 // original triangle's screen edges and its perspective-correct attributes.
 #include <cmath>
 
-#include "Setup.h"
+#include "raster/Setup.h"
 
-namespace raster::detail {
+namespace runtime::raster::detail {
 
 namespace {
 
@@ -117,4 +117,4 @@ void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TL
     for (int i = 1; i + 1 < n; ++i) DrawPrepared(c, fn, pv[0], pv[i], pv[i + 1], flatColor, flatSpecular);
 }
 
-}  // namespace raster::detail
+}  // namespace runtime::raster::detail

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
-namespace raster::detail {
+namespace runtime::raster::detail {
 
 // ---- floating point, with the semantics of the SSE instructions the vector loops use ----
 
@@ -288,4 +288,4 @@ inline uint32_t BlendPixel(Blend src, Blend dst, uint32_t s, uint32_t d) {
     return out;
 }
 
-}  // namespace raster::detail
+}  // namespace runtime::raster::detail

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace raster {
+namespace runtime::raster {
 
 // A pixel layout. Channels are given by masks; 8-bit formats are palettized.
 struct PixelFormat {
@@ -108,4 +108,4 @@ void Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColo
 // Whether Path::Simd runs the AVX2 loops on this processor.
 bool HasAvx2();
 
-}  // namespace raster
+}  // namespace runtime::raster

@@ -5,12 +5,12 @@
 
 #include <bit>
 
-#include "Setup.h"
+#include "raster/Setup.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
-namespace raster::detail {
+namespace runtime::raster::detail {
 
 namespace {
 
@@ -144,12 +144,12 @@ struct V {
     }
 };
 
-#include "SimdKernel.inl"
+#include "raster/SimdKernel.inl"
 
 }  // namespace
 
 void RasterAvx2(const DrawCtx& c, const TriSetup& t) { Lanes<V>::Triangle(c, t); }
 
-}  // namespace raster::detail
+}  // namespace runtime::raster::detail
 
 #pragma GCC pop_options

@@ -1,9 +1,9 @@
 // The reference path ("RGB Emulation"): one pixel at a time, every step from PixelMath.h.
 // Its rows come from the exact span search, an independent way of finding the pixels that the
 // vector loops find by testing edge functions lane by lane.
-#include "Setup.h"
+#include "raster/Setup.h"
 
-namespace raster::detail {
+namespace runtime::raster::detail {
 
 namespace {
 
@@ -69,4 +69,4 @@ void RasterScalar(const DrawCtx& c, const TriSetup& t) {
     }
 }
 
-}  // namespace raster::detail
+}  // namespace runtime::raster::detail

@@ -3,9 +3,9 @@
 
 #include <bit>
 
-#include "Setup.h"
+#include "raster/Setup.h"
 
-namespace raster::detail {
+namespace runtime::raster::detail {
 
 namespace {
 
@@ -137,10 +137,10 @@ struct V {
     }
 };
 
-#include "SimdKernel.inl"
+#include "raster/SimdKernel.inl"
 
 }  // namespace
 
 void RasterSse2(const DrawCtx& c, const TriSetup& t) { Lanes<V>::Triangle(c, t); }
 
-}  // namespace raster::detail
+}  // namespace runtime::raster::detail

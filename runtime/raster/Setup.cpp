@@ -1,10 +1,10 @@
-#include "Setup.h"
+#include "raster/Setup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-namespace raster::detail {
+namespace runtime::raster::detail {
 
 namespace {
 
@@ -318,4 +318,4 @@ bool SpanWalker::Span(int& k0, int& k1) const {
     return true;
 }
 
-}  // namespace raster::detail
+}  // namespace runtime::raster::detail

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "PixelMath.h"
-#include "Raster.h"
+#include "raster/PixelMath.h"
+#include "raster/Raster.h"
 
-namespace raster::detail {
+namespace runtime::raster::detail {
 
 // Vertex positions carry 4 fractional bits.
 constexpr int kSubBits = 4;
@@ -155,4 +155,4 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
 void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TLVertex& b,
                       const TLVertex& d, uint32_t flatColor, uint32_t flatSpecular);
 
-}  // namespace raster::detail
+}  // namespace runtime::raster::detail

@@ -1,12 +1,12 @@
-#include "Texels.h"
+#include "raster/Texels.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstring>
 
-#include "PixelMath.h"
+#include "raster/PixelMath.h"
 
-namespace raster {
+namespace runtime::raster {
 
 using namespace detail;
 
@@ -217,4 +217,4 @@ Texture DescribeTexture(const uint32_t* argb, int width, int height, int pitchPi
 
 uint16_t DepthFromZ(float z) { return static_cast<uint16_t>(DepthValue(z)); }
 
-}  // namespace raster
+}  // namespace runtime::raster

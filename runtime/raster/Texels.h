@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
-namespace raster {
+namespace runtime::raster {
 
 // 0xAARRGGBB -> the raw pixel value in format (for 8-bit formats the palette index, through the
 // inverse table when there is one, else by the nearest palette entry).
@@ -40,4 +40,4 @@ Texture DescribeTexture(const uint32_t* argb, int width, int height, int pitchPi
 // The 16-bit depth that a z value (clamped to 0..1) is stored as.
 uint16_t DepthFromZ(float z);
 
-}  // namespace raster
+}  // namespace runtime::raster

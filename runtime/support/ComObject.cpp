@@ -1,6 +1,6 @@
-#include "ComObject.h"
+#include "support/ComObject.h"
 
-namespace quib::dx {
+namespace runtime::support {
 
 namespace {
 std::atomic<long> g_live{0};
@@ -11,4 +11,4 @@ long LiveObjects() { return g_live.load(); }
 ComObject::ComObject() { ++g_live; }
 ComObject::~ComObject() { --g_live; }
 
-}  // namespace quib::dx
+}  // namespace runtime::support

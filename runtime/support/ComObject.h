@@ -6,7 +6,7 @@
 
 #include <wintypes.h>
 
-namespace quib::dx {
+namespace runtime::support {
 
 // Objects of this library alive right now.
 long LiveObjects();
@@ -77,4 +77,4 @@ private:
     T* p_ = nullptr;
 };
 
-}  // namespace quib::dx
+}  // namespace runtime::support

@@ -1,10 +1,10 @@
-#include "EnvText.h"
+#include "support/EnvText.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-namespace quib::dx {
+namespace runtime::support {
 
 const char* EnvValue(const char* name) { return std::getenv(name); }
 
@@ -50,4 +50,4 @@ bool ParseNumber(const std::string& text, unsigned long long& value) {
     return true;
 }
 
-}  // namespace quib::dx
+}  // namespace runtime::support

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace quib::dx {
+namespace runtime::support {
 
 // The environment variable's value, or null when it is unset.
 const char* EnvValue(const char* name);
@@ -16,4 +16,4 @@ std::vector<std::string> SplitList(const std::string& text, const char* separato
 // decimal values. False for anything else.
 bool ParseNumber(const std::string& text, unsigned long long& value);
 
-}  // namespace quib::dx
+}  // namespace runtime::support

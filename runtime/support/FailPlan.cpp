@@ -1,10 +1,10 @@
-#include "FailPlan.h"
+#include "support/FailPlan.h"
 
 #include <cstring>
 
-#include "EnvText.h"
+#include "support/EnvText.h"
 
-namespace quib::dx {
+namespace runtime::support {
 
 void FailPlan::Parse(const char* text) {
     rules_.clear();
@@ -52,4 +52,4 @@ HRESULT FailPlan::CheckSlow(const char* iface, const char* method) {
     return result;
 }
 
-}  // namespace quib::dx
+}  // namespace runtime::support

@@ -9,7 +9,7 @@
 
 #include <wintypes.h>
 
-namespace quib::dx {
+namespace runtime::support {
 
 class FailPlan {
 public:
@@ -33,4 +33,4 @@ private:
     std::vector<Rule> rules_;
 };
 
-}  // namespace quib::dx
+}  // namespace runtime::support

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ShellHarness.h"
-#include "quibtest.h"
-#include "resource.h"
+#include <quibtest.h>
+#include "res/resource.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "quibres.h"
-#include "resource.h"
-#include "windows.h"
+#include <quibres.h>
+#include "res/resource.h"
+#include <windows.h>
 
 namespace {
 

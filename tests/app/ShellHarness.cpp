@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "ScriptRunner.h"
-#include "quibtest.h"
+#include "hosts/headless/ScriptRunner.h"
+#include <quibtest.h>
 
 namespace shell_test {
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Viewer.h"
-#include "ViewerDlg.h"
+#include "app/Viewer.h"
+#include "app/ViewerDlg.h"
 #include "backend/headless/HeadlessBackend.h"
 
 namespace shell_test {

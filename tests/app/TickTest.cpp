@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Camera.h"
+#include "scene/Camera.h"
 #include "ShellHarness.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "IconPlacement.h"
+#include "app/IconPlacement.h"
 #include "ShellHarness.h"
-#include "resource.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Broken files: each must fail with its reason and leave the output empty, never crash or read
 // out of bounds (the sanitizer build runs these too).
 #include "BmpFixtures.h"
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading bitmaps from disk (LoadImage's LR_LOADFROMFILE path) and the bmp2ppm tool on top of it.
-#include "BmpFile.h"
+#include "gdi/bmp/BmpFile.h"
 #include "BmpFixtures.h"
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Every format the reader takes, decoded against known pixels.
 #include "BmpFixtures.h"
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // RLE8 and RLE4: the decoded indices as GDI plays the streams back.
 #include "BmpFixtures.h"
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
 #include <gtest/gtest.h>
 

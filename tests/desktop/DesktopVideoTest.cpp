@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "DesktopVideo.h"
+#include "backend/sdl/DesktopVideo.h"
 
 namespace {
 

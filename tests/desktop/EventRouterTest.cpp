@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "EventRouter.h"
-#include "windows.h"
+#include "backend/sdl/EventRouter.h"
+#include <windows.h>
 
 namespace {
 

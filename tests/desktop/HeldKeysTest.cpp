@@ -1,8 +1,8 @@
 // Matching releases to presses by physical key.
 #include <gtest/gtest.h>
 
-#include "HeldKeys.h"
-#include "windows.h"
+#include "backend/sdl/HeldKeys.h"
+#include <windows.h>
 
 namespace {
 

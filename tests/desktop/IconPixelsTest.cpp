@@ -1,8 +1,8 @@
 // Icon images as straight alpha colour.
 #include <gtest/gtest.h>
 
-#include "IconPixels.h"
-#include "windows.h"
+#include "backend/sdl/IconPixels.h"
+#include <windows.h>
 
 namespace {
 

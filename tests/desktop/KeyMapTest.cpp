@@ -2,8 +2,8 @@
 // characters for letters and digits, and the layouts where the two disagree.
 #include <gtest/gtest.h>
 
-#include "KeyMap.h"
-#include "windows.h"
+#include "backend/sdl/KeyMap.h"
+#include <windows.h>
 
 namespace {
 

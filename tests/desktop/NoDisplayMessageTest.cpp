@@ -1,7 +1,7 @@
 // The line the desktop program prints without a display.
 #include <gtest/gtest.h>
 
-#include "NoDisplayMessage.h"
+#include "hosts/desktop/NoDisplayMessage.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "SdlBackend.h"
+#include "backend/sdl/SdlBackend.h"
 #include "common/UserHooks.h"
-#include "quibtest.h"
-#include "windows.h"
+#include <quibtest.h>
+#include <windows.h>
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "SurfaceCopy.h"
-#include "windows.h"
+#include "backend/sdl/SurfaceCopy.h"
+#include <windows.h>
 
 namespace {
 

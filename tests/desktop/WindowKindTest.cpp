@@ -1,8 +1,8 @@
 // Which SDL window each kind of top-level window becomes.
 #include <gtest/gtest.h>
 
-#include "WindowKind.h"
-#include "windows.h"
+#include "backend/sdl/WindowKind.h"
+#include <windows.h>
 
 namespace {
 

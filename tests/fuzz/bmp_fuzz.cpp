@@ -1,6 +1,6 @@
 // libFuzzer target for the BMP reader: any input must decode or fail cleanly, and a decoded
 // bitmap must be readable at every pixel.
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
 #include <cstdint>
 #include <cstdlib>

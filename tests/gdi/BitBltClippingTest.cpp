@@ -5,8 +5,8 @@
 #include <climits>
 
 #include "GdiTestSupport.h"
-#include "common/PixelBuffer.h"
-#include "quibddi.h"
+#include <quibpixels.h>
+#include <quibddi.h>
 
 namespace {
 

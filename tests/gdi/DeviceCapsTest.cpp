@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestSupport.h"
-#include "common/PixelBuffer.h"
+#include <quibpixels.h>
 #include "common/WindowSurface.h"
-#include "quibddi.h"
+#include <quibddi.h>
 
 namespace {
 

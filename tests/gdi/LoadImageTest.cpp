@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestSupport.h"
-#include "quibres.h"
+#include <quibres.h>
 
 namespace {
 

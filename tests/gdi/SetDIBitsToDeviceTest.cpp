@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestSupport.h"
-#include "common/PixelBuffer.h"
-#include "quibddi.h"
+#include <quibpixels.h>
+#include <quibddi.h>
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "BmpWriter.h"
-#include "Image.h"
+#include "photograph/BmpWriter.h"
+#include "photograph/Image.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "Camera.h"
-#include "Design.h"
-#include "Glyphs.h"
-#include "PhotoCamera.h"
-#include "SceneGeometry.h"
+#include "scene/Camera.h"
+#include "photograph/Design.h"
+#include "photograph/Glyphs.h"
+#include "photograph/PhotoCamera.h"
+#include "scene/SceneGeometry.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
-#include "PhotoCamera.h"
-#include "SceneGeometry.h"
-#include "SceneModel.h"
+#include "scene/Camera.h"
+#include "photograph/PhotoCamera.h"
+#include "scene/SceneGeometry.h"
+#include "photograph/SceneModel.h"
 
 namespace {
 

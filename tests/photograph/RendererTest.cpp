@@ -2,10 +2,10 @@
 // centre mark where the viewer's projection puts the lid centre.
 #include <gtest/gtest.h>
 
-#include "Camera.h"
-#include "PhotoCamera.h"
-#include "Renderer.h"
-#include "SceneGeometry.h"
+#include "scene/Camera.h"
+#include "photograph/PhotoCamera.h"
+#include "photograph/Renderer.h"
+#include "scene/SceneGeometry.h"
 
 namespace {
 

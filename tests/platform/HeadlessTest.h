@@ -10,8 +10,8 @@
 
 #include "TestResources.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "quibtest.h"
-#include "windows.h"
+#include <quibtest.h>
+#include <windows.h>
 
 namespace quibtest {
 

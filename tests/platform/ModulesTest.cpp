@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "quibtest.h"
-#include "windows.h"
+#include <quibtest.h>
+#include <windows.h>
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "Script.h"
-#include "windows.h"
+#include "hosts/headless/Script.h"
+#include <windows.h>
 
 namespace quib::headless {
 namespace {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "ScriptRunner.h"
+#include "hosts/headless/ScriptRunner.h"
 #include "TestResources.h"
 #include "TickApp.h"
-#include "quibtest.h"
+#include <quibtest.h>
 
 namespace quibtest {
 namespace {

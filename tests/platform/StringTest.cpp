@@ -3,7 +3,7 @@
 
 #include "HeadlessTest.h"
 #include "TestApp.h"
-#include "afxwin.h"
+#include <afxwin.h>
 
 namespace quibtest {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "afxwin.h"
+#include <afxwin.h>
 
 namespace quibtest {
 

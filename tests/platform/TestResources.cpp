@@ -1,7 +1,7 @@
 #include "TestResources.h"
 
 #include "common/UserHooks.h"
-#include "windows.h"
+#include <windows.h>
 
 namespace quibtest {
 

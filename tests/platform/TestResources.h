@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "quibres.h"
+#include <quibres.h>
 
 namespace quibtest {
 

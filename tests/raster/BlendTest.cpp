@@ -9,18 +9,18 @@
 namespace {
 
 using namespace rastertest;
-using raster::Blend;
-using raster::Path;
-using raster::Primitive;
-using raster::TLVertex;
+using runtime::raster::Blend;
+using runtime::raster::Path;
+using runtime::raster::Primitive;
+using runtime::raster::TLVertex;
 
 class Blending : public ::testing::TestWithParam<Path> {};
 
-void FillQuad(Canvas& c, const raster::RenderState& s, uint32_t color, Path path, float u1 = 1, float v1 = 1) {
+void FillQuad(Canvas& c, const runtime::raster::RenderState& s, uint32_t color, Path path, float u1 = 1, float v1 = 1) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, color, 0, 0), Vertex(w, 0, 0.5f, 1, color, u1, 0),
                            Vertex(w, h, 0.5f, 1, color, u1, v1), Vertex(0, h, 0.5f, 1, color, 0, v1)};
-    raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, path);
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, path);
 }
 
 TEST_P(Blending, FactorPairsGiveTheWorkedOutColours) {
@@ -44,7 +44,7 @@ TEST_P(Blending, FactorPairsGiveTheWorkedOutColours) {
     for (const Case& cs : cases) {
         Canvas c(19, 5, Argb32(true));
         c.Clear(0x402080C0, 1.0f);
-        raster::RenderState s = Opaque();
+        runtime::raster::RenderState s = Opaque();
         s.alphaBlend = true;
         s.srcBlend = cs.src;
         s.destBlend = cs.dst;
@@ -69,10 +69,10 @@ TEST_P(Blending, OpaqueSourceReplacesTheTargetExactly) {
     for (uint32_t& t : opaqueTexels) t |= 0xFF000000;
     struct Case {
         const char* name;
-        raster::Texture tex;
+        runtime::raster::Texture tex;
     } cases[] = {
-        {"texture without alpha", raster::DescribeTexture(texels.data(), 16, 16, 16, false)},
-        {"alpha texture, all opaque", raster::DescribeTexture(opaqueTexels.data(), 16, 16, 16, true)},
+        {"texture without alpha", runtime::raster::DescribeTexture(texels.data(), 16, 16, 16, false)},
+        {"alpha texture, all opaque", runtime::raster::DescribeTexture(opaqueTexels.data(), 16, 16, 16, true)},
     };
     for (const Case& cs : cases) {
         ASSERT_TRUE(cs.tex.opaque);
@@ -83,7 +83,7 @@ TEST_P(Blending, OpaqueSourceReplacesTheTargetExactly) {
                 for (int x = 0; x < 16; ++x)
                     std::memcpy(c->target().color + y * c->target().pitch + 4 * x, &background[y * 16 + x], 4);
         }
-        raster::RenderState s = Opaque();
+        runtime::raster::RenderState s = Opaque();
         s.texture = &cs.tex;
         FillQuad(plain, s, 0xFFFFFFFF, GetParam());
         s.alphaBlend = true;
@@ -100,9 +100,9 @@ TEST_P(Blending, TranslucentSourcesShowTheTarget) {
     // A texture whose texels are fully transparent leaves the target as it was; a vertex alpha
     // of one half mixes the two.
     std::vector<uint32_t> clear(8 * 8, 0x00FFFFFF);
-    const raster::Texture tex = raster::DescribeTexture(clear.data(), 8, 8, 8, true);
+    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(clear.data(), 8, 8, 8, true);
     EXPECT_FALSE(tex.opaque);
-    raster::RenderState s = Opaque();
+    runtime::raster::RenderState s = Opaque();
     s.alphaBlend = true;
     s.srcBlend = Blend::SrcAlpha;
     s.destBlend = Blend::InvSrcAlpha;

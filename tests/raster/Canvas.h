@@ -8,43 +8,43 @@
 #include <string>
 #include <vector>
 
-#include "Raster.h"
-#include "Texels.h"
+#include "raster/Raster.h"
+#include "raster/Texels.h"
 
 namespace rastertest {
 
-inline constexpr raster::Path kAllPaths[] = {raster::Path::Scalar, raster::Path::Sse2,
-                                            raster::Path::Avx2};
+inline constexpr runtime::raster::Path kAllPaths[] = {runtime::raster::Path::Scalar, runtime::raster::Path::Sse2,
+                                            runtime::raster::Path::Avx2};
 
-inline const char* PathName(raster::Path p) {
+inline const char* PathName(runtime::raster::Path p) {
     switch (p) {
-        case raster::Path::Scalar: return "Scalar";
-        case raster::Path::Sse2: return "Sse2";
-        case raster::Path::Avx2: return "Avx2";
+        case runtime::raster::Path::Scalar: return "Scalar";
+        case runtime::raster::Path::Sse2: return "Sse2";
+        case runtime::raster::Path::Avx2: return "Avx2";
         default: return "Simd";
     }
 }
 
-inline raster::PixelFormat Argb32(bool alpha = false) {
-    raster::PixelFormat f;
+inline runtime::raster::PixelFormat Argb32(bool alpha = false) {
+    runtime::raster::PixelFormat f;
     f.bitsPerPixel = 32;
     f.rMask = 0xFF0000, f.gMask = 0xFF00, f.bMask = 0xFF, f.aMask = alpha ? 0xFF000000 : 0;
     return f;
 }
-inline raster::PixelFormat Rgb565() {
-    raster::PixelFormat f;
+inline runtime::raster::PixelFormat Rgb565() {
+    runtime::raster::PixelFormat f;
     f.bitsPerPixel = 16;
     f.rMask = 0xF800, f.gMask = 0x07E0, f.bMask = 0x001F, f.aMask = 0;
     return f;
 }
-inline raster::PixelFormat Rgb555() {
-    raster::PixelFormat f;
+inline runtime::raster::PixelFormat Rgb555() {
+    runtime::raster::PixelFormat f;
     f.bitsPerPixel = 16;
     f.rMask = 0x7C00, f.gMask = 0x03E0, f.bMask = 0x001F, f.aMask = 0;
     return f;
 }
-inline raster::PixelFormat Rgb24() {
-    raster::PixelFormat f;
+inline runtime::raster::PixelFormat Rgb24() {
+    runtime::raster::PixelFormat f;
     f.bitsPerPixel = 24;
     f.rMask = 0xFF0000, f.gMask = 0xFF00, f.bMask = 0xFF, f.aMask = 0;
     return f;
@@ -55,7 +55,7 @@ public:
     static constexpr int kFence = 16;           // pixels of border on every side
     static constexpr uint8_t kFenceByte = 0xA5;
 
-    Canvas(int width, int height, raster::PixelFormat format = Argb32())
+    Canvas(int width, int height, runtime::raster::PixelFormat format = Argb32())
         : width_(width), height_(height), bytes_(format.bitsPerPixel / 8) {
         pitch_ = (width + 2 * kFence) * bytes_;
         zPitch_ = (width + 2 * kFence) * 2;
@@ -72,12 +72,12 @@ public:
         Clear(0, 1.0f);
     }
 
-    raster::Target& target() { return target_; }
+    runtime::raster::Target& target() { return target_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
     void Clear(uint32_t argb, float z) {
-        raster::Clear(target_, {0, 0, width_, height_}, argb, true, z, true);
+        runtime::raster::Clear(target_, {0, 0, width_, height_}, argb, true, z, true);
     }
 
     uint32_t Raw(int x, int y) const {
@@ -86,7 +86,7 @@ public:
         std::memcpy(&v, p, bytes_);
         return v;
     }
-    uint32_t Argb(int x, int y) const { return raster::UnpackPixel(target_.format, Raw(x, y)); }
+    uint32_t Argb(int x, int y) const { return runtime::raster::UnpackPixel(target_.format, Raw(x, y)); }
     uint32_t Rgb(int x, int y) const { return Argb(x, y) & 0xFFFFFF; }
     uint16_t Depth(int x, int y) const { return target_.z[y * (zPitch_ / 2) + x]; }
 
@@ -123,29 +123,29 @@ private:
     int width_, height_, bytes_;
     int pitch_ = 0, zPitch_ = 0;
     std::vector<uint8_t> color_, z_;
-    raster::Target target_;
+    runtime::raster::Target target_;
 };
 
-inline raster::TLVertex Vertex(float x, float y, float z = 0.5f, float rhw = 1.0f,
+inline runtime::raster::TLVertex Vertex(float x, float y, float z = 0.5f, float rhw = 1.0f,
                                uint32_t color = 0xFFFFFFFF, float u = 0, float v = 0,
                                uint32_t specular = 0) {
-    return raster::TLVertex{x, y, z, rhw, color, specular, u, v};
+    return runtime::raster::TLVertex{x, y, z, rhw, color, specular, u, v};
 }
 
 // A state that adds the source onto the target, so a pixel drawn twice shows it.
-inline raster::RenderState Additive() {
-    raster::RenderState s;
-    s.cull = raster::Cull::None;
+inline runtime::raster::RenderState Additive() {
+    runtime::raster::RenderState s;
+    s.cull = runtime::raster::Cull::None;
     s.zEnable = false;
     s.alphaBlend = true;
-    s.srcBlend = raster::Blend::One;
-    s.destBlend = raster::Blend::One;
+    s.srcBlend = runtime::raster::Blend::One;
+    s.destBlend = runtime::raster::Blend::One;
     return s;
 }
 
-inline raster::RenderState Opaque() {
-    raster::RenderState s;
-    s.cull = raster::Cull::None;
+inline runtime::raster::RenderState Opaque() {
+    runtime::raster::RenderState s;
+    s.cull = runtime::raster::Cull::None;
     s.zEnable = false;
     return s;
 }

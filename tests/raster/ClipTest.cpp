@@ -11,9 +11,9 @@
 namespace {
 
 using namespace rastertest;
-using raster::Path;
-using raster::Primitive;
-using raster::TLVertex;
+using runtime::raster::Path;
+using runtime::raster::Primitive;
+using runtime::raster::TLVertex;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -47,9 +47,9 @@ TEST_P(Clipping, DroppedFansWriteNothing) {
     for (const Case& cs : cases) {
         Canvas c(32, 32), untouched(32, 32);
         SetViewport(c);
-        raster::RenderState s = Opaque();
+        runtime::raster::RenderState s = Opaque();
         s.zEnable = true;
-        raster::Draw(c.target(), s, Primitive::TriangleFan, cs.fan, 4, GetParam());
+        runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, cs.fan, 4, GetParam());
         EXPECT_TRUE(c.SameAs(untouched)) << cs.name << ": " << c.FirstDifference(untouched);
         EXPECT_TRUE(c.FenceIntact()) << cs.name;
     }
@@ -59,7 +59,7 @@ TEST_P(Clipping, OnlyTrianglesWithABadVertexAreDropped) {
     // The fan's second vertex is behind the eye: the first triangle goes, the second stays.
     Canvas c(32, 32);
     const TLVertex fan[4] = {Vertex(0, 0), Vertex(30, 0, 0.5f, -0.5f), Vertex(30, 30), Vertex(0, 30)};
-    raster::Draw(c.target(), Opaque(), Primitive::TriangleFan, fan, 4, GetParam());
+    runtime::raster::Draw(c.target(), Opaque(), Primitive::TriangleFan, fan, 4, GetParam());
     EXPECT_EQ(c.Rgb(20, 5), 0u);         // above the diagonal: (0,0) (30,0) (30,30)
     EXPECT_EQ(c.Rgb(5, 20), 0xFFFFFFu);  // below it: (0,0) (30,30) (0,30)
 }
@@ -81,12 +81,12 @@ TEST_P(Clipping, HugeFansFillExactlyTheViewport) {
     for (const Case& cs : cases) {
         Canvas c(32, 32);
         SetViewport(c);
-        raster::RenderState s = Additive();
+        runtime::raster::RenderState s = Additive();
         s.zEnable = true;
-        s.zFunc = raster::Compare::Always;
+        s.zFunc = runtime::raster::Compare::Always;
         TLVertex fan[4];
         for (int i = 0; i < 4; ++i) fan[i] = cs.fan[i], fan[i].color = 0x00010101;
-        raster::Draw(c.target(), s, Primitive::TriangleFan, fan, 4, GetParam());
+        runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, fan, 4, GetParam());
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(c.Rgb(x, y), InViewport(x, y) ? 0x010101u : 0u) << cs.name << " at " << x << "," << y;
@@ -101,7 +101,7 @@ TEST_P(Clipping, FarVertexKeepsTheVisibleEdges) {
         Canvas c(64, 64);
         const TLVertex tri[3] = {Vertex(10, 10, 0.5f, 1, 0x010101), Vertex(50, 10, 0.5f, 1, 0x010101),
                                  Vertex(30, far, 0.5f, 1, 0x010101)};
-        raster::Draw(c.target(), Additive(), Primitive::TriangleList, tri, 3, GetParam());
+        runtime::raster::Draw(c.target(), Additive(), Primitive::TriangleList, tri, 3, GetParam());
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 // Row 10 is the top edge, drawn from 10 to 49; below it the left side passes
@@ -117,7 +117,7 @@ TEST_P(Clipping, ViewportCutsAnOrdinaryTriangle) {
     Canvas c(32, 32);
     SetViewport(c);
     const TLVertex tri[3] = {Vertex(-10, -10), Vertex(60, 0), Vertex(0, 60)};
-    raster::Draw(c.target(), Opaque(), Primitive::TriangleList, tri, 3, GetParam());
+    runtime::raster::Draw(c.target(), Opaque(), Primitive::TriangleList, tri, 3, GetParam());
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) ASSERT_EQ(c.Rgb(x, y) != 0, InViewport(x, y)) << x << "," << y;
     EXPECT_TRUE(c.FenceIntact());
@@ -132,7 +132,7 @@ TEST_P(Clipping, LargeTriangleEndingAtTheBuffersEnd) {
     auto draw = [](Path path, std::vector<uint32_t>& color, std::vector<uint16_t>& z) {
         color.assign(kW * kH, 0);
         z.assign(kW * kH, 0xFFFF);
-        raster::Target t;
+        runtime::raster::Target t;
         t.color = reinterpret_cast<uint8_t*>(color.data());
         t.pitch = kW * 4;
         t.width = kW, t.height = kH;
@@ -142,9 +142,9 @@ TEST_P(Clipping, LargeTriangleEndingAtTheBuffersEnd) {
         t.clipRight = kW, t.clipBottom = kH;
         const TLVertex tri[3] = {Vertex(-1500, -3000, 0.25f, 1, 0xFF204060), Vertex(10, 20, 0.5f, 1, 0xFF204060),
                                  Vertex(3000, 20, 0.75f, 1, 0xFF204060)};
-        raster::RenderState s;
-        s.cull = raster::Cull::None;
-        raster::Draw(t, s, Primitive::TriangleList, tri, 3, path);
+        runtime::raster::RenderState s;
+        s.cull = runtime::raster::Cull::None;
+        runtime::raster::Draw(t, s, Primitive::TriangleList, tri, 3, path);
     };
     std::vector<uint32_t> refColor, color;
     std::vector<uint16_t> refZ, z;

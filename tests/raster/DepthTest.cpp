@@ -6,22 +6,22 @@
 namespace {
 
 using namespace rastertest;
-using raster::Compare;
-using raster::Path;
-using raster::Primitive;
-using raster::TLVertex;
+using runtime::raster::Compare;
+using runtime::raster::Path;
+using runtime::raster::Primitive;
+using runtime::raster::TLVertex;
 
 class Depth : public ::testing::TestWithParam<Path> {};
 
-void Quad(Canvas& c, raster::RenderState s, float x0, float y0, float x1, float y1, float z,
+void Quad(Canvas& c, runtime::raster::RenderState s, float x0, float y0, float x1, float y1, float z,
           uint32_t color, Path path) {
     const TLVertex v[4] = {Vertex(x0, y0, z, 1, color), Vertex(x1, y0, z, 1, color),
                            Vertex(x1, y1, z, 1, color), Vertex(x0, y1, z, 1, color)};
-    raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, path);
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, path);
 }
 
-raster::RenderState DepthState(Compare f, bool write) {
-    raster::RenderState s = Opaque();
+runtime::raster::RenderState DepthState(Compare f, bool write) {
+    runtime::raster::RenderState s = Opaque();
     s.zEnable = true;
     s.zFunc = f;
     s.zWrite = write;
@@ -31,7 +31,7 @@ raster::RenderState DepthState(Compare f, bool write) {
 TEST_P(Depth, NearerSurfaceWinsInEitherDrawingOrder) {
     for (bool nearFirst : {false, true}) {
         Canvas c(32, 32);
-        const raster::RenderState s = DepthState(Compare::LessEqual, true);
+        const runtime::raster::RenderState s = DepthState(Compare::LessEqual, true);
         auto nearQuad = [&] { Quad(c, s, 4, 4, 20, 20, 0.3f, 0xFFFF0000, GetParam()); };
         auto farQuad = [&] { Quad(c, s, 10, 10, 28, 28, 0.6f, 0xFF00FF00, GetParam()); };
         if (nearFirst) nearQuad(), farQuad();
@@ -39,8 +39,8 @@ TEST_P(Depth, NearerSurfaceWinsInEitherDrawingOrder) {
         EXPECT_EQ(c.Rgb(15, 15), 0xFF0000u) << "overlap, nearFirst " << nearFirst;
         EXPECT_EQ(c.Rgb(5, 5), 0xFF0000u);
         EXPECT_EQ(c.Rgb(25, 25), 0x00FF00u);
-        EXPECT_EQ(c.Depth(15, 15), raster::DepthFromZ(0.3f));
-        EXPECT_EQ(c.Depth(25, 25), raster::DepthFromZ(0.6f));
+        EXPECT_EQ(c.Depth(15, 15), runtime::raster::DepthFromZ(0.3f));
+        EXPECT_EQ(c.Depth(25, 25), runtime::raster::DepthFromZ(0.6f));
         EXPECT_EQ(c.Depth(30, 2), 0xFFFF);
     }
 }
@@ -66,7 +66,7 @@ TEST_P(Depth, CompareFunctionsAgainstTheStoredDepth) {
                 SCOPED_TRACE(testing::Message() << "func " << static_cast<int>(cs.f) << " z " << zs[i]
                                                 << " write " << write);
                 EXPECT_EQ(c.Rgb(8, 8), passes[i] ? 0xFFFFFFu : 0u);
-                const uint16_t expected = passes[i] && write ? raster::DepthFromZ(zs[i]) : raster::DepthFromZ(0.5f);
+                const uint16_t expected = passes[i] && write ? runtime::raster::DepthFromZ(zs[i]) : runtime::raster::DepthFromZ(0.5f);
                 EXPECT_EQ(c.Depth(8, 8), expected);
             }
         }
@@ -75,7 +75,7 @@ TEST_P(Depth, CompareFunctionsAgainstTheStoredDepth) {
 TEST_P(Depth, DisabledDepthNeitherTestsNorWrites) {
     Canvas c(16, 16);
     c.Clear(0, 0.0f);  // everything at the near plane
-    raster::RenderState s = DepthState(Compare::Less, true);
+    runtime::raster::RenderState s = DepthState(Compare::Less, true);
     s.zEnable = false;
     Quad(c, s, 2, 2, 14, 14, 0.9f, 0xFF123456, GetParam());
     EXPECT_EQ(c.Rgb(8, 8), 0x123456u);
@@ -86,7 +86,7 @@ TEST_P(Depth, DepthIsInterpolatedAcrossTheTriangle) {
     // z runs from 0 at x = 0 to 1 at x = 64 along the row.
     Canvas c(64, 8);
     const TLVertex v[4] = {Vertex(0, 0, 0.0f), Vertex(64, 0, 1.0f), Vertex(64, 8, 1.0f), Vertex(0, 8, 0.0f)};
-    raster::Draw(c.target(), DepthState(Compare::Always, true), Primitive::TriangleFan, v, 4, GetParam());
+    runtime::raster::Draw(c.target(), DepthState(Compare::Always, true), Primitive::TriangleFan, v, 4, GetParam());
     for (int x = 0; x < 64; x += 7) {
         const double expected = x / 64.0 * 65535.0;
         EXPECT_NEAR(c.Depth(x, 4), expected, 1.0) << "x " << x;
@@ -94,11 +94,11 @@ TEST_P(Depth, DepthIsInterpolatedAcrossTheTriangle) {
 }
 
 TEST(DepthValue, ZMapsOntoSixteenBits) {
-    EXPECT_EQ(raster::DepthFromZ(0.0f), 0);
-    EXPECT_EQ(raster::DepthFromZ(1.0f), 0xFFFF);
-    EXPECT_EQ(raster::DepthFromZ(0.5f), 32768);
-    EXPECT_EQ(raster::DepthFromZ(-3.0f), 0);
-    EXPECT_EQ(raster::DepthFromZ(7.0f), 0xFFFF);
+    EXPECT_EQ(runtime::raster::DepthFromZ(0.0f), 0);
+    EXPECT_EQ(runtime::raster::DepthFromZ(1.0f), 0xFFFF);
+    EXPECT_EQ(runtime::raster::DepthFromZ(0.5f), 32768);
+    EXPECT_EQ(runtime::raster::DepthFromZ(-3.0f), 0);
+    EXPECT_EQ(runtime::raster::DepthFromZ(7.0f), 0xFFFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Depth, ::testing::ValuesIn(kAllPaths),

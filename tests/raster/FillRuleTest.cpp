@@ -11,9 +11,9 @@
 namespace {
 
 using namespace rastertest;
-using raster::Path;
-using raster::Primitive;
-using raster::TLVertex;
+using runtime::raster::Path;
+using runtime::raster::Primitive;
+using runtime::raster::TLVertex;
 
 // Hit counts kept in the red channel; green tells the second triangle's hits apart.
 constexpr uint32_t kFirst = 0x00010000, kSecond = 0x00000100;
@@ -35,8 +35,8 @@ TEST_P(FillRule, PixelAlignedSquareSplitsTwentyFiveAsFifteenAndTen) {
         TLVertex b[3] = {Vertex(x0, y0, 0.5f, 1, kSecond), Vertex(x1, y1, 0.5f, 1, kSecond),
                          Vertex(x0, y1, 0.5f, 1, kSecond)};
         if (sc.reversed) std::swap(a[1], a[2]), std::swap(b[1], b[2]);
-        raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, a, 3, GetParam());
-        raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, b, 3, GetParam());
+        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, a, 3, GetParam());
+        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, b, 3, GetParam());
 
         int first = 0, second = 0, inside = 0, outsideHits = 0, doubles = 0;
         for (int y = 0; y < canvas.height(); ++y)
@@ -88,7 +88,7 @@ TEST_P(FillRule, FanDrawsEveryInnerPixelExactlyOnce) {
                                   static_cast<float>(cy + r * std::sin(ang)), 0.5f, 1, kFirst));
         }
         // A fan from the first ring vertex covers the convex ring.
-        raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, ring.data(), n, GetParam());
+        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, ring.data(), n, GetParam());
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const uint32_t hits = canvas.Rgb(x, y) >> 16;
@@ -120,7 +120,7 @@ TEST_P(FillRule, NeighbouringQuadsShareEdgesWithoutGapsOrOverlap) {
                                 Vertex(gx[r][c + 1], gy[r][c + 1], 0.5f, 1, kFirst),
                                 Vertex(gx[r + 1][c + 1], gy[r + 1][c + 1], 0.5f, 1, kFirst),
                                 Vertex(gx[r + 1][c], gy[r + 1][c], 0.5f, 1, kFirst)};
-            raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, quad, 4, GetParam());
+            runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, quad, 4, GetParam());
         }
     const float right = left + kCols * step, bottom = top + kRows * step;
     for (int y = 0; y < canvas.height(); ++y)
@@ -139,9 +139,9 @@ TEST_P(FillRule, StripAndListCoverTheSamePixelsAsTheFan) {
                                fan[0], fan[3], fan[4], fan[0], fan[4], fan[5]};
     const TLVertex strip[6] = {fan[0], fan[1], fan[5], fan[2], fan[4], fan[3]};
     Canvas a(48, 48), b(48, 48), c(48, 48);
-    raster::Draw(a.target(), Additive(), Primitive::TriangleFan, fan, 6, GetParam());
-    raster::Draw(b.target(), Additive(), Primitive::TriangleList, list, 12, GetParam());
-    raster::Draw(c.target(), Additive(), Primitive::TriangleStrip, strip, 6, GetParam());
+    runtime::raster::Draw(a.target(), Additive(), Primitive::TriangleFan, fan, 6, GetParam());
+    runtime::raster::Draw(b.target(), Additive(), Primitive::TriangleList, list, 12, GetParam());
+    runtime::raster::Draw(c.target(), Additive(), Primitive::TriangleStrip, strip, 6, GetParam());
     int covered = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
@@ -157,17 +157,17 @@ TEST_P(FillRule, CullModesDropTheirWinding) {
     const TLVertex clockwise[3] = {Vertex(2, 2), Vertex(12, 2), Vertex(2, 12)};  // y grows down
     const TLVertex counter[3] = {Vertex(2, 2), Vertex(2, 12), Vertex(12, 2)};
     struct Case {
-        raster::Cull cull;
+        runtime::raster::Cull cull;
         bool drawsClockwise, drawsCounter;
-    } cases[] = {{raster::Cull::None, true, true},
-                 {raster::Cull::Clockwise, false, true},
-                 {raster::Cull::CounterClockwise, true, false}};
+    } cases[] = {{runtime::raster::Cull::None, true, true},
+                 {runtime::raster::Cull::Clockwise, false, true},
+                 {runtime::raster::Cull::CounterClockwise, true, false}};
     for (const Case& cs : cases) {
-        raster::RenderState s = Opaque();
+        runtime::raster::RenderState s = Opaque();
         s.cull = cs.cull;
         Canvas a(16, 16), b(16, 16);
-        raster::Draw(a.target(), s, Primitive::TriangleList, clockwise, 3, GetParam());
-        raster::Draw(b.target(), s, Primitive::TriangleList, counter, 3, GetParam());
+        runtime::raster::Draw(a.target(), s, Primitive::TriangleList, clockwise, 3, GetParam());
+        runtime::raster::Draw(b.target(), s, Primitive::TriangleList, counter, 3, GetParam());
         EXPECT_EQ(a.Rgb(4, 4) != 0, cs.drawsClockwise) << static_cast<int>(cs.cull);
         EXPECT_EQ(b.Rgb(4, 4) != 0, cs.drawsCounter) << static_cast<int>(cs.cull);
     }

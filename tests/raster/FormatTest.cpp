@@ -10,10 +10,10 @@
 namespace {
 
 using namespace rastertest;
-using raster::Path;
-using raster::PixelFormat;
-using raster::Primitive;
-using raster::TLVertex;
+using runtime::raster::Path;
+using runtime::raster::PixelFormat;
+using runtime::raster::Primitive;
+using runtime::raster::TLVertex;
 
 PixelFormat Masks(int bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     PixelFormat f;
@@ -64,10 +64,10 @@ TEST(ConvertTexels, EveryFormatWidensToArgb) {
         std::vector<uint8_t> src(2 * pitch, 0);
         std::memcpy(src.data() + pitch + bytes, &cs.raw, bytes);
         std::vector<uint32_t> dst(2 * 5, 0xDEADBEEF);
-        ASSERT_TRUE(raster::ConvertTexels(src.data(), pitch, 2, 2, cs.format, dst.data(), 5)) << cs.name;
+        ASSERT_TRUE(runtime::raster::ConvertTexels(src.data(), pitch, 2, 2, cs.format, dst.data(), 5)) << cs.name;
         EXPECT_EQ(dst[5 + 1], cs.expected) << cs.name << ": got " << std::hex << dst[6];
         EXPECT_EQ(dst[2], 0xDEADBEEFu) << cs.name << ": wrote past the row";
-        EXPECT_EQ(raster::FormatHasAlpha(cs.format), cs.format.bitsPerPixel > 8 && cs.format.aMask != 0);
+        EXPECT_EQ(runtime::raster::FormatHasAlpha(cs.format), cs.format.bitsPerPixel > 8 && cs.format.aMask != 0);
     }
 }
 
@@ -101,13 +101,13 @@ TEST(ConvertTexels, RowsAgreeWithUnpackPixel) {
         if (bytes == 1)
             for (uint8_t& b : src) b %= 10;
         std::vector<uint32_t> dst(static_cast<size_t>(kWidth + 2) * kHeight, 0xDEADBEEF);
-        ASSERT_TRUE(raster::ConvertTexels(src.data(), pitch, kWidth, kHeight, cs.format, dst.data(),
+        ASSERT_TRUE(runtime::raster::ConvertTexels(src.data(), pitch, kWidth, kHeight, cs.format, dst.data(),
                                           kWidth + 2)) << cs.name;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 uint32_t raw = 0;
                 std::memcpy(&raw, src.data() + y * pitch + x * bytes, bytes);
-                ASSERT_EQ(dst[y * (kWidth + 2) + x], raster::UnpackPixel(cs.format, raw))
+                ASSERT_EQ(dst[y * (kWidth + 2) + x], runtime::raster::UnpackPixel(cs.format, raw))
                     << cs.name << " at " << x << "," << y;
             }
             EXPECT_EQ(dst[y * (kWidth + 2) + kWidth], 0xDEADBEEFu) << cs.name << ": wrote past the row";
@@ -118,39 +118,39 @@ TEST(ConvertTexels, RowsAgreeWithUnpackPixel) {
 TEST(ConvertTexels, RefusesFormatsItCannotRead) {
     uint32_t dst[4] = {1, 2, 3, 4};
     const uint8_t src[16] = {};
-    EXPECT_FALSE(raster::ConvertTexels(src, 4, 2, 2, Masks(4, 0, 0, 0, 0), dst, 2));
+    EXPECT_FALSE(runtime::raster::ConvertTexels(src, 4, 2, 2, Masks(4, 0, 0, 0, 0), dst, 2));
     PixelFormat noPalette;
     noPalette.bitsPerPixel = 8;
-    EXPECT_FALSE(raster::ConvertTexels(src, 4, 2, 2, noPalette, dst, 2));
-    EXPECT_FALSE(raster::ConvertTexels(src, 4, 2, 2, Masks(16, 0, 0, 0, 0xFFFF), dst, 2));
+    EXPECT_FALSE(runtime::raster::ConvertTexels(src, 4, 2, 2, noPalette, dst, 2));
+    EXPECT_FALSE(runtime::raster::ConvertTexels(src, 4, 2, 2, Masks(16, 0, 0, 0, 0xFFFF), dst, 2));
     EXPECT_EQ(dst[0], 1u);
 }
 
 TEST(ConvertTexels, DescribeTextureFindsTranslucentTexels) {
     uint32_t texels[4] = {0xFF000000, 0xFF123456, 0xFE000000, 0xFFFFFFFF};
-    EXPECT_FALSE(raster::DescribeTexture(texels, 2, 2, 2, true).opaque);
-    EXPECT_TRUE(raster::DescribeTexture(texels, 2, 1, 2, true).opaque);  // only the first row
-    EXPECT_TRUE(raster::DescribeTexture(texels, 2, 2, 2, false).opaque);
+    EXPECT_FALSE(runtime::raster::DescribeTexture(texels, 2, 2, 2, true).opaque);
+    EXPECT_TRUE(runtime::raster::DescribeTexture(texels, 2, 1, 2, true).opaque);  // only the first row
+    EXPECT_TRUE(runtime::raster::DescribeTexture(texels, 2, 2, 2, false).opaque);
 }
 
 TEST(PackPixel, NarrowsByDroppingLowBits) {
-    EXPECT_EQ(raster::PackPixel(Rgb565(), 0xFFFF8040), 0xFC08u);
-    EXPECT_EQ(raster::PackPixel(Rgb555(), 0xFFFF8040), 0x7E08u);
-    EXPECT_EQ(raster::PackPixel(Argb32(false), 0x80123456), 0x123456u);
-    EXPECT_EQ(raster::PackPixel(Argb32(true), 0x80123456), 0x80123456u);
-    EXPECT_EQ(raster::PackPixel(Palettized(), 0xFF00F800), 2u);  // nearest entry
-    EXPECT_EQ(raster::UnpackPixel(Rgb565(), 0xFC08), 0xFFFF8242u);
+    EXPECT_EQ(runtime::raster::PackPixel(Rgb565(), 0xFFFF8040), 0xFC08u);
+    EXPECT_EQ(runtime::raster::PackPixel(Rgb555(), 0xFFFF8040), 0x7E08u);
+    EXPECT_EQ(runtime::raster::PackPixel(Argb32(false), 0x80123456), 0x123456u);
+    EXPECT_EQ(runtime::raster::PackPixel(Argb32(true), 0x80123456), 0x80123456u);
+    EXPECT_EQ(runtime::raster::PackPixel(Palettized(), 0xFF00F800), 2u);  // nearest entry
+    EXPECT_EQ(runtime::raster::UnpackPixel(Rgb565(), 0xFC08), 0xFFFF8242u);
 }
 
 TEST(BuildInverse, MapsEveryPaletteColourToItself) {
     std::vector<uint8_t> inverse(32768);
-    raster::BuildInverse(kPalette, inverse.data());
+    runtime::raster::BuildInverse(kPalette, inverse.data());
     for (int i = 0; i < 10; ++i) {
         const uint32_t c = kPalette[i];
         const uint32_t key = ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F);
         EXPECT_EQ(inverse[key], i) << std::hex << c;
     }
-    EXPECT_EQ(raster::NearestIndex(kPalette, 0xF01010), 1);
+    EXPECT_EQ(runtime::raster::NearestIndex(kPalette, 0xF01010), 1);
 }
 
 class Targets : public ::testing::TestWithParam<Path> {};
@@ -172,7 +172,7 @@ TEST_P(Targets, SolidColourInEveryTargetFormat) {
         Canvas c(40, 8, cs.format);
         const TLVertex v[4] = {Vertex(1, 1, 0.5f, 1, 0xC0FF8040), Vertex(39, 1, 0.5f, 1, 0xC0FF8040),
                                Vertex(39, 7, 0.5f, 1, 0xC0FF8040), Vertex(1, 7, 0.5f, 1, 0xC0FF8040)};
-        raster::Draw(c.target(), Opaque(), Primitive::TriangleFan, v, 4, GetParam());
+        runtime::raster::Draw(c.target(), Opaque(), Primitive::TriangleFan, v, 4, GetParam());
         for (int x = 1; x < 39; ++x) ASSERT_EQ(c.Raw(x, 3), cs.expectedRaw) << cs.name << " x " << x;
         EXPECT_EQ(c.Raw(0, 3), 0u) << cs.name;
         EXPECT_EQ(c.Raw(39, 3), 0u) << cs.name;
@@ -187,26 +187,26 @@ TEST_P(Targets, SixteenBitBlendReadsTheTargetBack) {
     ASSERT_EQ(c.Raw(3, 2), 0x8410u);
     const TLVertex v[3] = {Vertex(0, 0, 0.5f, 1, 0xFF102030), Vertex(32, 0, 0.5f, 1, 0xFF102030),
                            Vertex(0, 8, 0.5f, 1, 0xFF102030)};
-    raster::Draw(c.target(), Additive(), Primitive::TriangleList, v, 3, GetParam());
-    EXPECT_EQ(c.Raw(3, 2), raster::PackPixel(Rgb565(), 0xFF94A2B4));
+    runtime::raster::Draw(c.target(), Additive(), Primitive::TriangleList, v, 3, GetParam());
+    EXPECT_EQ(c.Raw(3, 2), runtime::raster::PackPixel(Rgb565(), 0xFF94A2B4));
 }
 
 TEST_P(Targets, PalettizedTargetAndTexture) {
     std::vector<uint8_t> inverse(32768);
-    raster::BuildInverse(kPalette, inverse.data());
+    runtime::raster::BuildInverse(kPalette, inverse.data());
     // An 8-bit texture of palette indices 1..4 in its four quadrants.
     const uint8_t indices[4] = {1, 2, 3, 4};
     uint32_t texels[4];
-    ASSERT_TRUE(raster::ConvertTexels(indices, 2, 2, 2, Palettized(), texels, 2));
-    const raster::Texture tex = raster::DescribeTexture(texels, 2, 2, 2, false);
+    ASSERT_TRUE(runtime::raster::ConvertTexels(indices, 2, 2, 2, Palettized(), texels, 2));
+    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels, 2, 2, 2, false);
     Canvas c(16, 16, Palettized(inverse.data()));
     c.Clear(0xFF808080, 1.0f);
     EXPECT_EQ(c.Raw(0, 0), 8u);
-    raster::RenderState s = Opaque();
+    runtime::raster::RenderState s = Opaque();
     s.texture = &tex;
     const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(16, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
                            Vertex(16, 16, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, 16, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
-    raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
     EXPECT_EQ(c.Raw(3, 3), 1u);
     EXPECT_EQ(c.Raw(12, 3), 2u);
     EXPECT_EQ(c.Raw(3, 12), 3u);
@@ -214,7 +214,7 @@ TEST_P(Targets, PalettizedTargetAndTexture) {
     // Blending reads the palette colour back: red plus green is yellow, entry 4.
     const TLVertex g[3] = {Vertex(0, 0, 0.5f, 1, 0xFF00FF00), Vertex(8, 0, 0.5f, 1, 0xFF00FF00),
                            Vertex(0, 8, 0.5f, 1, 0xFF00FF00)};
-    raster::Draw(c.target(), Additive(), Primitive::TriangleList, g, 3, GetParam());
+    runtime::raster::Draw(c.target(), Additive(), Primitive::TriangleList, g, 3, GetParam());
     EXPECT_EQ(c.Raw(1, 1), 4u);
     EXPECT_TRUE(c.FenceIntact());
 }
@@ -222,12 +222,12 @@ TEST_P(Targets, PalettizedTargetAndTexture) {
 TEST(Clear, FillsTheRectangleOnly) {
     for (const PixelFormat& f : {Argb32(false), Rgb565(), Rgb24(), Palettized()}) {
         Canvas c(12, 10, f);
-        raster::Clear(c.target(), {-5, 2, 7, 40}, 0xFF0000FF, true, 0.25f, true);
+        runtime::raster::Clear(c.target(), {-5, 2, 7, 40}, 0xFF0000FF, true, 0.25f, true);
         EXPECT_EQ(c.Argb(0, 2) & 0xFFFFFF, 0x0000FFu) << f.bitsPerPixel;
         EXPECT_EQ(c.Argb(6, 9) & 0xFFFFFF, 0x0000FFu) << f.bitsPerPixel;
-        EXPECT_EQ(c.Raw(7, 5), raster::PackPixel(f, 0));
-        EXPECT_EQ(c.Raw(3, 1), raster::PackPixel(f, 0));
-        EXPECT_EQ(c.Depth(3, 5), raster::DepthFromZ(0.25f));
+        EXPECT_EQ(c.Raw(7, 5), runtime::raster::PackPixel(f, 0));
+        EXPECT_EQ(c.Raw(3, 1), runtime::raster::PackPixel(f, 0));
+        EXPECT_EQ(c.Depth(3, 5), runtime::raster::DepthFromZ(0.25f));
         EXPECT_EQ(c.Depth(8, 5), 0xFFFF);
         EXPECT_TRUE(c.FenceIntact());
     }

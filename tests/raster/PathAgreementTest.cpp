@@ -11,22 +11,22 @@
 namespace {
 
 using namespace rastertest;
-using raster::Path;
-using raster::PixelFormat;
-using raster::Primitive;
-using raster::TLVertex;
+using runtime::raster::Path;
+using runtime::raster::PixelFormat;
+using runtime::raster::Primitive;
+using runtime::raster::TLVertex;
 
 struct Textures {
     Textures() : pow2(32 * 16), npot(12 * 10) {
         std::mt19937 rng(3);
         for (uint32_t& t : pow2) t = rng();
         for (uint32_t& t : npot) t = rng();
-        opaque = raster::DescribeTexture(pow2.data(), 32, 16, 32, false);
-        alpha = raster::DescribeTexture(pow2.data(), 32, 16, 32, true);
-        odd = raster::DescribeTexture(npot.data(), 12, 10, 12, true);
+        opaque = runtime::raster::DescribeTexture(pow2.data(), 32, 16, 32, false);
+        alpha = runtime::raster::DescribeTexture(pow2.data(), 32, 16, 32, true);
+        odd = runtime::raster::DescribeTexture(npot.data(), 12, 10, 12, true);
     }
     std::vector<uint32_t> pow2, npot;
-    raster::Texture opaque, alpha, odd;
+    runtime::raster::Texture opaque, alpha, odd;
 };
 
 class Scenario {
@@ -47,24 +47,24 @@ public:
         return v;
     }
 
-    raster::RenderState State(const Textures& tex) {
-        raster::RenderState s;
-        s.cull = static_cast<raster::Cull>(Int(1, 3));
+    runtime::raster::RenderState State(const Textures& tex) {
+        runtime::raster::RenderState s;
+        s.cull = static_cast<runtime::raster::Cull>(Int(1, 3));
         s.zEnable = Coin(70);
         s.zWrite = Coin(70);
-        s.zFunc = static_cast<raster::Compare>(Int(1, 8));
+        s.zFunc = static_cast<runtime::raster::Compare>(Int(1, 8));
         s.alphaBlend = Coin(60);
-        s.srcBlend = static_cast<raster::Blend>(Int(1, 13));
-        s.destBlend = static_cast<raster::Blend>(Int(1, 13));
-        if (Coin(30)) s.srcBlend = raster::Blend::SrcAlpha, s.destBlend = raster::Blend::InvSrcAlpha;
-        s.shade = Coin(20) ? raster::Shade::Flat : raster::Shade::Gouraud;
-        s.textureBlend = static_cast<raster::TextureBlend>(Int(1, 8));
-        s.filter = Coin(25) ? raster::Filter::Linear : raster::Filter::Nearest;
+        s.srcBlend = static_cast<runtime::raster::Blend>(Int(1, 13));
+        s.destBlend = static_cast<runtime::raster::Blend>(Int(1, 13));
+        if (Coin(30)) s.srcBlend = runtime::raster::Blend::SrcAlpha, s.destBlend = runtime::raster::Blend::InvSrcAlpha;
+        s.shade = Coin(20) ? runtime::raster::Shade::Flat : runtime::raster::Shade::Gouraud;
+        s.textureBlend = static_cast<runtime::raster::TextureBlend>(Int(1, 8));
+        s.filter = Coin(25) ? runtime::raster::Filter::Linear : runtime::raster::Filter::Nearest;
         s.perspective = Coin(80);
-        s.addressU = Coin(70) ? raster::Address::Wrap : static_cast<raster::Address>(Int(1, 3));
-        s.addressV = Coin(70) ? raster::Address::Wrap : static_cast<raster::Address>(Int(1, 3));
+        s.addressU = Coin(70) ? runtime::raster::Address::Wrap : static_cast<runtime::raster::Address>(Int(1, 3));
+        s.addressV = Coin(70) ? runtime::raster::Address::Wrap : static_cast<runtime::raster::Address>(Int(1, 3));
         s.specular = Coin(30);
-        const raster::Texture* choices[] = {nullptr, &tex.opaque, &tex.alpha, &tex.odd, &tex.opaque};
+        const runtime::raster::Texture* choices[] = {nullptr, &tex.opaque, &tex.alpha, &tex.odd, &tex.opaque};
         s.texture = choices[Int(0, 4)];
         return s;
     }
@@ -110,7 +110,7 @@ std::vector<FormatCase> Formats(const uint32_t* palette, const uint8_t* inverse)
 
 void Randomise(Canvas& c, uint32_t seed) {
     std::mt19937 rng(seed);
-    raster::Target& t = c.target();
+    runtime::raster::Target& t = c.target();
     const int bytes = t.format.bitsPerPixel / 8;
     for (int y = 0; y < t.height; ++y) {
         for (int x = 0; x < t.width * bytes; ++x) t.color[y * t.pitch + x] = static_cast<uint8_t>(rng());
@@ -124,7 +124,7 @@ void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texR
     std::mt19937 prng(11);
     for (uint32_t& p : palette) p = prng() & 0xFFFFFF;
     std::vector<uint8_t> inverse(32768);
-    raster::BuildInverse(palette, inverse.data());
+    runtime::raster::BuildInverse(palette, inverse.data());
     const std::vector<FormatCase> formats = Formats(palette, inverse.data());
 
     Scenario sc(seed, texRange);
@@ -138,14 +138,14 @@ void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texR
             canvases.push_back(std::make_unique<Canvas>(size, size, fc.format));
             Randomise(*canvases.back(), seed + round);
         }
-        const raster::RenderState state = sc.State(textures);
+        const runtime::raster::RenderState state = sc.State(textures);
         Canvas before(size, size, fc.format);
         Randomise(before, seed + round);
         for (int f = 0; f < 12; ++f) {
             sc.Fan(fan, size, spread);
             const Primitive prim = sc.Coin(70) ? Primitive::TriangleFan : (sc.Coin(50) ? Primitive::TriangleStrip : Primitive::TriangleList);
             for (size_t i = 0; i < canvases.size(); ++i)
-                raster::Draw(canvases[i]->target(), state, prim, fan.data(), static_cast<int>(fan.size()), kAllPaths[i]);
+                runtime::raster::Draw(canvases[i]->target(), state, prim, fan.data(), static_cast<int>(fan.size()), kAllPaths[i]);
         }
         for (size_t i = 1; i < canvases.size(); ++i) {
             ASSERT_TRUE(canvases[i]->SameAs(*canvases[0]))
@@ -180,10 +180,10 @@ TEST(PathAgreement, SimdIsTheBestVectorPath) {
     Canvas a(32, 32), b(32, 32);
     const TLVertex fan[4] = {Vertex(1.5f, 2.25f, 0.1f, 1, 0xFF102030), Vertex(30.1f, 3, 0.9f, 0.5f, 0xFF405060),
                              Vertex(28, 31.7f, 0.5f, 0.25f, 0xFFFFFFFF), Vertex(2, 29, 0.3f, 1, 0xFF000000)};
-    raster::RenderState s;
-    s.cull = raster::Cull::None;
-    raster::Draw(a.target(), s, Primitive::TriangleFan, fan, 4, Path::Simd);
-    raster::Draw(b.target(), s, Primitive::TriangleFan, fan, 4, raster::HasAvx2() ? Path::Avx2 : Path::Sse2);
+    runtime::raster::RenderState s;
+    s.cull = runtime::raster::Cull::None;
+    runtime::raster::Draw(a.target(), s, Primitive::TriangleFan, fan, 4, Path::Simd);
+    runtime::raster::Draw(b.target(), s, Primitive::TriangleFan, fan, 4, runtime::raster::HasAvx2() ? Path::Avx2 : Path::Sse2);
     EXPECT_TRUE(a.SameAs(b));
 }
 

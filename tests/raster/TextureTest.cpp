@@ -10,11 +10,11 @@
 namespace {
 
 using namespace rastertest;
-using raster::Address;
-using raster::Path;
-using raster::Primitive;
-using raster::TextureBlend;
-using raster::TLVertex;
+using runtime::raster::Address;
+using runtime::raster::Path;
+using runtime::raster::Primitive;
+using runtime::raster::TextureBlend;
+using runtime::raster::TLVertex;
 
 class Texturing : public ::testing::TestWithParam<Path> {};
 
@@ -23,14 +23,14 @@ struct IndexTexture {
     IndexTexture(int w, int h) : texels(w * h) {
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) texels[j * w + i] = 0xFF000000u | (i << 16) | (j << 8) | 0x55;
-        tex = raster::DescribeTexture(texels.data(), w, h, w, false);
+        tex = runtime::raster::DescribeTexture(texels.data(), w, h, w, false);
     }
     std::vector<uint32_t> texels;
-    raster::Texture tex;
+    runtime::raster::Texture tex;
 };
 
-raster::RenderState Textured(const raster::Texture* t) {
-    raster::RenderState s = Opaque();
+runtime::raster::RenderState Textured(const runtime::raster::Texture* t) {
+    runtime::raster::RenderState s = Opaque();
     s.texture = t;
     return s;
 }
@@ -44,7 +44,7 @@ TEST_P(Texturing, RecedingQuadIsPerspectiveCorrectAlongTheRow) {
     const float q0 = 1.0f, q1 = 0.125f;  // the right edge is eight times as far
     const TLVertex v[4] = {Vertex(0, 0, 0.1f, q0, 0xFFFFFFFF, 0, 0), Vertex(128, 0, 0.8f, q1, 0xFFFFFFFF, 1, 0),
                            Vertex(128, 4, 0.8f, q1, 0xFFFFFFFF, 1, 0), Vertex(0, 4, 0.1f, q0, 0xFFFFFFFF, 0, 0)};
-    raster::Draw(c.target(), Textured(&t.tex), Primitive::TriangleFan, v, 4, GetParam());
+    runtime::raster::Draw(c.target(), Textured(&t.tex), Primitive::TriangleFan, v, 4, GetParam());
     int checked = 0;
     for (int x = 0; x < 128; ++x) {
         const double s = x / 128.0;
@@ -70,7 +70,7 @@ TEST_P(Texturing, FloorPlaneMatchesTheExactProjection) {
                       static_cast<float>((z - 1) / 7));
     };
     const TLVertex v[4] = {corner(-1, 8), corner(1, 8), corner(1, 1), corner(-1, 1)};
-    raster::Draw(c.target(), Textured(&t.tex), Primitive::TriangleFan, v, 4, GetParam());
+    runtime::raster::Draw(c.target(), Textured(&t.tex), Primitive::TriangleFan, v, 4, GetParam());
     int checked = 0;
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) {
@@ -108,7 +108,7 @@ TEST_P(Texturing, AddressingOutsideZeroToOne) {
     for (const Case& cs : cases) {
         IndexTexture t(cs.size, cs.size);
         Canvas c(64, 64);
-        raster::RenderState s = Textured(&t.tex);
+        runtime::raster::RenderState s = Textured(&t.tex);
         s.addressU = s.addressV = cs.mode;
         // u runs from about -1.5 to 2.5 left to right, v from about 2.25 down to -1.75; the
         // extra 1/32 keeps pixel centres off texel boundaries.
@@ -117,7 +117,7 @@ TEST_P(Texturing, AddressingOutsideZeroToOne) {
                                Vertex(64, 0, 0.5f, 1, 0xFFFFFFFF, u0 + 4, v0),
                                Vertex(64, 64, 0.5f, 1, 0xFFFFFFFF, u0 + 4, v0 - 4),
                                Vertex(0, 64, 0.5f, 1, 0xFFFFFFFF, u0, v0 - 4)};
-        raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
+        runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
         int checked = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
@@ -136,19 +136,19 @@ TEST_P(Texturing, AddressingOutsideZeroToOne) {
 
 TEST_P(Texturing, NoTextureDrawsTheVertexColour) {
     Canvas c(32, 8);
-    raster::RenderState s = Opaque();
+    runtime::raster::RenderState s = Opaque();
     s.texture = nullptr;
     const TLVertex white[3] = {Vertex(0, 0), Vertex(16, 0), Vertex(0, 8)};
-    raster::Draw(c.target(), s, Primitive::TriangleList, white, 3, GetParam());
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleList, white, 3, GetParam());
     EXPECT_EQ(c.Rgb(2, 2), 0xFFFFFFu);
     // Gouraud from red at x = 16 to blue at x = 32.
     const TLVertex ramp[4] = {Vertex(16, 0, 0.5f, 1, 0xFFFF0000), Vertex(32, 0, 0.5f, 1, 0xFF0000FF),
                               Vertex(32, 8, 0.5f, 1, 0xFF0000FF), Vertex(16, 8, 0.5f, 1, 0xFFFF0000)};
-    raster::Draw(c.target(), s, Primitive::TriangleFan, ramp, 4, GetParam());
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, ramp, 4, GetParam());
     EXPECT_EQ(c.Rgb(16, 4), 0xFF0000u);
     EXPECT_EQ(c.Rgb(24, 4), 0x800080u);  // 127.5 either way rounds to 128
-    s.shade = raster::Shade::Flat;       // every triangle takes its first vertex's colour
-    raster::Draw(c.target(), s, Primitive::TriangleFan, ramp, 4, GetParam());
+    s.shade = runtime::raster::Shade::Flat;       // every triangle takes its first vertex's colour
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, ramp, 4, GetParam());
     EXPECT_EQ(c.Rgb(24, 2), 0x0000FFu);
     EXPECT_EQ(c.Rgb(24, 6), 0x0000FFu);
 }
@@ -167,13 +167,13 @@ TEST_P(Texturing, TextureBlendModes) {
     };
     for (const Case& cs : cases) {
         std::vector<uint32_t> texels(4, texel);
-        const raster::Texture tex = raster::DescribeTexture(texels.data(), 2, 2, 2, cs.texAlpha);
+        const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels.data(), 2, 2, 2, cs.texAlpha);
         Canvas c(8, 8, Argb32(true));
-        raster::RenderState s = Textured(&tex);
+        runtime::raster::RenderState s = Textured(&tex);
         s.textureBlend = cs.mode;
         const TLVertex v[3] = {Vertex(0, 0, 0.5f, 1, diffuse), Vertex(16, 0, 0.5f, 1, diffuse),
                                Vertex(0, 16, 0.5f, 1, diffuse)};
-        raster::Draw(c.target(), s, Primitive::TriangleList, v, 3, GetParam());
+        runtime::raster::Draw(c.target(), s, Primitive::TriangleList, v, 3, GetParam());
         EXPECT_EQ(c.Argb(2, 2), cs.expected) << "mode " << static_cast<int>(cs.mode) << " alpha " << cs.texAlpha
                                              << " got " << std::hex << c.Argb(2, 2);
     }
@@ -181,28 +181,28 @@ TEST_P(Texturing, TextureBlendModes) {
 
 TEST_P(Texturing, SpecularAddsAndSaturates) {
     Canvas c(8, 8);
-    raster::RenderState s = Opaque();
+    runtime::raster::RenderState s = Opaque();
     s.specular = true;
     const TLVertex v[3] = {Vertex(0, 0, 0.5f, 1, 0xFF40C080, 0, 0, 0x00205090),
                            Vertex(16, 0, 0.5f, 1, 0xFF40C080, 0, 0, 0x00205090),
                            Vertex(0, 16, 0.5f, 1, 0xFF40C080, 0, 0, 0x00205090)};
-    raster::Draw(c.target(), s, Primitive::TriangleList, v, 3, GetParam());
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleList, v, 3, GetParam());
     EXPECT_EQ(c.Rgb(2, 2), 0x60FFFFu);
     s.specular = false;
-    raster::Draw(c.target(), s, Primitive::TriangleList, v, 3, GetParam());
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleList, v, 3, GetParam());
     EXPECT_EQ(c.Rgb(2, 2), 0x40C080u);
 }
 
 TEST_P(Texturing, LinearFilterMixesNeighbouringTexels) {
     const uint32_t texels[2] = {0xFF000000, 0xFFFFFFFF};
-    const raster::Texture tex = raster::DescribeTexture(texels, 2, 1, 2, false);
+    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels, 2, 1, 2, false);
     Canvas c(8, 2);
-    raster::RenderState s = Textured(&tex);
-    s.filter = raster::Filter::Linear;
+    runtime::raster::RenderState s = Textured(&tex);
+    s.filter = runtime::raster::Filter::Linear;
     // Pixel x samples texel coordinate x / 4: texel centres sit at 0.5 and 1.5.
     const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(8, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
                            Vertex(8, 2, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, 2, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
-    raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
+    runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
     EXPECT_EQ(c.Rgb(2, 0), 0x000000u);  // on texel 0's centre
     EXPECT_EQ(c.Rgb(3, 0), 0x404040u);  // a quarter of the way to texel 1
     EXPECT_EQ(c.Rgb(4, 0), 0x808080u);  // halfway

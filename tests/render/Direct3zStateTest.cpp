@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RenderTestSupport.h"
-#include "quibtest.h"
+#include <quibtest.h>
 
 using namespace rendertest;
 

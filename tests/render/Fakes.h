@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "d3d.h"
-#include "d3drm.h"
-#include "ddraw.h"
+#include <d3d.h>
+#include <d3drm.h>
+#include <ddraw.h>
 
 namespace fakes {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "RenderTestSupport.h"
-#include "SceneGeometry.h"
-#include "Viewer.h"
-#include "ViewerDlg.h"
+#include "scene/SceneGeometry.h"
+#include "app/Viewer.h"
+#include "app/ViewerDlg.h"
 
 using namespace rendertest;
 

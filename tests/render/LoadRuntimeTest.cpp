@@ -1,7 +1,7 @@
 // Loading the DirectX runtime by name: the result codes, and what stays loaded after a failure.
 // Each case is a folder of stand-in libraries that lack some of the seven entry points.
 #include "RenderTestSupport.h"
-#include "quibtest.h"
+#include <quibtest.h>
 
 using namespace rendertest;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "backend/headless/HeadlessBackend.h"
-#include "windows.h"
+#include <windows.h>
 
 namespace rendertest {
 

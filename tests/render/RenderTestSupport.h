@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Direct3z.h"
+#include "direct3z/Direct3z.h"
 #include "Fakes.h"
 
 namespace rendertest {

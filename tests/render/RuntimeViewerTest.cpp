@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "RenderTestSupport.h"
-#include "Viewer.h"
-#include "ViewerDlg.h"
-#include "quibtest.h"
+#include "app/Viewer.h"
+#include "app/ViewerDlg.h"
+#include <quibtest.h>
 
 using namespace rendertest;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Fakes.h"
-#include "windows.h"
+#include <windows.h>
 
 namespace rendertest {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RenderTestSupport.h"
-#include "Texture.h"
+#include "textures/Texture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "RenderTestSupport.h"
-#include "Texture.h"
+#include "textures/Texture.h"
 #include "TextureBitmaps.h"
-#include "quibres.h"
+#include <quibres.h>
 
 using namespace rendertest;
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "SceneGeometry.h"
-#include "Viewer.h"
-#include "ViewerDlg.h"
+#include "scene/SceneGeometry.h"
+#include "app/Viewer.h"
+#include "app/ViewerDlg.h"
 
 namespace {
 

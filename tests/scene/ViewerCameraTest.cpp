@@ -6,7 +6,7 @@
 #include <memory>
 #include <numbers>
 
-#include "ViewerDlg.h"
+#include "app/ViewerDlg.h"
 
 namespace {
 

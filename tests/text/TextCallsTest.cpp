@@ -6,9 +6,9 @@
 #include <string>
 
 #include "TextFixtures.h"
-#include "quibddi.h"
-#include "windows.h"
-#include "wingdi_text.h"
+#include <quibddi.h>
+#include <windows.h>
+#include <wingdi_text.h>
 
 namespace {
 

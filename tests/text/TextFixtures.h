@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/PixelBuffer.h"
+#include <quibpixels.h>
 #include "gdi/text/Text.h"
 
 namespace texttest {

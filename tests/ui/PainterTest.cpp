@@ -7,7 +7,7 @@
 #include "TestDialogs.h"
 #include "WindowPixels.h"
 #include "common/UserHooks.h"
-#include "wingdi_text.h"
+#include <wingdi_text.h>
 
 using namespace quibtest;
 

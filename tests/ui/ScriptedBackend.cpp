@@ -1,6 +1,6 @@
 #include "ScriptedBackend.h"
 
-#include "quibtest.h"
+#include <quibtest.h>
 
 namespace quibtest {
 

@@ -2,7 +2,7 @@
 // two texts and the default OK button, and a box with a second, plain button.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 namespace quibtest {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "quibres.h"
+#include <quibres.h>
 
 extern "C" void __real_QuibRegisterResources(const QuibResourceTable* table);
 

@@ -1,7 +1,7 @@
 // bmp2ppm FILE OUT.ppm: decodes a BMP file exactly as LoadImage does and writes its pixels as a
 // binary PPM, so a loaded bitmap can be looked at or compared outside the viewer.
-#include "BmpFile.h"
-#include "BmpReader.h"
+#include "gdi/bmp/BmpFile.h"
+#include "gdi/bmp/BmpReader.h"
 
 #include <cstdio>
 #include <memory>

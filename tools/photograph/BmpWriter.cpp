@@ -1,4 +1,4 @@
-#include "BmpWriter.h"
+#include "photograph/BmpWriter.h"
 
 #include <cstdio>
 #include <memory>

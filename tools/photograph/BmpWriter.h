@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Image.h"
+#include "photograph/Image.h"
 
 namespace photo {
 

@@ -1,11 +1,11 @@
-#include "Design.h"
+#include "photograph/Design.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "Glyphs.h"
-#include "Noise.h"
+#include "photograph/Glyphs.h"
+#include "photograph/Noise.h"
 
 namespace photo {
 

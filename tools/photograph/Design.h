@@ -4,8 +4,8 @@
 // photographs shows as broken lines.
 #pragma once
 
-#include "Color.h"
-#include "SceneModel.h"
+#include "photograph/Color.h"
+#include "photograph/SceneModel.h"
 
 namespace photo {
 

@@ -1,9 +1,9 @@
-#include "Film.h"
+#include "photograph/Film.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Noise.h"
+#include "photograph/Noise.h"
 
 namespace photo {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Color.h"
-#include "Image.h"
+#include "photograph/Color.h"
+#include "photograph/Image.h"
 
 namespace photo {
 

@@ -1,4 +1,4 @@
-#include "Glyphs.h"
+#include "photograph/Glyphs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "Lighting.h"
+#include "photograph/Lighting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "Design.h"
-#include "VecMath.h"
+#include "photograph/Design.h"
+#include "photograph/VecMath.h"
 
 namespace photo {
 

@@ -3,9 +3,9 @@
 // weak fill from the opposite side, and sky light darkened where surfaces meet.
 #pragma once
 
-#include "Color.h"
-#include "Noise.h"
-#include "SceneModel.h"
+#include "photograph/Color.h"
+#include "photograph/Noise.h"
+#include "photograph/SceneModel.h"
 
 namespace photo {
 

@@ -1,4 +1,4 @@
-#include "Noise.h"
+#include "photograph/Noise.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "PhotoCamera.h"
+#include "photograph/PhotoCamera.h"
 
-#include "SceneGeometry.h"
-#include "VecMath.h"
+#include "scene/SceneGeometry.h"
+#include "photograph/VecMath.h"
 
 namespace photo {
 

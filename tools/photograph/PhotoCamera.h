@@ -2,7 +2,7 @@
 // seen at pixel (x, y) of a photograph is the point the viewer's texture coordinates send there.
 #pragma once
 
-#include "Camera.h"
+#include "scene/Camera.h"
 
 namespace photo {
 

@@ -1,17 +1,17 @@
-#include "Renderer.h"
+#include "photograph/Renderer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
-#include "Color.h"
-#include "Film.h"
-#include "Lighting.h"
-#include "Noise.h"
-#include "PhotoCamera.h"
-#include "SceneModel.h"
-#include "VecMath.h"
+#include "photograph/Color.h"
+#include "photograph/Film.h"
+#include "photograph/Lighting.h"
+#include "photograph/Noise.h"
+#include "photograph/PhotoCamera.h"
+#include "photograph/SceneModel.h"
+#include "photograph/VecMath.h"
 
 namespace photo {
 

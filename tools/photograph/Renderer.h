@@ -2,7 +2,7 @@
 // reference pose, pixel for pixel where the viewer's texture coordinates expect it.
 #pragma once
 
-#include "Image.h"
+#include "photograph/Image.h"
 
 namespace photo {
 

@@ -1,8 +1,8 @@
-#include "SceneModel.h"
+#include "photograph/SceneModel.h"
 
 #include <cmath>
 
-#include "VecMath.h"
+#include "photograph/VecMath.h"
 
 namespace photo {
 

@@ -3,8 +3,8 @@
 // the centre, rim at the second-highest ring), so its re-projection fits from any camera.
 #pragma once
 
-#include "Camera.h"
-#include "PhotoCamera.h"
+#include "scene/Camera.h"
+#include "photograph/PhotoCamera.h"
 
 namespace photo {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "BmpWriter.h"
-#include "Renderer.h"
-#include "SceneGeometry.h"
+#include "photograph/BmpWriter.h"
+#include "photograph/Renderer.h"
+#include "scene/SceneGeometry.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,8 +1,8 @@
 // The virtual screen as an RGB picture, from the windows' buffers in the screen's format.
 #include <algorithm>
 
-#include "../../common/WindowSurface.h"
-#include "HeadlessBackend.h"
+#include "common/WindowSurface.h"
+#include "backend/headless/HeadlessBackend.h"
 
 namespace platform::headless {
 

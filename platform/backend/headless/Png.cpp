@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "HeadlessBackend.h"
+#include "backend/headless/HeadlessBackend.h"
 
 namespace platform::headless {
 

@@ -1,4 +1,4 @@
-#include "DesktopVideo.h"
+#include "backend/sdl/DesktopVideo.h"
 
 #include <SDL.h>
 

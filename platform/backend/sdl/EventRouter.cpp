@@ -1,6 +1,6 @@
-#include "EventRouter.h"
+#include "backend/sdl/EventRouter.h"
 
-#include "KeyMap.h"
+#include "backend/sdl/KeyMap.h"
 
 namespace platform::sdl {
 

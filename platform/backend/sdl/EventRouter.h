@@ -9,8 +9,8 @@
 
 #include <unordered_map>
 
-#include "HeldKeys.h"
-#include "WindowLayerPort.h"
+#include "backend/sdl/HeldKeys.h"
+#include "backend/sdl/WindowLayerPort.h"
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "HeldKeys.h"
+#include "backend/sdl/HeldKeys.h"
 
 #include <algorithm>
 

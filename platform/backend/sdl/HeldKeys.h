@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../include/wintypes.h"
+#include <wintypes.h>
 
 namespace platform::sdl {
 

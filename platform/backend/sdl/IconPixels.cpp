@@ -1,4 +1,4 @@
-#include "IconPixels.h"
+#include "backend/sdl/IconPixels.h"
 
 namespace platform::sdl {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../../include/quibres.h"
+#include <quibres.h>
 
 namespace platform::sdl {
 

@@ -1,6 +1,6 @@
-#include "KeyMap.h"
+#include "backend/sdl/KeyMap.h"
 
-#include "../../include/winuser.h"
+#include <winuser.h>
 
 namespace platform::sdl {
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "../../include/wintypes.h"
+#include <wintypes.h>
 
 namespace platform::sdl {
 

@@ -1,14 +1,14 @@
-#include "NativeWindow.h"
+#include "backend/sdl/NativeWindow.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "../../common/IconImage.h"
-#include "../../common/WindowSurface.h"
-#include "IconPixels.h"
-#include "SurfaceCopy.h"
-#include "WindowKind.h"
-#include "X11Frame.h"
+#include "common/IconImage.h"
+#include "common/WindowSurface.h"
+#include "backend/sdl/IconPixels.h"
+#include "backend/sdl/SurfaceCopy.h"
+#include "backend/sdl/WindowKind.h"
+#include "backend/sdl/X11Frame.h"
 
 namespace platform::sdl {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../Backend.h"
+#include "backend/Backend.h"
 
 namespace platform::sdl {
 

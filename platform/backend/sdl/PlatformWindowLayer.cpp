@@ -1,4 +1,4 @@
-#include "WindowLayerPort.h"
+#include "backend/sdl/WindowLayerPort.h"
 
 namespace platform::sdl {
 

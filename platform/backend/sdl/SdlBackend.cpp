@@ -1,4 +1,4 @@
-#include "SdlBackend.h"
+#include "backend/sdl/SdlBackend.h"
 
 #include <algorithm>
 #include <climits>

@@ -15,9 +15,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "../Backend.h"
-#include "EventRouter.h"
-#include "NativeWindow.h"
+#include "backend/Backend.h"
+#include "backend/sdl/EventRouter.h"
+#include "backend/sdl/NativeWindow.h"
 
 namespace platform::sdl {
 

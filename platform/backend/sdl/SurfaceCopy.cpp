@@ -1,4 +1,4 @@
-#include "SurfaceCopy.h"
+#include "backend/sdl/SurfaceCopy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "../../common/PixelBuffer.h"
+#include <quibpixels.h>
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "WindowKind.h"
+#include "backend/sdl/WindowKind.h"
 
 namespace platform::sdl {
 

@@ -2,7 +2,7 @@
 // the input calls. The backend forwards to platform::events; tests put a recorder here.
 #pragma once
 
-#include "../Backend.h"
+#include "backend/Backend.h"
 
 namespace platform::sdl {
 

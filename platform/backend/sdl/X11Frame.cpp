@@ -1,10 +1,10 @@
-#include "X11Frame.h"
+#include "backend/sdl/X11Frame.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "WindowKind.h"
+#include "backend/sdl/WindowKind.h"
 
 namespace platform::sdl {
 

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "../Backend.h"
+#include "backend/Backend.h"
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "BmpFile.h"
+#include "gdi/bmp/BmpFile.h"
 
 #include <cerrno>
 #include <cstdio>

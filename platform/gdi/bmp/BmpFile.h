@@ -2,7 +2,7 @@
 // same bytes the same way.
 #pragma once
 
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "BmpHeader.h"
+#include "gdi/bmp/BmpHeader.h"
 
-#include "BmpBytes.h"
-#include "BmpMasks.h"
-#include "BmpReader.h"
+#include "gdi/bmp/BmpBytes.h"
+#include "gdi/bmp/BmpMasks.h"
+#include "gdi/bmp/BmpReader.h"
 
 namespace gdi::bmp {
 namespace {

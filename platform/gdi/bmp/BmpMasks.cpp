@@ -1,4 +1,4 @@
-#include "BmpMasks.h"
+#include "gdi/bmp/BmpMasks.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
-#include "BmpMasks.h"
+#include "gdi/bmp/BmpMasks.h"
 
 namespace gdi {
 namespace {

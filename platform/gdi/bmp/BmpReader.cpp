@@ -1,8 +1,8 @@
-#include "BmpReader.h"
+#include "gdi/bmp/BmpReader.h"
 
-#include "BmpBytes.h"
-#include "BmpHeader.h"
-#include "BmpRle.h"
+#include "gdi/bmp/BmpBytes.h"
+#include "gdi/bmp/BmpHeader.h"
+#include "gdi/bmp/BmpRle.h"
 
 #include <algorithm>
 #include <cstring>

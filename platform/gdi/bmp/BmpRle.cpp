@@ -1,4 +1,4 @@
-#include "BmpRle.h"
+#include "gdi/bmp/BmpRle.h"
 
 namespace gdi::bmp {
 namespace {

@@ -2,7 +2,7 @@
 // dialog manager converts template coordinates (x * cx / 4, y * cy / 8).
 #pragma once
 
-#include "wintypes.h"
+#include <wintypes.h>
 
 namespace platform::text {
 

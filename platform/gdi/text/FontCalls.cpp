@@ -4,7 +4,7 @@
 
 #include "gdi/GdiObjects.h"
 #include "gdi/text/DcFont.h"
-#include "wingdi_text.h"
+#include <wingdi_text.h>
 
 namespace platform::text {
 

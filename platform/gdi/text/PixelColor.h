@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "common/PixelBuffer.h"
+#include <quibpixels.h>
 #include "gdi/PaletteMatch.h"
 #include "gdi/PixelFormat.h"
 

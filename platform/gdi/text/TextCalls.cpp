@@ -7,7 +7,7 @@
 #include "gdi/text/DcFont.h"
 #include "gdi/text/TextDraw.h"
 #include "gdi/text/TextLayout.h"
-#include "wingdi_text.h"
+#include <wingdi_text.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "common/PixelBuffer.h"
+#include <quibpixels.h>
 #include "gdi/text/Font.h"
 
 namespace platform::text {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gdi/text/Font.h"
-#include "wingdi_text.h"
+#include <wingdi_text.h>
 
 namespace platform::text {
 

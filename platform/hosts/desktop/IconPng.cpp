@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "IconImages.h"
-#include "IconPixels.h"
+#include "res/IconImages.h"
+#include "backend/sdl/IconPixels.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "NoDisplayMessage.h"
+#include "hosts/desktop/NoDisplayMessage.h"
 
-#include "DesktopVideo.h"
+#include "backend/sdl/DesktopVideo.h"
 
 namespace platform::desktop {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DesktopVideo.h"
-#include "NoDisplayMessage.h"
-#include "SdlBackend.h"
-#include "afxwin.h"
+#include "backend/sdl/DesktopVideo.h"
+#include "hosts/desktop/NoDisplayMessage.h"
+#include "backend/sdl/SdlBackend.h"
+#include <afxwin.h>
 
 int main(int argc, char** argv) {
     platform::sdl::DesktopVideo video;

@@ -1,10 +1,10 @@
-#include "Script.h"
+#include "hosts/headless/Script.h"
 
 #include <cctype>
 #include <charconv>
 #include <sstream>
 
-#include "../../include/winuser.h"
+#include <winuser.h>
 
 namespace quib::headless {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "../../include/wintypes.h"
+#include <wintypes.h>
 
 namespace quib::headless {
 

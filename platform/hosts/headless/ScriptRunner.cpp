@@ -1,10 +1,10 @@
-#include "ScriptRunner.h"
+#include "hosts/headless/ScriptRunner.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "../../include/afxwin.h"
+#include <afxwin.h>
 
 namespace quib::headless {
 

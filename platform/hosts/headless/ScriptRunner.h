@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../../backend/headless/HeadlessBackend.h"
-#include "Script.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "hosts/headless/Script.h"
 
 namespace quib::headless {
 

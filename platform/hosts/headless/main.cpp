@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "../../backend/headless/HeadlessBackend.h"
-#include "../../include/afxwin.h"
-#include "ScriptRunner.h"
+#include "backend/headless/HeadlessBackend.h"
+#include <afxwin.h>
+#include "hosts/headless/ScriptRunner.h"
 
 namespace {
 

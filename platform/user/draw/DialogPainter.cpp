@@ -1,6 +1,6 @@
-#include "Painters.h"
+#include "user/draw/Painters.h"
 
-#include "GdiTools.h"
+#include "user/draw/GdiTools.h"
 #include "common/UserHooks.h"
 
 namespace platform::draw {

@@ -1,9 +1,9 @@
 // Puts the drawing into the window layer while the shared library loads, before any window
 // exists. The registries it fills are built on first use, so the order of static initialisation
 // does not matter.
-#include "MenuPopup.h"
-#include "MessageBoxLayout.h"
-#include "Painters.h"
+#include "user/draw/MenuPopup.h"
+#include "user/draw/MessageBoxLayout.h"
+#include "user/draw/Painters.h"
 #include "common/UserHooks.h"
 
 namespace platform::draw {

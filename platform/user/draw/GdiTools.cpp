@@ -1,4 +1,4 @@
-#include "GdiTools.h"
+#include "user/draw/GdiTools.h"
 
 #include <vector>
 

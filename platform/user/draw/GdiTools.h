@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "windows.h"
-#include "wingdi_text.h"
+#include <windows.h>
+#include <wingdi_text.h>
 
 namespace platform::draw {
 

@@ -1,4 +1,4 @@
-#include "MenuLayout.h"
+#include "user/draw/MenuLayout.h"
 
 #include <algorithm>
 

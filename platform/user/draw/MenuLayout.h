@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuModel.h"
+#include "user/draw/MenuModel.h"
 
 namespace platform::draw {
 

@@ -1,4 +1,4 @@
-#include "MenuModel.h"
+#include "user/draw/MenuModel.h"
 
 #include "gdi/text/Mnemonic.h"
 

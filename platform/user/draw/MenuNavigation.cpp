@@ -1,4 +1,4 @@
-#include "MenuNavigation.h"
+#include "user/draw/MenuNavigation.h"
 
 namespace platform::draw {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "MenuModel.h"
+#include "user/draw/MenuModel.h"
 
 namespace platform::draw {
 

@@ -1,6 +1,6 @@
-#include "MenuPaint.h"
+#include "user/draw/MenuPaint.h"
 
-#include "GdiTools.h"
+#include "user/draw/GdiTools.h"
 
 namespace platform::draw {
 

@@ -1,7 +1,7 @@
 // The picture of an open popup menu.
 #pragma once
 
-#include "MenuLayout.h"
+#include "user/draw/MenuLayout.h"
 
 namespace platform::draw {
 

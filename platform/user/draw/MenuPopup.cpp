@@ -1,10 +1,10 @@
-#include "MenuPopup.h"
+#include "user/draw/MenuPopup.h"
 
 #include <algorithm>
 
-#include "GdiTools.h"
-#include "MenuNavigation.h"
-#include "MenuPaint.h"
+#include "user/draw/GdiTools.h"
+#include "user/draw/MenuNavigation.h"
+#include "user/draw/MenuPaint.h"
 #include "backend/Backend.h"
 
 namespace platform::draw {

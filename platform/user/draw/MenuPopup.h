@@ -3,7 +3,7 @@
 // (SetMenuPopupHandler), so the system menu and TrackPopupMenu both come here.
 #pragma once
 
-#include "MenuLayout.h"
+#include "user/draw/MenuLayout.h"
 
 namespace platform::draw {
 

@@ -1,9 +1,9 @@
-#include "MessageBoxLayout.h"
+#include "user/draw/MessageBoxLayout.h"
 
 #include <algorithm>
 #include <string>
 
-#include "GdiTools.h"
+#include "user/draw/GdiTools.h"
 
 namespace platform::draw {
 

@@ -2,7 +2,7 @@
 // width that reads well, the OK button centred below.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 namespace platform::draw {
 

@@ -2,7 +2,7 @@
 // on the desktop and on the headless screen. They plug into the window layer as class painters.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 namespace platform::draw {
 

@@ -1,5 +1,5 @@
-#include "GdiTools.h"
-#include "Painters.h"
+#include "user/draw/GdiTools.h"
+#include "user/draw/Painters.h"
 #include "common/UserHooks.h"
 
 namespace platform::draw {

@@ -1,6 +1,6 @@
 // A stand-in d3drm.dll for the loader's tests: the five entry points by name, each left out when
 // its macro is defined. None of them is called.
-#include "d3drm.h"
+#include <d3drm.h>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

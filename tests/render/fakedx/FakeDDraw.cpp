@@ -1,6 +1,6 @@
 // A stand-in ddraw.dll for the loader's tests: the two entry points by name, each left out when
 // its macro is defined. Neither is called.
-#include "ddraw.h"
+#include <ddraw.h>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

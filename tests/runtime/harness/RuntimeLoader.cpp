@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "quibtest.h"
+#include <quibtest.h>
 
 namespace rt {
 
