@@ -32,16 +32,9 @@ static void ReleaseAll()
     D3ZRelease(g_d3z.pDD);
 }
 
-int D3ZInitialize()
+// A fresh record but for what belongs to the loader and the last hardware device.
+void D3ZResetRecord()
 {
-    OutputDebugStringA("D3Z:Direct3Z Initialize\n");
-    if (D3ZLoadRuntime() != 0)
-        return 0;
-
-    // The set-up runs again after every resize: let go of what the last one built.
-    ReleaseAll();
-
-    // A fresh record but for what belongs to the loader and the last hardware device.
     D3ZState fresh = {};
     fresh.hDDraw = g_d3z.hDDraw;
     fresh.hD3DRM = g_d3z.hD3DRM;
@@ -54,6 +47,18 @@ int D3ZInitialize()
     fresh.pfnDirectDrawEnumerate = g_d3z.pfnDirectDrawEnumerate;
     fresh.hardwareGuid = g_d3z.hardwareGuid;
     g_d3z = fresh;
+}
+
+int D3ZInitialize()
+{
+    OutputDebugStringA("D3Z:Direct3Z Initialize\n");
+    if (D3ZLoadRuntime() != 0)
+        return 0;
+
+    // The set-up runs again after every resize: let go of what the last one built.
+    ReleaseAll();
+
+    D3ZResetRecord();
 
     g_d3z.width = 640;
     g_d3z.height = 480;

@@ -70,6 +70,9 @@ int D3ZLoadRuntime();
 void D3ZUnloadRuntime();
 
 // The record (Direct3z.cpp).
+// Forgets every object of the record, keeping the loaded runtime and the last hardware device;
+// D3ZInitialize starts with it, after releasing what the record held.
+void D3ZResetRecord();
 int D3ZInitialize();
 int D3ZPreferRGB(int flag);
 int D3ZEnableRendering(int flag);

@@ -104,36 +104,16 @@ void FakeRecord::Install()
     g_d3z.pViewport = &viewport;
 }
 
-// The loader's fields are kept: a test that loaded the runtime keeps it loaded.
-static void ClearRecordKeepingRuntime()
-{
-    D3ZState fresh = {};
-    if (g_d3z.hDDraw == NULL && g_d3z.hD3DRM == NULL) {
-        g_d3z = fresh;
-        return;
-    }
-    fresh.hDDraw = g_d3z.hDDraw;
-    fresh.hD3DRM = g_d3z.hD3DRM;
-    fresh.pfnDirect3DRMCreate = g_d3z.pfnDirect3DRMCreate;
-    fresh.pfnColorGetGreen = g_d3z.pfnColorGetGreen;
-    fresh.pfnColorGetRed = g_d3z.pfnColorGetRed;
-    fresh.pfnColorGetBlue = g_d3z.pfnColorGetBlue;
-    fresh.pfnCreateColorRGB = g_d3z.pfnCreateColorRGB;
-    fresh.pfnDirectDrawCreate = g_d3z.pfnDirectDrawCreate;
-    fresh.pfnDirectDrawEnumerate = g_d3z.pfnDirectDrawEnumerate;
-    g_d3z = fresh;
-}
-
 void RecordTest::SetUp()
 {
-    ClearRecordKeepingRuntime();
+    D3ZResetRecord();
     fakes::ClearLog();
     TakeMessageBoxes();
 }
 
 void RecordTest::TearDown()
 {
-    ClearRecordKeepingRuntime();
+    D3ZResetRecord();
 }
 
 }  // namespace rendertest

@@ -61,7 +61,9 @@ D3DMATERIAL MaterialOf(float r, float g, float b, D3DTEXTUREHANDLE texture) {
 
 std::vector<D3DTLVERTEX> Quad(float x0, float y0, float x1, float y1, float z, D3DCOLOR color,
                               float u0, float v0, float u1, float v1) {
-    auto v = [&](float x, float y, float u, float w) { return D3DTLVERTEX{x, y, z, 1.0f, color, 0, u, w}; };
+    auto v = [&](float x, float y, float u, float w) {
+        return D3DTLVERTEX{x, y, z, 1.0f, color, 0, u, w};
+    };
     return {v(x0, y0, u0, v0), v(x1, y0, u1, v0), v(x1, y1, u1, v1), v(x0, y1, u0, v1)};
 }
 
@@ -89,7 +91,8 @@ Ref<IDirectDraw> RuntimeTest::MakeDirectDraw() {
     return dd;
 }
 
-Ref<IDirectDrawSurface> RuntimeTest::MakeSurface(IDirectDraw* dd, DDSURFACEDESC desc, HRESULT expect) {
+Ref<IDirectDrawSurface> RuntimeTest::MakeSurface(IDirectDraw* dd, DDSURFACEDESC desc,
+                                                 HRESULT expect) {
     Ref<IDirectDrawSurface> s;
     EXPECT_EQ(dd->CreateSurface(&desc, s.Out(), nullptr), expect);
     return s;
@@ -107,7 +110,8 @@ Ref<IDirectDrawSurface> RuntimeTest::MakeTarget(IDirectDraw* dd, int width, int 
     return MakeSurface(dd, d);
 }
 
-Ref<IDirectDrawSurface> RuntimeTest::MakeZBuffer(IDirectDraw* dd, int width, int height, DWORD depth) {
+Ref<IDirectDrawSurface> RuntimeTest::MakeZBuffer(IDirectDraw* dd, int width, int height,
+                                                 DWORD depth) {
     DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_ZBUFFERBITDEPTH,
                                   DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY, static_cast<DWORD>(width),
                                   static_cast<DWORD>(height));
@@ -168,7 +172,9 @@ DDSURFACEDESC Locked(IDirectDrawSurface* s) {
 }
 
 int BitsOf(const DDSURFACEDESC& d) {
-    return (d.ddpfPixelFormat.dwFlags & DDPF_ZBUFFER) ? 16 : static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount);
+    return (d.ddpfPixelFormat.dwFlags & DDPF_ZBUFFER)
+               ? 16
+               : static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount);
 }
 
 }  // namespace
@@ -176,7 +182,8 @@ int BitsOf(const DDSURFACEDESC& d) {
 std::uint32_t RuntimeTest::ReadPixel(IDirectDrawSurface* s, int x, int y) {
     DDSURFACEDESC d = Locked(s);
     if (!d.lpSurface) return 0xDEADBEEF;
-    const auto* row = static_cast<const std::uint8_t*>(d.lpSurface) + static_cast<std::ptrdiff_t>(y) * d.lPitch;
+    const auto* row = static_cast<const std::uint8_t*>(d.lpSurface) +
+                      static_cast<std::ptrdiff_t>(y) * d.lPitch;
     const int bits = BitsOf(d);
     std::uint32_t v = 0;
     if (bits == 4) {

@@ -45,7 +45,8 @@ protected:
 
     // A DirectDraw object in normal cooperation.
     Ref<IDirectDraw> MakeDirectDraw();
-    Ref<IDirectDrawSurface> MakeSurface(IDirectDraw* dd, DDSURFACEDESC desc, HRESULT expect = DD_OK);
+    Ref<IDirectDrawSurface> MakeSurface(IDirectDraw* dd, DDSURFACEDESC desc,
+                                        HRESULT expect = DD_OK);
     // An off-screen 3D-device surface of a format (default: the desktop's).
     Ref<IDirectDrawSurface> MakeTarget(IDirectDraw* dd, int width, int height,
                                        const DDPIXELFORMAT* format = nullptr);
@@ -62,7 +63,9 @@ protected:
     static std::uint32_t ReadPixel(IDirectDrawSurface* s, int x, int y);
     static void WritePixel(IDirectDrawSurface* s, int x, int y, std::uint32_t value);
     // The colour bits of a 32-bit pixel (the unused top byte left out).
-    static std::uint32_t Rgb(IDirectDrawSurface* s, int x, int y) { return ReadPixel(s, x, y) & 0xFFFFFF; }
+    static std::uint32_t Rgb(IDirectDrawSurface* s, int x, int y) {
+        return ReadPixel(s, x, y) & 0xFFFFFF;
+    }
 
     const Runtime* runtime = nullptr;
 };

@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include <windows.h>
-
 #include <quibtest.h>
+#include <windows.h>
 
 namespace rt {
 
@@ -13,13 +12,13 @@ namespace {
 
 template <class F>
 void Resolve(HMODULE module, const char* name, F& out) {
-    out = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+    out = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                 : nullptr;
 }
 
-const char* const kSettings[] = {"QUIB_DDRAW_HW_DEVICES", "QUIB_DDRAW_TEXTURE_FORMATS",
-                                 "QUIB_DDRAW_FAIL",       "QUIB_D3DRM_FAIL",
-                                 "QUIB_DDRAW_LOSE",       "QUIB_DDRAW_NO_MMX",
-                                 "QUIB_DDRAW_VIDMEM"};
+const char* const kSettings[] = {
+    "QUIB_DDRAW_HW_DEVICES", "QUIB_DDRAW_TEXTURE_FORMATS", "QUIB_DDRAW_FAIL",  "QUIB_D3DRM_FAIL",
+    "QUIB_DDRAW_LOSE",       "QUIB_DDRAW_NO_MMX",          "QUIB_DDRAW_VIDMEM"};
 
 }  // namespace
 

@@ -14,7 +14,8 @@ namespace {
 
 // One headless screen per size and depth asked for; they live as long as the process.
 platform::headless::HeadlessBackend& Screen(int width, int height, int bits) {
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<platform::headless::HeadlessBackend>> screens;
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<platform::headless::HeadlessBackend>>
+        screens;
     auto& slot = screens[{width, height, bits}];
     if (!slot) {
         slot = std::make_unique<platform::headless::HeadlessBackend>(

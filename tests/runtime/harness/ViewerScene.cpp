@@ -11,8 +11,8 @@ std::vector<Fan> ViewerFans(int width, int height) {
         Fan fan{f.texture, f.count, {}};
         for (int i = 0; i < f.count; ++i) {
             const scene::Vertex& s = f.v[i];
-            fan.v[i] = D3DTLVERTEX{s.sx, s.sy, s.sz, s.rhw, scene::kVertexColor,
-                                   scene::kVertexSpecular, s.tu, s.tv};
+            fan.v[i] = D3DTLVERTEX{
+                s.sx, s.sy, s.sz, s.rhw, scene::kVertexColor, scene::kVertexSpecular, s.tu, s.tv};
         }
         fans.push_back(fan);
     }

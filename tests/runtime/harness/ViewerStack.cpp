@@ -49,19 +49,23 @@ HRESULT ViewerStack::Build(const Runtime& runtime, const StackOptions& options) 
     options_ = options;
     HRESULT hr;
     HWND window = options.window;
-    if ((hr = runtime.DirectDrawCreate(nullptr, &dd, nullptr)) != DD_OK) return Fail(hr, "DirectDrawCreate");
+    if ((hr = runtime.DirectDrawCreate(nullptr, &dd, nullptr)) != DD_OK)
+        return Fail(hr, "DirectDrawCreate");
     DDCAPS driver, hel;
     std::memset(&driver, 0, sizeof(driver));
     std::memset(&hel, 0, sizeof(hel));
     driver.dwSize = hel.dwSize = sizeof(DDCAPS);
     dd->GetCaps(&driver, &hel);
-    if ((hr = dd->SetCooperativeLevel(window, DDSCL_NORMAL)) != DD_OK) return Fail(hr, "SetCooperativeLevel");
+    if ((hr = dd->SetCooperativeLevel(window, DDSCL_NORMAL)) != DD_OK)
+        return Fail(hr, "SetCooperativeLevel");
     DDSURFACEDESC pd = Described(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE, 0, 0);
-    if ((hr = dd->CreateSurface(&pd, &primary, nullptr)) != DD_OK) return Fail(hr, "CreateSurface(primary)");
+    if ((hr = dd->CreateSurface(&pd, &primary, nullptr)) != DD_OK)
+        return Fail(hr, "CreateSurface(primary)");
     DDSURFACEDESC bd = Described(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT,
                                  DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | options.backPlacement,
                                  options.width, options.height);
-    if ((hr = dd->CreateSurface(&bd, &back, nullptr)) != DD_OK) return Fail(hr, "CreateSurface(back)");
+    if ((hr = dd->CreateSurface(&bd, &back, nullptr)) != DD_OK)
+        return Fail(hr, "CreateSurface(back)");
     if ((hr = dd->CreateClipper(0, &clipper, nullptr)) != DD_OK) return Fail(hr, "CreateClipper");
     if (window) {
         if ((hr = clipper->SetHWnd(0, window)) != DD_OK) return Fail(hr, "SetHWnd");
@@ -101,9 +105,11 @@ HRESULT ViewerStack::Build(const Runtime& runtime, const StackOptions& options) 
     zd.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_ZBUFFERBITDEPTH;
     zd.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | options.zPlacement;
     zd.dwZBufferBitDepth = options.zDepth;
-    if ((hr = dd->CreateSurface(&zd, &zbuffer, nullptr)) != DD_OK) return Fail(hr, "CreateSurface(zbuffer)");
+    if ((hr = dd->CreateSurface(&zd, &zbuffer, nullptr)) != DD_OK)
+        return Fail(hr, "CreateSurface(zbuffer)");
     if ((hr = back->AddAttachedSurface(zbuffer)) != DD_OK) return Fail(hr, "AddAttachedSurface");
-    if ((hr = d3d->CreateDevice(options.device, back, &device)) != D3D_OK) return Fail(hr, "CreateDevice");
+    if ((hr = d3d->CreateDevice(options.device, back, &device)) != D3D_OK)
+        return Fail(hr, "CreateDevice");
     if ((hr = rm->CreateDeviceFromD3D(d3d, device, &rmDevice)) != D3DRM_OK) {
         return Fail(hr, "CreateDeviceFromD3D");
     }
@@ -113,9 +119,12 @@ HRESULT ViewerStack::Build(const Runtime& runtime, const StackOptions& options) 
     rmDevice->SetTextureQuality(D3DRMTEXTURE_NEAREST);
     rmDevice->SetShades(32);
 
-    if ((hr = rm->CreateFrame(nullptr, &sceneFrame)) != D3DRM_OK) return Fail(hr, "CreateFrame(scene)");
-    if ((hr = rm->CreateFrame(sceneFrame, &cameraFrame)) != D3DRM_OK) return Fail(hr, "CreateFrame(camera)");
-    if ((hr = cameraFrame->SetPosition(sceneFrame, 0.0f, 0.0f, 0.0f)) != D3DRM_OK) return Fail(hr, "SetPosition");
+    if ((hr = rm->CreateFrame(nullptr, &sceneFrame)) != D3DRM_OK)
+        return Fail(hr, "CreateFrame(scene)");
+    if ((hr = rm->CreateFrame(sceneFrame, &cameraFrame)) != D3DRM_OK)
+        return Fail(hr, "CreateFrame(camera)");
+    if ((hr = cameraFrame->SetPosition(sceneFrame, 0.0f, 0.0f, 0.0f)) != D3DRM_OK)
+        return Fail(hr, "SetPosition");
     if ((hr = rm->CreateViewport(rmDevice, cameraFrame, 0, 0, static_cast<DWORD>(options.width),
                                  static_cast<DWORD>(options.height), &viewport)) != D3DRM_OK) {
         return Fail(hr, "CreateViewport");
@@ -125,10 +134,12 @@ HRESULT ViewerStack::Build(const Runtime& runtime, const StackOptions& options) 
     for (int i = 0; i < 4; ++i) {
         if ((hr = LoadTexture(i, options.textureSize)) != DD_OK) return hr;
     }
-    if ((hr = d3d->CreateMaterial(&background, nullptr)) != D3D_OK) return Fail(hr, "CreateMaterial(background)");
+    if ((hr = d3d->CreateMaterial(&background, nullptr)) != D3D_OK)
+        return Fail(hr, "CreateMaterial(background)");
     D3DMATERIAL bg = White(0, 16);
     background->SetMaterial(&bg);
-    if ((hr = background->GetHandle(device, &hBackground)) != D3D_OK) return Fail(hr, "GetHandle(background)");
+    if ((hr = background->GetHandle(device, &hBackground)) != D3D_OK)
+        return Fail(hr, "GetHandle(background)");
     return DD_OK;
 }
 
@@ -143,13 +154,16 @@ HRESULT ViewerStack::LoadTexture(int index, int size) {
     d.ddpfPixelFormat.dwGBitMask = 0x00FF00;
     d.ddpfPixelFormat.dwBBitMask = 0x0000FF;
     HRESULT hr;
-    if ((hr = dd->CreateSurface(&d, &t.surface, nullptr)) != DD_OK) return Fail(hr, "CreateSurface(texture)");
+    if ((hr = dd->CreateSurface(&d, &t.surface, nullptr)) != DD_OK)
+        return Fail(hr, "CreateSurface(texture)");
     DDSURFACEDESC locked;
     std::memset(&locked, 0, sizeof(locked));
     locked.dwSize = sizeof(locked);
-    if ((hr = t.surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr)) != DD_OK) return Fail(hr, "Lock(texture)");
+    if ((hr = t.surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr)) != DD_OK)
+        return Fail(hr, "Lock(texture)");
     for (int y = 0; y < size; ++y) {
-        auto* row = static_cast<std::uint8_t*>(locked.lpSurface) + static_cast<std::ptrdiff_t>(y) * locked.lPitch;
+        auto* row = static_cast<std::uint8_t*>(locked.lpSurface) +
+                    static_cast<std::ptrdiff_t>(y) * locked.lPitch;
         for (int x = 0; x < size; ++x) {
             std::uint32_t c = TexturePattern(index, x, y);
             row[x * 3] = static_cast<std::uint8_t>(c);
@@ -159,16 +173,19 @@ HRESULT ViewerStack::LoadTexture(int index, int size) {
     }
     t.surface->Unlock(nullptr);
     IDirect3DTexture2* tex = nullptr;
-    if ((hr = t.surface->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&tex))) != DD_OK) {
+    if ((hr = t.surface->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&tex))) !=
+        DD_OK) {
         return Fail(hr, "QueryInterface(IDirect3DTexture2)");
     }
     hr = tex->GetHandle(device, &t.hTexture);
     tex->Release();
     if (hr != D3D_OK) return Fail(hr, "GetHandle(texture)");
-    if ((hr = d3d->CreateMaterial(&t.material, nullptr)) != D3D_OK) return Fail(hr, "CreateMaterial");
+    if ((hr = d3d->CreateMaterial(&t.material, nullptr)) != D3D_OK)
+        return Fail(hr, "CreateMaterial");
     D3DMATERIAL m = White(t.hTexture, 32);
     t.material->SetMaterial(&m);
-    if ((hr = t.material->GetHandle(device, &t.hMaterial)) != D3D_OK) return Fail(hr, "GetHandle(material)");
+    if ((hr = t.material->GetHandle(device, &t.hMaterial)) != D3D_OK)
+        return Fail(hr, "GetHandle(material)");
     return DD_OK;
 }
 
@@ -202,16 +219,19 @@ HRESULT ViewerStack::RenderFrame(const std::vector<Fan>& fans, bool present) {
     device->SetLightState(D3DLIGHTSTATE_MATERIAL, 0);
     device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, 0);
     device->EndScene();
-    viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width), static_cast<DWORD>(options_.height));
+    viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width),
+                          static_cast<DWORD>(options_.height));
     im2->Release();
     im->Release();
     if (primary->IsLost() != DD_OK) {
         primary->Restore();
-        viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width), static_cast<DWORD>(options_.height));
+        viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width),
+                              static_cast<DWORD>(options_.height));
     }
     if (zbuffer && zbuffer->IsLost() != DD_OK) {
         zbuffer->Restore();
-        viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width), static_cast<DWORD>(options_.height));
+        viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width),
+                              static_cast<DWORD>(options_.height));
     }
     rmDevice->Update();
     return present ? Present() : DD_OK;

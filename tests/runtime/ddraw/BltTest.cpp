@@ -14,7 +14,8 @@ std::uint32_t Pack(const DDPIXELFORMAT& f, std::uint32_t argb) {
         while (shift + bits < 32 && ((mask >> (shift + bits)) & 1)) ++bits;
         return ((value8 >> (8 - bits)) << shift) & mask;
     };
-    std::uint32_t v = channel((argb >> 16) & 0xFF, f.dwRBitMask) | channel((argb >> 8) & 0xFF, f.dwGBitMask) |
+    std::uint32_t v = channel((argb >> 16) & 0xFF, f.dwRBitMask) |
+                      channel((argb >> 8) & 0xFF, f.dwGBitMask) |
                       channel(argb & 0xFF, f.dwBBitMask);
     if (f.dwFlags & DDPF_ALPHAPIXELS) v |= channel(argb >> 24, f.dwRGBAlphaBitMask);
     return v;
@@ -33,8 +34,8 @@ std::uint32_t Widen(std::uint32_t raw, DWORD mask) {
 
 std::uint32_t Unpack(const DDPIXELFORMAT& f, std::uint32_t raw) {
     DWORD alpha = (f.dwFlags & DDPF_ALPHAPIXELS) ? f.dwRGBAlphaBitMask : 0;
-    return (Widen(raw, alpha) << 24) | (Widen(raw, f.dwRBitMask) << 16) | (Widen(raw, f.dwGBitMask) << 8) |
-           Widen(raw, f.dwBBitMask);
+    return (Widen(raw, alpha) << 24) | (Widen(raw, f.dwRBitMask) << 16) |
+           (Widen(raw, f.dwGBitMask) << 8) | Widen(raw, f.dwBBitMask);
 }
 
 const std::uint32_t kColours[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00,
@@ -56,12 +57,14 @@ TEST_F(BltTest, ConvertsIntoEveryRgbFormat) {
     const DDPIXELFORMAT argb = NamedFormat("argb8888");
     Ref<IDirectDrawSurface> src = Plain(dd.Get(), 8, 1, argb);
     for (int x = 0; x < 8; ++x) WritePixel(src.Get(), x, 0, kColours[x]);
-    for (const char* name : {"rgb555", "rgb565", "rgb24", "rgb32", "argb1555", "argb4444", "argb8888"}) {
+    for (const char* name :
+         {"rgb555", "rgb565", "rgb24", "rgb32", "argb1555", "argb4444", "argb8888"}) {
         SCOPED_TRACE(name);
         const DDPIXELFORMAT f = NamedFormat(name);
         Ref<IDirectDrawSurface> dst = Plain(dd.Get(), 8, 1, f);
         ASSERT_EQ(dst->Blt(nullptr, src.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(ReadPixel(dst.Get(), x, 0), Pack(f, kColours[x])) << x;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(ReadPixel(dst.Get(), x, 0), Pack(f, kColours[x])) << x;
         // And back to 32 bits: the narrow channels widen by repeating their bits.
         Ref<IDirectDrawSurface> back = Plain(dd.Get(), 8, 1, argb);
         ASSERT_EQ(back->Blt(nullptr, dst.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
@@ -78,7 +81,8 @@ TEST_F(BltTest, ConvertsIntoAPaletteByNearestEntry) {
     entries[2] = {0, 0, 250, 0};
     entries[3] = {200, 200, 200, 0};
     Ref<IDirectDrawPalette> palette;
-    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, palette.Out(), nullptr), DD_OK);
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, palette.Out(), nullptr),
+              DD_OK);
     Ref<IDirectDrawSurface> src = Plain(dd.Get(), 4, 1, NamedFormat("rgb32"));
     Ref<IDirectDrawSurface> dst = Plain(dd.Get(), 4, 1, NamedFormat("pal8"));
     ASSERT_EQ(dst->SetPalette(palette.Get()), DD_OK);
@@ -111,7 +115,8 @@ TEST_F(BltTest, StretchesByNearestPixel) {
         for (int x = 0; x < 2; ++x) WritePixel(src.Get(), x, y, v[y][x]);
     ASSERT_EQ(dst->Blt(nullptr, src.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(ReadPixel(dst.Get(), x, y), v[y / 2][x / 2]) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(ReadPixel(dst.Get(), x, y), v[y / 2][x / 2]) << x << "," << y;
 }
 
 TEST_F(BltTest, OverlappingCopyWithinASurfaceReadsTheOldPixels) {
@@ -120,7 +125,8 @@ TEST_F(BltTest, OverlappingCopyWithinASurfaceReadsTheOldPixels) {
     for (int x = 0; x < 4; ++x) WritePixel(s.Get(), x, 0, static_cast<std::uint32_t>(x + 1));
     RECT from{0, 0, 3, 1}, to{1, 0, 4, 1};
     ASSERT_EQ(s->Blt(&to, s.Get(), &from, DDBLT_WAIT, nullptr), DD_OK);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(ReadPixel(s.Get(), x, 0), static_cast<std::uint32_t>(x == 0 ? 1 : x));
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(ReadPixel(s.Get(), x, 0), static_cast<std::uint32_t>(x == 0 ? 1 : x));
 }
 
 TEST_F(BltTest, FillsColourAndDepth) {
@@ -173,7 +179,8 @@ protected:
         BltTest::TearDown();
     }
     std::uint32_t Value(int x, int y) const {
-        if (format.dwRGBBitCount == 8) return static_cast<std::uint32_t>(16 + (x * 7 + y * 3) % 200);
+        if (format.dwRGBBitCount == 8)
+            return static_cast<std::uint32_t>(16 + (x * 7 + y * 3) % 200);
         return Pack(format, 0xFF000000u | (static_cast<std::uint32_t>(x * 6) << 16) |
                                 (static_cast<std::uint32_t>(y * 8) << 8) | 0x40);
     }
@@ -231,7 +238,8 @@ TEST_P(PrimaryBltTest, FollowsTheWindowWhenItMoves) {
 
 TEST_P(PrimaryBltTest, NeedsAClipperWithAWindow) {
     RECT screen{0, 0, 40, 30};
-    EXPECT_EQ(primary->Blt(&screen, back.Get(), nullptr, DDBLT_WAIT, nullptr), DDERR_NOCLIPPERATTACHED);
+    EXPECT_EQ(primary->Blt(&screen, back.Get(), nullptr, DDBLT_WAIT, nullptr),
+              DDERR_NOCLIPPERATTACHED);
     ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
     EXPECT_EQ(primary->Blt(&screen, back.Get(), nullptr, DDBLT_WAIT, nullptr), DDERR_NOHWND);
     Ref<IDirectDrawSurface> other;
@@ -256,8 +264,11 @@ TEST_P(PrimaryBltTest, AnEmptyAreaCopiesNothingAndAnInvertedOneIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenDepths, PrimaryBltTest,
-                         ::testing::Values(WindowCase{32}, WindowCase{16}, WindowCase{24}, WindowCase{8}),
-                         [](const auto& info) { return std::to_string(info.param.screenBits) + "bit"; });
+                         ::testing::Values(WindowCase{32}, WindowCase{16}, WindowCase{24},
+                                           WindowCase{8}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.screenBits) + "bit";
+                         });
 
 }  // namespace
 }  // namespace rt

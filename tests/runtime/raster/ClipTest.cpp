@@ -1,10 +1,10 @@
 // Vertices anywhere: at or behind the eye, not finite, huge, or far outside. Nothing may be
 // written outside the viewport, and what is visible is what the triangle covers.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Canvas.h"
 
@@ -23,7 +23,8 @@ class Clipping : public ::testing::TestWithParam<Path> {};
 
 // A viewport inside a larger target.
 void SetViewport(Canvas& c) {
-    c.target().clipLeft = 5, c.target().clipTop = 6, c.target().clipRight = 27, c.target().clipBottom = 29;
+    c.target().clipLeft = 5, c.target().clipTop = 6, c.target().clipRight = 27,
+    c.target().clipBottom = 29;
 }
 bool InViewport(int x, int y) { return x >= 5 && x < 27 && y >= 6 && y < 29; }
 
@@ -32,14 +33,18 @@ TEST_P(Clipping, DroppedFansWriteNothing) {
         const char* name;
         TLVertex fan[4];
     } cases[] = {
-        {"behind the eye", {Vertex(0, 0, 0.5f, -1), Vertex(30, 0, 0.5f, -1), Vertex(30, 30, 0.5f, -1), Vertex(0, 30, 0.5f, -1)}},
-        {"centre behind", {Vertex(0, 0, 0.5f, -0.5f), Vertex(30, 0), Vertex(30, 30), Vertex(0, 30)}},
+        {"behind the eye",
+         {Vertex(0, 0, 0.5f, -1), Vertex(30, 0, 0.5f, -1), Vertex(30, 30, 0.5f, -1),
+          Vertex(0, 30, 0.5f, -1)}},
+        {"centre behind",
+         {Vertex(0, 0, 0.5f, -0.5f), Vertex(30, 0), Vertex(30, 30), Vertex(0, 30)}},
         {"at the eye", {Vertex(0, 0, 0.5f, 0), Vertex(30, 0), Vertex(30, 30), Vertex(0, 30)}},
         {"infinite rhw", {Vertex(0, 0, 0.5f, kInf), Vertex(30, 0), Vertex(30, 30), Vertex(0, 30)}},
         {"NaN rhw", {Vertex(0, 0, 0.5f, kNaN), Vertex(30, 0), Vertex(30, 30), Vertex(0, 30)}},
         {"NaN position", {Vertex(kNaN, 0), Vertex(30, 0), Vertex(30, kNaN), Vertex(0, 30)}},
         {"infinite position", {Vertex(-kInf, 0), Vertex(kInf, 0), Vertex(30, 30), Vertex(0, kInf)}},
-        {"far right", {Vertex(1e6f, 0), Vertex(1e6f + 50, 0), Vertex(1e6f + 50, 30), Vertex(1e6f, 30)}},
+        {"far right",
+         {Vertex(1e6f, 0), Vertex(1e6f + 50, 0), Vertex(1e6f + 50, 30), Vertex(1e6f, 30)}},
         {"far above", {Vertex(0, -3e9f), Vertex(30, -3e9f), Vertex(30, -2e9f), Vertex(0, -2e9f)}},
         {"beyond the viewport", {Vertex(27, 6), Vertex(60, 6), Vertex(60, 29), Vertex(27, 29)}},
         {"degenerate", {Vertex(0, 0), Vertex(30, 30), Vertex(15, 15), Vertex(-1e9f, -1e9f)}},
@@ -58,7 +63,8 @@ TEST_P(Clipping, DroppedFansWriteNothing) {
 TEST_P(Clipping, OnlyTrianglesWithABadVertexAreDropped) {
     // The fan's second vertex is behind the eye: the first triangle goes, the second stays.
     Canvas c(32, 32);
-    const TLVertex fan[4] = {Vertex(0, 0), Vertex(30, 0, 0.5f, -0.5f), Vertex(30, 30), Vertex(0, 30)};
+    const TLVertex fan[4] = {Vertex(0, 0), Vertex(30, 0, 0.5f, -0.5f), Vertex(30, 30),
+                             Vertex(0, 30)};
     runtime::raster::Draw(c.target(), Opaque(), Primitive::TriangleFan, fan, 4, GetParam());
     EXPECT_EQ(c.Rgb(20, 5), 0u);         // above the diagonal: (0,0) (30,0) (30,30)
     EXPECT_EQ(c.Rgb(5, 20), 0xFFFFFFu);  // below it: (0,0) (30,30) (0,30)
@@ -69,14 +75,21 @@ TEST_P(Clipping, HugeFansFillExactlyTheViewport) {
         const char* name;
         TLVertex fan[4];
     } cases[] = {
-        {"largest float", {Vertex(-kMax, -kMax), Vertex(kMax, -kMax), Vertex(kMax, kMax), Vertex(-kMax, kMax)}},
-        {"1e30", {Vertex(-1e30f, -1e30f), Vertex(1e30f, -1e30f), Vertex(1e30f, 1e30f), Vertex(-1e30f, 1e30f)}},
-        {"int range", {Vertex(-2147483648.0f, -2147483648.0f), Vertex(2147483647.0f, -2147483648.0f),
-                       Vertex(2147483647.0f, 2147483647.0f), Vertex(-2147483648.0f, 2147483647.0f)}},
-        {"just past the guard band", {Vertex(-5e6f, -5e6f), Vertex(5e6f, -5e6f), Vertex(5e6f, 5e6f), Vertex(-5e6f, 5e6f)}},
-        {"within the guard band", {Vertex(-3e6f, -3e6f), Vertex(3e6f, -3e6f), Vertex(3e6f, 3e6f), Vertex(-3e6f, 3e6f)}},
-        {"huge with tiny rhw", {Vertex(-1e20f, -1e20f, 0.5f, 1e-30f), Vertex(1e20f, -1e20f, 0.5f, 1e-30f),
-                                Vertex(1e20f, 1e20f, 0.5f, 1), Vertex(-1e20f, 1e20f, 0.5f, 1)}},
+        {"largest float",
+         {Vertex(-kMax, -kMax), Vertex(kMax, -kMax), Vertex(kMax, kMax), Vertex(-kMax, kMax)}},
+        {"1e30",
+         {Vertex(-1e30f, -1e30f), Vertex(1e30f, -1e30f), Vertex(1e30f, 1e30f),
+          Vertex(-1e30f, 1e30f)}},
+        {"int range",
+         {Vertex(-2147483648.0f, -2147483648.0f), Vertex(2147483647.0f, -2147483648.0f),
+          Vertex(2147483647.0f, 2147483647.0f), Vertex(-2147483648.0f, 2147483647.0f)}},
+        {"just past the guard band",
+         {Vertex(-5e6f, -5e6f), Vertex(5e6f, -5e6f), Vertex(5e6f, 5e6f), Vertex(-5e6f, 5e6f)}},
+        {"within the guard band",
+         {Vertex(-3e6f, -3e6f), Vertex(3e6f, -3e6f), Vertex(3e6f, 3e6f), Vertex(-3e6f, 3e6f)}},
+        {"huge with tiny rhw",
+         {Vertex(-1e20f, -1e20f, 0.5f, 1e-30f), Vertex(1e20f, -1e20f, 0.5f, 1e-30f),
+          Vertex(1e20f, 1e20f, 0.5f, 1), Vertex(-1e20f, 1e20f, 0.5f, 1)}},
     };
     for (const Case& cs : cases) {
         Canvas c(32, 32);
@@ -89,7 +102,8 @@ TEST_P(Clipping, HugeFansFillExactlyTheViewport) {
         runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, fan, 4, GetParam());
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                ASSERT_EQ(c.Rgb(x, y), InViewport(x, y) ? 0x010101u : 0u) << cs.name << " at " << x << "," << y;
+                ASSERT_EQ(c.Rgb(x, y), InViewport(x, y) ? 0x010101u : 0u)
+                    << cs.name << " at " << x << "," << y;
         EXPECT_TRUE(c.FenceIntact()) << cs.name;
     }
 }
@@ -99,7 +113,8 @@ TEST_P(Clipping, FarVertexKeepsTheVisibleEdges) {
     // leaning inward by 20 pixels over the whole height.
     for (float far : {1e6f, 1e8f}) {
         Canvas c(64, 64);
-        const TLVertex tri[3] = {Vertex(10, 10, 0.5f, 1, 0x010101), Vertex(50, 10, 0.5f, 1, 0x010101),
+        const TLVertex tri[3] = {Vertex(10, 10, 0.5f, 1, 0x010101),
+                                 Vertex(50, 10, 0.5f, 1, 0x010101),
                                  Vertex(30, far, 0.5f, 1, 0x010101)};
         runtime::raster::Draw(c.target(), Additive(), Primitive::TriangleList, tri, 3, GetParam());
         for (int y = 0; y < 64; ++y)
@@ -107,7 +122,8 @@ TEST_P(Clipping, FarVertexKeepsTheVisibleEdges) {
                 // Row 10 is the top edge, drawn from 10 to 49; below it the left side passes
                 // just right of x = 10.
                 const bool in = y >= 10 && x < 50 && (y == 10 ? x >= 10 : x > 10);
-                ASSERT_EQ(c.Rgb(x, y), in ? 0x010101u : 0u) << "apex " << far << " at " << x << "," << y;
+                ASSERT_EQ(c.Rgb(x, y), in ? 0x010101u : 0u)
+                    << "apex " << far << " at " << x << "," << y;
             }
         EXPECT_TRUE(c.FenceIntact());
     }
@@ -140,7 +156,8 @@ TEST_P(Clipping, LargeTriangleEndingAtTheBuffersEnd) {
         t.z = z.data();
         t.zPitch = kW * 2;
         t.clipRight = kW, t.clipBottom = kH;
-        const TLVertex tri[3] = {Vertex(-1500, -3000, 0.25f, 1, 0xFF204060), Vertex(10, 20, 0.5f, 1, 0xFF204060),
+        const TLVertex tri[3] = {Vertex(-1500, -3000, 0.25f, 1, 0xFF204060),
+                                 Vertex(10, 20, 0.5f, 1, 0xFF204060),
                                  Vertex(3000, 20, 0.75f, 1, 0xFF204060)};
         runtime::raster::RenderState s;
         s.cull = runtime::raster::Cull::None;

@@ -116,9 +116,11 @@ TEST_F(DriverSettingsTest, TextureFormatsComeInTheOrderGiven) {
 }
 
 TEST_F(DriverSettingsTest, TheNthCallOfAMethodFails) {
-    SetSetting("QUIB_DDRAW_FAIL", "CreateSurface:2:0x8876017C,IDirectDraw::QueryInterface:1+:0x80004005");
+    SetSetting("QUIB_DDRAW_FAIL",
+               "CreateSurface:2:0x8876017C,IDirectDraw::QueryInterface:1+:0x80004005");
     Ref<IDirectDraw> dd = MakeDirectDraw();
-    DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 4, 4);
+    DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 4,
+                                  4);
     Ref<IDirectDrawSurface> a, b, c;
     EXPECT_EQ(dd->CreateSurface(&d, a.Out(), nullptr), DD_OK);
     EXPECT_EQ(dd->CreateSurface(&d, b.Out(), nullptr), DDERR_OUTOFVIDEOMEMORY);
@@ -135,7 +137,8 @@ TEST_F(DriverSettingsTest, TheNthCallOfAMethodFails) {
 }
 
 TEST_F(DriverSettingsTest, RetainedModeCallsFailOnDemand) {
-    SetSetting("QUIB_D3DRM_FAIL", "Direct3DRMCreate:1:0x88760316,IDirect3DRM2::QueryInterface:1:0x8876030D");
+    SetSetting("QUIB_D3DRM_FAIL",
+               "Direct3DRMCreate:1:0x88760316,IDirect3DRM2::QueryInterface:1:0x8876030D");
     Ref<IDirect3DRM> base;
     EXPECT_EQ(runtime->Direct3DRMCreate(base.Out()), D3DRMERR_BADVALUE);
     EXPECT_FALSE(base);
@@ -152,7 +155,8 @@ TEST_F(DriverSettingsTest, MmxCanBeTurnedOff) {
     Ref<IDirect3D2> d3d = Direct3D(dd.Get());
     Ref<IDirectDrawSurface> target = MakeTarget(dd.Get(), 4, 4);
     Ref<IDirect3DDevice2> device;
-    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DMMXDevice, target.Get(), device.Out()), D3DERR_INVALID_DEVICE);
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DMMXDevice, target.Get(), device.Out()),
+              D3DERR_INVALID_DEVICE);
     EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target.Get(), device.Out()), D3D_OK);
 }
 
@@ -173,7 +177,8 @@ TEST_F(DriverSettingsTest, VideoMemoryBudgetRunsOut) {
     };
     Ref<IDirectDrawSurface> a = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY));
     Ref<IDirectDrawSurface> b = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY));
-    Ref<IDirectDrawSurface> c = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY), DDERR_OUTOFVIDEOMEMORY);
+    Ref<IDirectDrawSurface> c = MakeSurface(dd.Get(), desc(DDSCAPS_VIDEOMEMORY),
+                                            DDERR_OUTOFVIDEOMEMORY);
     // Without a placement flag the surface goes to system memory when video memory is spent.
     Ref<IDirectDrawSurface> d = MakeSurface(dd.Get(), desc(0));
     DDSCAPS placed{};
@@ -232,7 +237,8 @@ TEST_F(DriverSettingsTest, ALostZBufferStopsDrawingUntilRestored) {
     EXPECT_EQ(s.zbuffer->IsLost(), DDERR_SURFACELOST) << "lost as it is made";
     std::vector<D3DTLVERTEX> q = Quad(0, 0, 8, 8, 0.5f, 0xFFFFFFFF);
     ASSERT_EQ(s.device->BeginScene(), D3D_OK);
-    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
+              DDERR_SURFACELOST);
     EXPECT_EQ(Rgb(s.target.Get(), 4, 4), 0u);
     EXPECT_EQ(s.zbuffer->Restore(), DD_OK);
     D3DRECT all{0, 0, 8, 8};

@@ -13,8 +13,8 @@
 
 namespace rastertest {
 
-inline constexpr runtime::raster::Path kAllPaths[] = {runtime::raster::Path::Scalar, runtime::raster::Path::Sse2,
-                                            runtime::raster::Path::Avx2};
+inline constexpr runtime::raster::Path kAllPaths[] = {
+    runtime::raster::Path::Scalar, runtime::raster::Path::Sse2, runtime::raster::Path::Avx2};
 
 inline const char* PathName(runtime::raster::Path p) {
     switch (p) {
@@ -52,7 +52,7 @@ inline runtime::raster::PixelFormat Rgb24() {
 
 class Canvas {
 public:
-    static constexpr int kFence = 16;           // pixels of border on every side
+    static constexpr int kFence = 16;  // pixels of border on every side
     static constexpr uint8_t kFenceByte = 0xA5;
 
     Canvas(int width, int height, runtime::raster::PixelFormat format = Argb32())
@@ -68,7 +68,8 @@ public:
         target_.format = format;
         target_.z = reinterpret_cast<uint16_t*>(z_.data() + kFence * zPitch_ + kFence * 2);
         target_.zPitch = zPitch_;
-        target_.clipLeft = 0, target_.clipTop = 0, target_.clipRight = width, target_.clipBottom = height;
+        target_.clipLeft = 0, target_.clipTop = 0, target_.clipRight = width,
+        target_.clipBottom = height;
         Clear(0, 1.0f);
     }
 
@@ -86,7 +87,9 @@ public:
         std::memcpy(&v, p, bytes_);
         return v;
     }
-    uint32_t Argb(int x, int y) const { return runtime::raster::UnpackPixel(target_.format, Raw(x, y)); }
+    uint32_t Argb(int x, int y) const {
+        return runtime::raster::UnpackPixel(target_.format, Raw(x, y));
+    }
     uint32_t Rgb(int x, int y) const { return Argb(x, y) & 0xFFFFFF; }
     uint16_t Depth(int x, int y) const { return target_.z[y * (zPitch_ / 2) + x]; }
 
@@ -97,11 +100,13 @@ public:
                 for (int x = 0; x < w + 2 * kFence; ++x) {
                     if (y >= kFence && y < kFence + h && x >= kFence && x < kFence + w) continue;
                     for (int b = 0; b < bytes; ++b)
-                        if (buf[static_cast<size_t>(y) * pitch + x * bytes + b] != kFenceByte) return false;
+                        if (buf[static_cast<size_t>(y) * pitch + x * bytes + b] != kFenceByte)
+                            return false;
                 }
             return true;
         };
-        return intact(color_, pitch_, bytes_, width_, height_) && intact(z_, zPitch_, 2, width_, height_);
+        return intact(color_, pitch_, bytes_, width_, height_) &&
+               intact(z_, zPitch_, 2, width_, height_);
     }
 
     bool SameAs(const Canvas& o) const { return color_ == o.color_ && z_ == o.z_; }
@@ -127,8 +132,8 @@ private:
 };
 
 inline runtime::raster::TLVertex Vertex(float x, float y, float z = 0.5f, float rhw = 1.0f,
-                               uint32_t color = 0xFFFFFFFF, float u = 0, float v = 0,
-                               uint32_t specular = 0) {
+                                        uint32_t color = 0xFFFFFFFF, float u = 0, float v = 0,
+                                        uint32_t specular = 0) {
     return runtime::raster::TLVertex{x, y, z, rhw, color, specular, u, v};
 }
 

@@ -1,9 +1,9 @@
 // Texturing: perspective-correct coordinates, addressing outside 0..1, the texture stage's
 // blend modes, filtering, and untextured drawing.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Canvas.h"
 
@@ -22,7 +22,8 @@ class Texturing : public ::testing::TestWithParam<Path> {};
 struct IndexTexture {
     IndexTexture(int w, int h) : texels(w * h) {
         for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) texels[j * w + i] = 0xFF000000u | (i << 16) | (j << 8) | 0x55;
+            for (int i = 0; i < w; ++i)
+                texels[j * w + i] = 0xFF000000u | (i << 16) | (j << 8) | 0x55;
         tex = runtime::raster::DescribeTexture(texels.data(), w, h, w, false);
     }
     std::vector<uint32_t> texels;
@@ -42,8 +43,9 @@ TEST_P(Texturing, RecedingQuadIsPerspectiveCorrectAlongTheRow) {
     IndexTexture t(256, 1);
     Canvas c(128, 4);
     const float q0 = 1.0f, q1 = 0.125f;  // the right edge is eight times as far
-    const TLVertex v[4] = {Vertex(0, 0, 0.1f, q0, 0xFFFFFFFF, 0, 0), Vertex(128, 0, 0.8f, q1, 0xFFFFFFFF, 1, 0),
-                           Vertex(128, 4, 0.8f, q1, 0xFFFFFFFF, 1, 0), Vertex(0, 4, 0.1f, q0, 0xFFFFFFFF, 0, 0)};
+    const TLVertex v[4] = {
+        Vertex(0, 0, 0.1f, q0, 0xFFFFFFFF, 0, 0), Vertex(128, 0, 0.8f, q1, 0xFFFFFFFF, 1, 0),
+        Vertex(128, 4, 0.8f, q1, 0xFFFFFFFF, 1, 0), Vertex(0, 4, 0.1f, q0, 0xFFFFFFFF, 0, 0)};
     runtime::raster::Draw(c.target(), Textured(&t.tex), Primitive::TriangleFan, v, 4, GetParam());
     int checked = 0;
     for (int x = 0; x < 128; ++x) {
@@ -51,7 +53,8 @@ TEST_P(Texturing, RecedingQuadIsPerspectiveCorrectAlongTheRow) {
         const double u = s * q1 / ((1 - s) * q0 + s * q1);
         if (!ClearOfBoundary(u * 256, 0.01)) continue;
         ++checked;
-        ASSERT_EQ(c.Rgb(x, 2) >> 16, static_cast<uint32_t>(std::floor(u * 256))) << "x " << x << " u " << u;
+        ASSERT_EQ(c.Rgb(x, 2) >> 16, static_cast<uint32_t>(std::floor(u * 256)))
+            << "x " << x << " u " << u;
     }
     EXPECT_GT(checked, 100);
     // Halfway across the screen is only a ninth of the way across the texture.
@@ -65,9 +68,9 @@ TEST_P(Texturing, FloorPlaneMatchesTheExactProjection) {
     Canvas c(160, 120);
     const double f = 100, cx = 80, cy = 10;
     auto corner = [&](double x, double z) {
-        return Vertex(static_cast<float>(cx + f * x / z), static_cast<float>(cy + f / z), static_cast<float>(z / 10),
-                      static_cast<float>(1 / z), 0xFFFFFFFF, static_cast<float>((x + 1) / 2),
-                      static_cast<float>((z - 1) / 7));
+        return Vertex(static_cast<float>(cx + f * x / z), static_cast<float>(cy + f / z),
+                      static_cast<float>(z / 10), static_cast<float>(1 / z), 0xFFFFFFFF,
+                      static_cast<float>((x + 1) / 2), static_cast<float>((z - 1) / 7));
     };
     const TLVertex v[4] = {corner(-1, 8), corner(1, 8), corner(1, 1), corner(-1, 1)};
     runtime::raster::Draw(c.target(), Textured(&t.tex), Primitive::TriangleFan, v, 4, GetParam());
@@ -103,7 +106,7 @@ TEST_P(Texturing, AddressingOutsideZeroToOne) {
     struct Case {
         int size;
         Address mode;
-    } cases[] = {{16, Address::Wrap}, {12, Address::Wrap}, {16, Address::Mirror},
+    } cases[] = {{16, Address::Wrap},   {12, Address::Wrap},  {16, Address::Mirror},
                  {12, Address::Mirror}, {16, Address::Clamp}, {12, Address::Clamp}};
     for (const Case& cs : cases) {
         IndexTexture t(cs.size, cs.size);
@@ -126,9 +129,11 @@ TEST_P(Texturing, AddressingOutsideZeroToOne) {
                 ++checked;
                 const uint32_t rgb = c.Rgb(x, y);
                 ASSERT_EQ(rgb >> 16, ExpectedTexel(tu, cs.size, cs.mode))
-                    << "size " << cs.size << " mode " << static_cast<int>(cs.mode) << " at " << x << "," << y;
+                    << "size " << cs.size << " mode " << static_cast<int>(cs.mode) << " at " << x
+                    << "," << y;
                 ASSERT_EQ((rgb >> 8) & 0xFF, ExpectedTexel(tv, cs.size, cs.mode))
-                    << "size " << cs.size << " mode " << static_cast<int>(cs.mode) << " at " << x << "," << y;
+                    << "size " << cs.size << " mode " << static_cast<int>(cs.mode) << " at " << x
+                    << "," << y;
             }
         EXPECT_GT(checked, 1000);
     }
@@ -142,12 +147,13 @@ TEST_P(Texturing, NoTextureDrawsTheVertexColour) {
     runtime::raster::Draw(c.target(), s, Primitive::TriangleList, white, 3, GetParam());
     EXPECT_EQ(c.Rgb(2, 2), 0xFFFFFFu);
     // Gouraud from red at x = 16 to blue at x = 32.
-    const TLVertex ramp[4] = {Vertex(16, 0, 0.5f, 1, 0xFFFF0000), Vertex(32, 0, 0.5f, 1, 0xFF0000FF),
-                              Vertex(32, 8, 0.5f, 1, 0xFF0000FF), Vertex(16, 8, 0.5f, 1, 0xFFFF0000)};
+    const TLVertex ramp[4] = {
+        Vertex(16, 0, 0.5f, 1, 0xFFFF0000), Vertex(32, 0, 0.5f, 1, 0xFF0000FF),
+        Vertex(32, 8, 0.5f, 1, 0xFF0000FF), Vertex(16, 8, 0.5f, 1, 0xFFFF0000)};
     runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, ramp, 4, GetParam());
     EXPECT_EQ(c.Rgb(16, 4), 0xFF0000u);
-    EXPECT_EQ(c.Rgb(24, 4), 0x800080u);  // 127.5 either way rounds to 128
-    s.shade = runtime::raster::Shade::Flat;       // every triangle takes its first vertex's colour
+    EXPECT_EQ(c.Rgb(24, 4), 0x800080u);      // 127.5 either way rounds to 128
+    s.shade = runtime::raster::Shade::Flat;  // every triangle takes its first vertex's colour
     runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, ramp, 4, GetParam());
     EXPECT_EQ(c.Rgb(24, 2), 0x0000FFu);
     EXPECT_EQ(c.Rgb(24, 6), 0x0000FFu);
@@ -160,22 +166,27 @@ TEST_P(Texturing, TextureBlendModes) {
         bool texAlpha;
         uint32_t expected;
     } cases[] = {
-        {TextureBlend::Modulate, true, 0x80603018},      {TextureBlend::Modulate, false, 0x80603018},
-        {TextureBlend::ModulateAlpha, true, 0x40603018}, {TextureBlend::Decal, true, 0x80C06030},
-        {TextureBlend::Decal, false, 0xFFC06030},        {TextureBlend::Copy, true, 0x80C06030},
-        {TextureBlend::DecalAlpha, true, 0x80A07058},    {TextureBlend::Add, true, 0x80FFE0B0},
+        {TextureBlend::Modulate, true, 0x80603018},
+        {TextureBlend::Modulate, false, 0x80603018},
+        {TextureBlend::ModulateAlpha, true, 0x40603018},
+        {TextureBlend::Decal, true, 0x80C06030},
+        {TextureBlend::Decal, false, 0xFFC06030},
+        {TextureBlend::Copy, true, 0x80C06030},
+        {TextureBlend::DecalAlpha, true, 0x80A07058},
+        {TextureBlend::Add, true, 0x80FFE0B0},
     };
     for (const Case& cs : cases) {
         std::vector<uint32_t> texels(4, texel);
-        const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels.data(), 2, 2, 2, cs.texAlpha);
+        const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels.data(), 2, 2,
+                                                                              2, cs.texAlpha);
         Canvas c(8, 8, Argb32(true));
         runtime::raster::RenderState s = Textured(&tex);
         s.textureBlend = cs.mode;
         const TLVertex v[3] = {Vertex(0, 0, 0.5f, 1, diffuse), Vertex(16, 0, 0.5f, 1, diffuse),
                                Vertex(0, 16, 0.5f, 1, diffuse)};
         runtime::raster::Draw(c.target(), s, Primitive::TriangleList, v, 3, GetParam());
-        EXPECT_EQ(c.Argb(2, 2), cs.expected) << "mode " << static_cast<int>(cs.mode) << " alpha " << cs.texAlpha
-                                             << " got " << std::hex << c.Argb(2, 2);
+        EXPECT_EQ(c.Argb(2, 2), cs.expected) << "mode " << static_cast<int>(cs.mode) << " alpha "
+                                             << cs.texAlpha << " got " << std::hex << c.Argb(2, 2);
     }
 }
 
@@ -200,8 +211,9 @@ TEST_P(Texturing, LinearFilterMixesNeighbouringTexels) {
     runtime::raster::RenderState s = Textured(&tex);
     s.filter = runtime::raster::Filter::Linear;
     // Pixel x samples texel coordinate x / 4: texel centres sit at 0.5 and 1.5.
-    const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(8, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
-                           Vertex(8, 2, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, 2, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
+    const TLVertex v[4] = {
+        Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(8, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
+        Vertex(8, 2, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, 2, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
     runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
     EXPECT_EQ(c.Rgb(2, 0), 0x000000u);  // on texel 0's centre
     EXPECT_EQ(c.Rgb(3, 0), 0x404040u);  // a quarter of the way to texel 1

@@ -1,8 +1,8 @@
 // Alpha blending: each factor pair against values worked out by hand, and the opaque-source
 // shortcut giving the very pixels the blend gives.
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "Canvas.h"
 
@@ -16,10 +16,12 @@ using runtime::raster::TLVertex;
 
 class Blending : public ::testing::TestWithParam<Path> {};
 
-void FillQuad(Canvas& c, const runtime::raster::RenderState& s, uint32_t color, Path path, float u1 = 1, float v1 = 1) {
+void FillQuad(Canvas& c, const runtime::raster::RenderState& s, uint32_t color, Path path,
+              float u1 = 1, float v1 = 1) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, color, 0, 0), Vertex(w, 0, 0.5f, 1, color, u1, 0),
-                           Vertex(w, h, 0.5f, 1, color, u1, v1), Vertex(0, h, 0.5f, 1, color, 0, v1)};
+                           Vertex(w, h, 0.5f, 1, color, u1, v1),
+                           Vertex(0, h, 0.5f, 1, color, 0, v1)};
     runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, path);
 }
 
@@ -50,8 +52,8 @@ TEST_P(Blending, FactorPairsGiveTheWorkedOutColours) {
         s.destBlend = cs.dst;
         FillQuad(c, s, 0x80FF4000, GetParam());
         EXPECT_EQ(c.Argb(9, 2), cs.expected)
-            << "src " << static_cast<int>(cs.src) << " dst " << static_cast<int>(cs.dst) << " got " << std::hex
-            << c.Argb(9, 2);
+            << "src " << static_cast<int>(cs.src) << " dst " << static_cast<int>(cs.dst) << " got "
+            << std::hex << c.Argb(9, 2);
         EXPECT_EQ(c.Argb(0, 0), c.Argb(18, 4));
     }
 }
@@ -71,8 +73,10 @@ TEST_P(Blending, OpaqueSourceReplacesTheTargetExactly) {
         const char* name;
         runtime::raster::Texture tex;
     } cases[] = {
-        {"texture without alpha", runtime::raster::DescribeTexture(texels.data(), 16, 16, 16, false)},
-        {"alpha texture, all opaque", runtime::raster::DescribeTexture(opaqueTexels.data(), 16, 16, 16, true)},
+        {"texture without alpha",
+         runtime::raster::DescribeTexture(texels.data(), 16, 16, 16, false)},
+        {"alpha texture, all opaque",
+         runtime::raster::DescribeTexture(opaqueTexels.data(), 16, 16, 16, true)},
     };
     for (const Case& cs : cases) {
         ASSERT_TRUE(cs.tex.opaque);
@@ -81,7 +85,8 @@ TEST_P(Blending, OpaqueSourceReplacesTheTargetExactly) {
             const std::vector<uint32_t> background = Noise(16 * 16, 77);
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x)
-                    std::memcpy(c->target().color + y * c->target().pitch + 4 * x, &background[y * 16 + x], 4);
+                    std::memcpy(c->target().color + y * c->target().pitch + 4 * x,
+                                &background[y * 16 + x], 4);
         }
         runtime::raster::RenderState s = Opaque();
         s.texture = &cs.tex;
@@ -92,7 +97,8 @@ TEST_P(Blending, OpaqueSourceReplacesTheTargetExactly) {
         FillQuad(blended, s, 0xFFFFFFFF, GetParam());
         EXPECT_TRUE(blended.SameAs(plain)) << cs.name << ": " << blended.FirstDifference(plain);
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) ASSERT_EQ(plain.Rgb(x, y), texels[y * 16 + x] & 0xFFFFFF) << cs.name;
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(plain.Rgb(x, y), texels[y * 16 + x] & 0xFFFFFF) << cs.name;
     }
 }
 
@@ -100,7 +106,8 @@ TEST_P(Blending, TranslucentSourcesShowTheTarget) {
     // A texture whose texels are fully transparent leaves the target as it was; a vertex alpha
     // of one half mixes the two.
     std::vector<uint32_t> clear(8 * 8, 0x00FFFFFF);
-    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(clear.data(), 8, 8, 8, true);
+    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(clear.data(), 8, 8, 8,
+                                                                          true);
     EXPECT_FALSE(tex.opaque);
     runtime::raster::RenderState s = Opaque();
     s.alphaBlend = true;

@@ -10,7 +10,8 @@ using LifetimeTest = RuntimeTest;
 
 TEST_F(LifetimeTest, FullSetUpAndTeardownLeaveNothingAlive) {
     TestWindow window(0, 0, 320, 240);
-    for (const GUID* device : {&IID_IDirect3DMMXDevice, &IID_IDirect3DRGBDevice, &IID_IDirect3DRampDevice}) {
+    for (const GUID* device :
+         {&IID_IDirect3DMMXDevice, &IID_IDirect3DRGBDevice, &IID_IDirect3DRampDevice}) {
         ViewerStack stack;
         StackOptions options;
         options.device = *device;
@@ -40,15 +41,15 @@ TEST_F(LifetimeTest, InterfacesOfOneObjectShareItsCount) {
     EXPECT_EQ(d3d->Release(), 2u);
     EXPECT_EQ(dd->Release(), 1u);
 
-    Ref<IDirectDrawSurface> texture = MakeSurface(
-        dd.Get(), [] {
-            DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT,
-                                          DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, 8, 8);
-            d.ddpfPixelFormat = NamedFormat("rgb565");
-            return d;
-        }());
+    Ref<IDirectDrawSurface> texture = MakeSurface(dd.Get(), [] {
+        DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT,
+                                      DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, 8, 8);
+        d.ddpfPixelFormat = NamedFormat("rgb565");
+        return d;
+    }());
     IDirect3DTexture2* tex = nullptr;
-    ASSERT_EQ(texture->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&tex)), DD_OK);
+    ASSERT_EQ(texture->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&tex)),
+              DD_OK);
     IUnknown* a = nullptr;
     IUnknown* b = nullptr;
     ASSERT_EQ(tex->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a)), DD_OK);
@@ -61,7 +62,8 @@ TEST_F(LifetimeTest, InterfacesOfOneObjectShareItsCount) {
     // A plain surface is no texture.
     Ref<IDirectDrawSurface> plain = MakeSurface(
         dd.Get(), SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 8));
-    EXPECT_EQ(plain->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&tex)), E_NOINTERFACE);
+    EXPECT_EQ(plain->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&tex)),
+              E_NOINTERFACE);
     EXPECT_EQ(tex, nullptr);
 }
 

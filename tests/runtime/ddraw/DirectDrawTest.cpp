@@ -27,8 +27,9 @@ TEST_F(DirectDrawTest, CreatesForTheDefaultDriverOnly) {
     GUID other = IID_IDirect3D2;
     EXPECT_EQ(runtime->DirectDrawCreate(&other, dd.Out(), nullptr), DDERR_INVALIDDIRECTDRAWGUID);
     EXPECT_FALSE(dd);
-    EXPECT_EQ(runtime->DirectDrawCreate(nullptr, dd.Out(), reinterpret_cast<IUnknown*>(dd.Get() + 1)),
-              CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(
+        runtime->DirectDrawCreate(nullptr, dd.Out(), reinterpret_cast<IUnknown*>(dd.Get() + 1)),
+        CLASS_E_NOAGGREGATION);
 }
 
 TEST_F(DirectDrawTest, Direct3DIsAnInterfaceOfTheSameObject) {

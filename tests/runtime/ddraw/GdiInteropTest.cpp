@@ -8,7 +8,8 @@ namespace {
 // A 24-bit top-down DIB section in a memory DC, filled with colours (0xRRGGBB) left to right.
 class DibSource {
 public:
-    explicit DibSource(const std::vector<std::uint32_t>& colours) : width_(static_cast<int>(colours.size())) {
+    explicit DibSource(const std::vector<std::uint32_t>& colours)
+        : width_(static_cast<int>(colours.size())) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = width_;
@@ -67,7 +68,8 @@ TEST_F(GdiInteropTest, BitBltIntoAPalettizedSurfaceGoesThroughItsPalette) {
     entries[6] = {10, 240, 10, 0};
     entries[7] = {128, 128, 128, 0};
     Ref<IDirectDrawPalette> palette;
-    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, palette.Out(), nullptr), DD_OK);
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, palette.Out(), nullptr),
+              DD_OK);
     Ref<IDirectDrawSurface> s = Texture(dd.Get(), 4, 1, "pal8");
     ASSERT_EQ(s->SetPalette(palette.Get()), DD_OK);
     DibSource dib({0xFF0000, 0x00FF00, 0x808080, 0x000000});
@@ -123,7 +125,8 @@ TEST_F(GdiInteropTest, ATextureDrawsWhatGdiPutIntoIt) {
     std::vector<D3DTLVERTEX> q = TexelQuad(4, 1);
     auto draw = [&] {
         ASSERT_EQ(s.device->BeginScene(), D3D_OK);
-        ASSERT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), D3D_OK);
+        ASSERT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
+                  D3D_OK);
         ASSERT_EQ(s.device->EndScene(), D3D_OK);
     };
     DDBLTFX fx{};

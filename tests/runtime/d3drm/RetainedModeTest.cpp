@@ -25,7 +25,8 @@ protected:
     // An Immediate Mode device on a width x height target, wrapped.
     void MakeDevice(int width, int height) {
         BuildDrawSetup(draw, width, height);
-        ASSERT_EQ(rm->CreateDeviceFromD3D(draw.d3d.Get(), draw.device.Get(), device.Out()), D3DRM_OK);
+        ASSERT_EQ(rm->CreateDeviceFromD3D(draw.d3d.Get(), draw.device.Get(), device.Out()),
+                  D3DRM_OK);
     }
 
     Ref<IDirect3DRM2> rm;
@@ -123,11 +124,13 @@ TEST_F(RetainedModeTest, ViewportMustFitTheDevice) {
         DWORD x, y, w, h;
         HRESULT expected;
     };
-    for (const Case& c : {Case{0, 0, 64, 48, D3DRM_OK}, Case{10, 8, 54, 40, D3DRM_OK},
-                          Case{0, 0, 65, 48, D3DRMERR_BADVALUE}, Case{1, 0, 64, 48, D3DRMERR_BADVALUE},
-                          Case{0, 0, 0, 48, D3DRMERR_BADVALUE}, Case{0xFFFFFFFF, 0, 2, 2, D3DRMERR_BADVALUE}}) {
+    for (const Case& c :
+         {Case{0, 0, 64, 48, D3DRM_OK}, Case{10, 8, 54, 40, D3DRM_OK},
+          Case{0, 0, 65, 48, D3DRMERR_BADVALUE}, Case{1, 0, 64, 48, D3DRMERR_BADVALUE},
+          Case{0, 0, 0, 48, D3DRMERR_BADVALUE}, Case{0xFFFFFFFF, 0, 2, 2, D3DRMERR_BADVALUE}}) {
         Ref<IDirect3DRMViewport> vp;
-        EXPECT_EQ(rm->CreateViewport(device.Get(), camera.Get(), c.x, c.y, c.w, c.h, vp.Out()), c.expected)
+        EXPECT_EQ(rm->CreateViewport(device.Get(), camera.Get(), c.x, c.y, c.w, c.h, vp.Out()),
+                  c.expected)
             << c.x << "," << c.y << " " << c.w << "x" << c.h;
         EXPECT_EQ(static_cast<bool>(vp), c.expected == D3DRM_OK);
     }

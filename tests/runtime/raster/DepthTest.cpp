@@ -13,8 +13,8 @@ using runtime::raster::TLVertex;
 
 class Depth : public ::testing::TestWithParam<Path> {};
 
-void Quad(Canvas& c, runtime::raster::RenderState s, float x0, float y0, float x1, float y1, float z,
-          uint32_t color, Path path) {
+void Quad(Canvas& c, runtime::raster::RenderState s, float x0, float y0, float x1, float y1,
+          float z, uint32_t color, Path path) {
     const TLVertex v[4] = {Vertex(x0, y0, z, 1, color), Vertex(x1, y0, z, 1, color),
                            Vertex(x1, y1, z, 1, color), Vertex(x0, y1, z, 1, color)};
     runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, path);
@@ -34,8 +34,10 @@ TEST_P(Depth, NearerSurfaceWinsInEitherDrawingOrder) {
         const runtime::raster::RenderState s = DepthState(Compare::LessEqual, true);
         auto nearQuad = [&] { Quad(c, s, 4, 4, 20, 20, 0.3f, 0xFFFF0000, GetParam()); };
         auto farQuad = [&] { Quad(c, s, 10, 10, 28, 28, 0.6f, 0xFF00FF00, GetParam()); };
-        if (nearFirst) nearQuad(), farQuad();
-        else farQuad(), nearQuad();
+        if (nearFirst)
+            nearQuad(), farQuad();
+        else
+            farQuad(), nearQuad();
         EXPECT_EQ(c.Rgb(15, 15), 0xFF0000u) << "overlap, nearFirst " << nearFirst;
         EXPECT_EQ(c.Rgb(5, 5), 0xFF0000u);
         EXPECT_EQ(c.Rgb(25, 25), 0x00FF00u);
@@ -50,9 +52,9 @@ TEST_P(Depth, CompareFunctionsAgainstTheStoredDepth) {
         Compare f;
         bool less, equal, greater;  // passes for a new z below, equal to, above the stored one
     } cases[] = {
-        {Compare::Never, false, false, false},   {Compare::Less, true, false, false},
-        {Compare::Equal, false, true, false},    {Compare::LessEqual, true, true, false},
-        {Compare::Greater, false, false, true},  {Compare::NotEqual, true, false, true},
+        {Compare::Never, false, false, false},      {Compare::Less, true, false, false},
+        {Compare::Equal, false, true, false},       {Compare::LessEqual, true, true, false},
+        {Compare::Greater, false, false, true},     {Compare::NotEqual, true, false, true},
         {Compare::GreaterEqual, false, true, true}, {Compare::Always, true, true, true},
     };
     for (const Case& cs : cases)
@@ -63,10 +65,11 @@ TEST_P(Depth, CompareFunctionsAgainstTheStoredDepth) {
                 Canvas c(16, 16);
                 c.Clear(0xFF000000, 0.5f);
                 Quad(c, DepthState(cs.f, write), 2, 2, 14, 14, zs[i], 0xFFFFFFFF, GetParam());
-                SCOPED_TRACE(testing::Message() << "func " << static_cast<int>(cs.f) << " z " << zs[i]
-                                                << " write " << write);
+                SCOPED_TRACE(testing::Message() << "func " << static_cast<int>(cs.f) << " z "
+                                                << zs[i] << " write " << write);
                 EXPECT_EQ(c.Rgb(8, 8), passes[i] ? 0xFFFFFFu : 0u);
-                const uint16_t expected = passes[i] && write ? runtime::raster::DepthFromZ(zs[i]) : runtime::raster::DepthFromZ(0.5f);
+                const uint16_t expected = passes[i] && write ? runtime::raster::DepthFromZ(zs[i])
+                                                             : runtime::raster::DepthFromZ(0.5f);
                 EXPECT_EQ(c.Depth(8, 8), expected);
             }
         }
@@ -85,8 +88,10 @@ TEST_P(Depth, DisabledDepthNeitherTestsNorWrites) {
 TEST_P(Depth, DepthIsInterpolatedAcrossTheTriangle) {
     // z runs from 0 at x = 0 to 1 at x = 64 along the row.
     Canvas c(64, 8);
-    const TLVertex v[4] = {Vertex(0, 0, 0.0f), Vertex(64, 0, 1.0f), Vertex(64, 8, 1.0f), Vertex(0, 8, 0.0f)};
-    runtime::raster::Draw(c.target(), DepthState(Compare::Always, true), Primitive::TriangleFan, v, 4, GetParam());
+    const TLVertex v[4] = {Vertex(0, 0, 0.0f), Vertex(64, 0, 1.0f), Vertex(64, 8, 1.0f),
+                           Vertex(0, 8, 0.0f)};
+    runtime::raster::Draw(c.target(), DepthState(Compare::Always, true), Primitive::TriangleFan, v,
+                          4, GetParam());
     for (int x = 0; x < 64; x += 7) {
         const double expected = x / 64.0 * 65535.0;
         EXPECT_NEAR(c.Depth(x, 4), expected, 1.0) << "x " << x;

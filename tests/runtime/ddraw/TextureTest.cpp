@@ -22,7 +22,8 @@ protected:
     // Draws a texture of the format over a 32-bit target, one texel to a pixel, and returns the
     // target's colours; texels are written as raw values raw(x, y).
     template <class Raw>
-    std::vector<std::uint32_t> DrawTexels(const char* name, Raw raw, IDirectDrawPalette** palette = nullptr) {
+    std::vector<std::uint32_t> DrawTexels(const char* name, Raw raw,
+                                          IDirectDrawPalette** palette = nullptr) {
         DrawSetup s;
         const DDPIXELFORMAT rgb32 = NamedFormat("rgb32");
         BuildDrawSetup(s, kSize, kSize, IID_IDirect3DMMXDevice, &rgb32, false);
@@ -36,10 +37,12 @@ protected:
             *palette = nullptr;
             PALETTEENTRY entries[256];
             for (int i = 0; i < 256; ++i) {
-                entries[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), 0};
+                entries[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i),
+                              static_cast<BYTE>(i * 7), 0};
             }
             DWORD size = d.ddpfPixelFormat.dwRGBBitCount == 4 ? DDPCAPS_4BIT : DDPCAPS_8BIT;
-            EXPECT_EQ(s.dd->CreatePalette(size | DDPCAPS_INITIALIZE, entries, palette, nullptr), DD_OK);
+            EXPECT_EQ(s.dd->CreatePalette(size | DDPCAPS_INITIALIZE, entries, palette, nullptr),
+                      DD_OK);
             EXPECT_EQ(texture->SetPalette(*palette), DD_OK);
         }
         for (int y = 0; y < kSize; ++y)
@@ -52,7 +55,8 @@ protected:
         EXPECT_EQ(s.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
         std::vector<D3DTLVERTEX> q = TexelQuad(kSize, kSize);
         EXPECT_EQ(s.device->BeginScene(), D3D_OK);
-        EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), D3D_OK);
+        EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
+                  D3D_OK);
         EXPECT_EQ(s.device->EndScene(), D3D_OK);
         std::vector<std::uint32_t> out;
         for (int y = 0; y < kSize; ++y)
@@ -63,12 +67,14 @@ protected:
 };
 
 TEST_F(TextureTest, EveryDirectColourFormatDrawsItsTexels) {
-    for (const char* name : {"rgb555", "rgb565", "rgb24", "rgb32", "argb1555", "argb4444", "argb8888"}) {
+    for (const char* name :
+         {"rgb555", "rgb565", "rgb24", "rgb32", "argb1555", "argb4444", "argb8888"}) {
         SCOPED_TRACE(name);
         const DDPIXELFORMAT f = NamedFormat(name);
         // Every texel a different raw value, alpha full (blending is off anyway).
         auto raw = [&](int x, int y) {
-            std::uint32_t v = static_cast<std::uint32_t>((x * 2654435761u + y * 40503u) * 2246822519u);
+            std::uint32_t v = static_cast<std::uint32_t>((x * 2654435761u + y * 40503u) *
+                                                         2246822519u);
             v &= f.dwRBitMask | f.dwGBitMask | f.dwBBitMask;
             return v | ((f.dwFlags & DDPF_ALPHAPIXELS) ? f.dwRGBAlphaBitMask : 0);
         };
@@ -77,8 +83,8 @@ TEST_F(TextureTest, EveryDirectColourFormatDrawsItsTexels) {
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 std::uint32_t r = raw(x, y);
-                std::uint32_t expected = (Widen(r, f.dwRBitMask) << 16) | (Widen(r, f.dwGBitMask) << 8) |
-                                         Widen(r, f.dwBBitMask);
+                std::uint32_t expected = (Widen(r, f.dwRBitMask) << 16) |
+                                         (Widen(r, f.dwGBitMask) << 8) | Widen(r, f.dwBBitMask);
                 ASSERT_EQ(drawn[y * kSize + x], expected) << x << ", " << y;
             }
         }
@@ -90,7 +96,9 @@ TEST_F(TextureTest, PalettizedFormatsDrawThroughThePalette) {
     for (const char* name : {"pal8", "pal4"}) {
         SCOPED_TRACE(name);
         const std::uint32_t range = std::string(name) == "pal4" ? 16 : 256;
-        auto raw = [&](int x, int y) { return static_cast<std::uint32_t>((x * 5 + y * 11) % range); };
+        auto raw = [&](int x, int y) {
+            return static_cast<std::uint32_t>((x * 5 + y * 11) % range);
+        };
         IDirectDrawPalette* palette = nullptr;
         std::vector<std::uint32_t> drawn = DrawTexels(name, raw, &palette);
         Ref<IDirectDrawPalette> held(palette);
@@ -113,8 +121,8 @@ TEST_F(TextureTest, LoadCopiesAnotherTexturesPixels) {
         d.ddpfPixelFormat = NamedFormat(format);
         return MakeSurface(dd.Get(), d);
     };
-    Ref<IDirectDrawSurface> src = make("rgb565", 4), dst = make("rgb565", 4), wide = make("rgb565", 8),
-                            other = make("rgb555", 4);
+    Ref<IDirectDrawSurface> src = make("rgb565", 4), dst = make("rgb565", 4),
+                            wide = make("rgb565", 8), other = make("rgb555", 4);
     WritePixel(src.Get(), 3, 3, 0xABCD);
     Ref<IDirect3DTexture2> s, d, w, o;
     ASSERT_EQ(src->QueryInterface(IID_IDirect3DTexture2, s.OutAs<void>()), DD_OK);

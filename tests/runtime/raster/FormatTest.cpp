@@ -1,9 +1,9 @@
 // Pixel formats: texel conversion from every surface format into A8R8G8B8, and drawing into
 // 8-bit palettized, 16-bit and 24-bit targets.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Canvas.h"
 
@@ -64,10 +64,13 @@ TEST(ConvertTexels, EveryFormatWidensToArgb) {
         std::vector<uint8_t> src(2 * pitch, 0);
         std::memcpy(src.data() + pitch + bytes, &cs.raw, bytes);
         std::vector<uint32_t> dst(2 * 5, 0xDEADBEEF);
-        ASSERT_TRUE(runtime::raster::ConvertTexels(src.data(), pitch, 2, 2, cs.format, dst.data(), 5)) << cs.name;
+        ASSERT_TRUE(
+            runtime::raster::ConvertTexels(src.data(), pitch, 2, 2, cs.format, dst.data(), 5))
+            << cs.name;
         EXPECT_EQ(dst[5 + 1], cs.expected) << cs.name << ": got " << std::hex << dst[6];
         EXPECT_EQ(dst[2], 0xDEADBEEFu) << cs.name << ": wrote past the row";
-        EXPECT_EQ(runtime::raster::FormatHasAlpha(cs.format), cs.format.bitsPerPixel > 8 && cs.format.aMask != 0);
+        EXPECT_EQ(runtime::raster::FormatHasAlpha(cs.format),
+                  cs.format.bitsPerPixel > 8 && cs.format.aMask != 0);
     }
 }
 
@@ -101,8 +104,9 @@ TEST(ConvertTexels, RowsAgreeWithUnpackPixel) {
         if (bytes == 1)
             for (uint8_t& b : src) b %= 10;
         std::vector<uint32_t> dst(static_cast<size_t>(kWidth + 2) * kHeight, 0xDEADBEEF);
-        ASSERT_TRUE(runtime::raster::ConvertTexels(src.data(), pitch, kWidth, kHeight, cs.format, dst.data(),
-                                          kWidth + 2)) << cs.name;
+        ASSERT_TRUE(runtime::raster::ConvertTexels(src.data(), pitch, kWidth, kHeight, cs.format,
+                                                   dst.data(), kWidth + 2))
+            << cs.name;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 uint32_t raw = 0;
@@ -110,7 +114,8 @@ TEST(ConvertTexels, RowsAgreeWithUnpackPixel) {
                 ASSERT_EQ(dst[y * (kWidth + 2) + x], runtime::raster::UnpackPixel(cs.format, raw))
                     << cs.name << " at " << x << "," << y;
             }
-            EXPECT_EQ(dst[y * (kWidth + 2) + kWidth], 0xDEADBEEFu) << cs.name << ": wrote past the row";
+            EXPECT_EQ(dst[y * (kWidth + 2) + kWidth], 0xDEADBEEFu)
+                << cs.name << ": wrote past the row";
         }
     }
 }
@@ -129,7 +134,8 @@ TEST(ConvertTexels, RefusesFormatsItCannotRead) {
 TEST(ConvertTexels, DescribeTextureFindsTranslucentTexels) {
     uint32_t texels[4] = {0xFF000000, 0xFF123456, 0xFE000000, 0xFFFFFFFF};
     EXPECT_FALSE(runtime::raster::DescribeTexture(texels, 2, 2, 2, true).opaque);
-    EXPECT_TRUE(runtime::raster::DescribeTexture(texels, 2, 1, 2, true).opaque);  // only the first row
+    EXPECT_TRUE(
+        runtime::raster::DescribeTexture(texels, 2, 1, 2, true).opaque);  // only the first row
     EXPECT_TRUE(runtime::raster::DescribeTexture(texels, 2, 2, 2, false).opaque);
 }
 
@@ -170,10 +176,12 @@ TEST_P(Targets, SolidColourInEveryTargetFormat) {
     };
     for (const Case& cs : cases) {
         Canvas c(40, 8, cs.format);
-        const TLVertex v[4] = {Vertex(1, 1, 0.5f, 1, 0xC0FF8040), Vertex(39, 1, 0.5f, 1, 0xC0FF8040),
-                               Vertex(39, 7, 0.5f, 1, 0xC0FF8040), Vertex(1, 7, 0.5f, 1, 0xC0FF8040)};
+        const TLVertex v[4] = {
+            Vertex(1, 1, 0.5f, 1, 0xC0FF8040), Vertex(39, 1, 0.5f, 1, 0xC0FF8040),
+            Vertex(39, 7, 0.5f, 1, 0xC0FF8040), Vertex(1, 7, 0.5f, 1, 0xC0FF8040)};
         runtime::raster::Draw(c.target(), Opaque(), Primitive::TriangleFan, v, 4, GetParam());
-        for (int x = 1; x < 39; ++x) ASSERT_EQ(c.Raw(x, 3), cs.expectedRaw) << cs.name << " x " << x;
+        for (int x = 1; x < 39; ++x)
+            ASSERT_EQ(c.Raw(x, 3), cs.expectedRaw) << cs.name << " x " << x;
         EXPECT_EQ(c.Raw(0, 3), 0u) << cs.name;
         EXPECT_EQ(c.Raw(39, 3), 0u) << cs.name;
         EXPECT_TRUE(c.FenceIntact()) << cs.name;
@@ -204,8 +212,9 @@ TEST_P(Targets, PalettizedTargetAndTexture) {
     EXPECT_EQ(c.Raw(0, 0), 8u);
     runtime::raster::RenderState s = Opaque();
     s.texture = &tex;
-    const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(16, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
-                           Vertex(16, 16, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, 16, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
+    const TLVertex v[4] = {
+        Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(16, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
+        Vertex(16, 16, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, 16, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
     runtime::raster::Draw(c.target(), s, Primitive::TriangleFan, v, 4, GetParam());
     EXPECT_EQ(c.Raw(3, 3), 1u);
     EXPECT_EQ(c.Raw(12, 3), 2u);

@@ -17,7 +17,8 @@ protected:
 
 TEST_P(DesktopFormatTest, SurfacesWithoutAFormatTakeTheDesktops) {
     Ref<IDirectDraw> dd = MakeDirectDraw();
-    Ref<IDirectDrawSurface> primary = MakeSurface(dd.Get(), SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
+    Ref<IDirectDrawSurface> primary = MakeSurface(dd.Get(),
+                                                  SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
     Ref<IDirectDrawSurface> back = MakeTarget(dd.Get(), 40, 30);
     const DDPIXELFORMAT want = NamedFormat(GetParam().format);
     for (IDirectDrawSurface* s : {primary.Get(), back.Get()}) {
@@ -97,31 +98,38 @@ TEST_F(SurfaceTest, CapsThatContradictOrNeedFlippingAreRefused) {
         DWORD caps;
         HRESULT expected;
     };
-    for (const Case& c : {Case{DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY | DDSCAPS_OFFSCREENPLAIN, DDERR_INVALIDCAPS},
-                          Case{DDSCAPS_ZBUFFER | DDSCAPS_TEXTURE, DDERR_INVALIDCAPS},
-                          Case{DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_OFFSCREENPLAIN, DDERR_INVALIDCAPS},
-                          Case{0x00000001, DDERR_INVALIDPARAMS}}) {
+    for (const Case& c :
+         {Case{DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY | DDSCAPS_OFFSCREENPLAIN,
+               DDERR_INVALIDCAPS},
+          Case{DDSCAPS_ZBUFFER | DDSCAPS_TEXTURE, DDERR_INVALIDCAPS},
+          Case{DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_OFFSCREENPLAIN, DDERR_INVALIDCAPS},
+          Case{0x00000001, DDERR_INVALIDPARAMS}}) {
         Ref<IDirectDrawSurface> s;
-        DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_ZBUFFERBITDEPTH, c.caps, 8, 8);
+        DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_ZBUFFERBITDEPTH,
+                                      c.caps, 8, 8);
         d.dwZBufferBitDepth = 16;
         if (!(c.caps & DDSCAPS_ZBUFFER)) d.dwFlags &= ~DDSD_ZBUFFERBITDEPTH;
         EXPECT_EQ(dd->CreateSurface(&d, s.Out(), nullptr), c.expected) << std::hex << c.caps;
     }
     // A primary surface takes no size.
     Ref<IDirectDrawSurface> s;
-    DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_PRIMARYSURFACE, 8, 8);
+    DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_PRIMARYSURFACE, 8,
+                                  8);
     EXPECT_EQ(dd->CreateSurface(&d, s.Out(), nullptr), DDERR_INVALIDPARAMS);
 }
 
 TEST_F(SurfaceTest, OnlyOnePrimaryLivesAtATime) {
     Ref<IDirectDraw> dd = MakeDirectDraw();
-    Ref<IDirectDrawSurface> first = MakeSurface(dd.Get(), SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
-    Ref<IDirectDrawSurface> second =
-        MakeSurface(dd.Get(), SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE), DDERR_PRIMARYSURFACEALREADYEXISTS);
+    Ref<IDirectDrawSurface> first = MakeSurface(dd.Get(),
+                                                SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
+    Ref<IDirectDrawSurface> second = MakeSurface(dd.Get(),
+                                                 SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE),
+                                                 DDERR_PRIMARYSURFACEALREADYEXISTS);
     first.Reset();
     second = MakeSurface(dd.Get(), SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
     DDSURFACEDESC locked = SurfaceDesc(0, 0);
-    EXPECT_EQ(second->Lock(nullptr, &locked, 0, nullptr), DDERR_CANTLOCKSURFACE) << "the screen is not locked";
+    EXPECT_EQ(second->Lock(nullptr, &locked, 0, nullptr), DDERR_CANTLOCKSURFACE)
+        << "the screen is not locked";
 }
 
 TEST_F(SurfaceTest, LockGivesThePixelsToOneHolderAtATime) {
@@ -152,7 +160,8 @@ TEST_F(SurfaceTest, AZBufferOfTheSameSizeAttachesOnce) {
     Ref<IDirectDrawSurface> small = MakeZBuffer(dd.Get(), 8, 8);
     Ref<IDirectDrawSurface> z = MakeZBuffer(dd.Get(), 16, 16, 24);
     EXPECT_EQ(target->AddAttachedSurface(small.Get()), DDERR_CANNOTATTACHSURFACE);
-    EXPECT_EQ(target->AddAttachedSurface(other.Get()), DDERR_CANNOTATTACHSURFACE) << "not a Z-buffer";
+    EXPECT_EQ(target->AddAttachedSurface(other.Get()), DDERR_CANNOTATTACHSURFACE)
+        << "not a Z-buffer";
     EXPECT_EQ(target->AddAttachedSurface(z.Get()), DD_OK);
     EXPECT_EQ(target->AddAttachedSurface(z.Get()), DDERR_SURFACEALREADYATTACHED);
     EXPECT_EQ(other->AddAttachedSurface(z.Get()), DDERR_SURFACEALREADYATTACHED);
@@ -186,10 +195,13 @@ TEST_F(SurfaceTest, RestoreBringsBackZeroedMemory) {
 TEST_F(SurfaceTest, PalettesHoldTheirEntriesAndSizes) {
     Ref<IDirectDraw> dd = MakeDirectDraw();
     PALETTEENTRY entries[256];
-    for (int i = 0; i < 256; ++i) entries[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0x40};
+    for (int i = 0; i < 256; ++i)
+        entries[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0x40};
     Ref<IDirectDrawPalette> p8, p4, blank;
-    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, p8.Out(), nullptr), DD_OK);
-    ASSERT_EQ(dd->CreatePalette(DDPCAPS_4BIT | DDPCAPS_INITIALIZE, entries, p4.Out(), nullptr), DD_OK);
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, p8.Out(), nullptr),
+              DD_OK);
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_4BIT | DDPCAPS_INITIALIZE, entries, p4.Out(), nullptr),
+              DD_OK);
     ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT, nullptr, blank.Out(), nullptr), DD_OK);
     PALETTEENTRY got[256];
     ASSERT_EQ(p8->GetEntries(0, 0, 256, got), DD_OK);

@@ -1,10 +1,10 @@
 // Which pixels a triangle covers: pixel centres at whole coordinates, the top-left rule for
 // centres exactly on an edge, and neighbouring triangles that share an edge never both drawing a
 // pixel of it (the additive blend here makes a double hit show as 2).
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "Canvas.h"
 
@@ -35,8 +35,10 @@ TEST_P(FillRule, PixelAlignedSquareSplitsTwentyFiveAsFifteenAndTen) {
         TLVertex b[3] = {Vertex(x0, y0, 0.5f, 1, kSecond), Vertex(x1, y1, 0.5f, 1, kSecond),
                          Vertex(x0, y1, 0.5f, 1, kSecond)};
         if (sc.reversed) std::swap(a[1], a[2]), std::swap(b[1], b[2]);
-        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, a, 3, GetParam());
-        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, b, 3, GetParam());
+        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, a, 3,
+                              GetParam());
+        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleList, b, 3,
+                              GetParam());
 
         int first = 0, second = 0, inside = 0, outsideHits = 0, doubles = 0;
         for (int y = 0; y < canvas.height(); ++y)
@@ -46,8 +48,10 @@ TEST_P(FillRule, PixelAlignedSquareSplitsTwentyFiveAsFifteenAndTen) {
                 first += (c >> 16) == 1;
                 second += ((c >> 8) & 0xFF) == 1;
                 doubles += (c >> 16) > 1 || ((c >> 8) & 0xFF) > 1 || ((c >> 16) && (c & 0xFF00));
-                if (in) inside += c != 0;
-                else outsideHits += c != 0;
+                if (in)
+                    inside += c != 0;
+                else
+                    outsideHits += c != 0;
             }
         SCOPED_TRACE(testing::Message() << "square at " << sc.x << "," << sc.y);
         EXPECT_EQ(first, 15);
@@ -88,7 +92,8 @@ TEST_P(FillRule, FanDrawsEveryInnerPixelExactlyOnce) {
                                   static_cast<float>(cy + r * std::sin(ang)), 0.5f, 1, kFirst));
         }
         // A fan from the first ring vertex covers the convex ring.
-        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, ring.data(), n, GetParam());
+        runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, ring.data(), n,
+                              GetParam());
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const uint32_t hits = canvas.Rgb(x, y) >> 16;
@@ -120,7 +125,8 @@ TEST_P(FillRule, NeighbouringQuadsShareEdgesWithoutGapsOrOverlap) {
                                 Vertex(gx[r][c + 1], gy[r][c + 1], 0.5f, 1, kFirst),
                                 Vertex(gx[r + 1][c + 1], gy[r + 1][c + 1], 0.5f, 1, kFirst),
                                 Vertex(gx[r + 1][c], gy[r + 1][c], 0.5f, 1, kFirst)};
-            runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, quad, 4, GetParam());
+            runtime::raster::Draw(canvas.target(), Additive(), Primitive::TriangleFan, quad, 4,
+                                  GetParam());
         }
     const float right = left + kCols * step, bottom = top + kRows * step;
     for (int y = 0; y < canvas.height(); ++y)
@@ -134,7 +140,7 @@ TEST_P(FillRule, StripAndListCoverTheSamePixelsAsTheFan) {
     // A hexagon drawn three ways: the coverage must be identical.
     auto v = [](float x, float y) { return Vertex(x, y, 0.5f, 1, kFirst); };
     const TLVertex fan[6] = {v(10.5f, 4.25f), v(30.75f, 6.5f), v(40.1f, 20.3f),
-                             v(28.6f, 38.9f), v(9.2f, 36.0f), v(3.7f, 19.4f)};
+                             v(28.6f, 38.9f), v(9.2f, 36.0f),  v(3.7f, 19.4f)};
     const TLVertex list[12] = {fan[0], fan[1], fan[2], fan[0], fan[2], fan[3],
                                fan[0], fan[3], fan[4], fan[0], fan[4], fan[5]};
     const TLVertex strip[6] = {fan[0], fan[1], fan[5], fan[2], fan[4], fan[3]};

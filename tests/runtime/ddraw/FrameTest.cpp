@@ -70,7 +70,8 @@ TEST_P(FrameTest, MmxDrawsTheScalarDevicesPixels) {
 
 TEST_P(FrameTest, RampDeviceDrawsAsRgb) {
     TestWindow window(0, 0, 640, 480);
-    EXPECT_EQ(DrawFrame(IID_IDirect3DRampDevice, window), DrawFrame(IID_IDirect3DRGBDevice, window));
+    EXPECT_EQ(DrawFrame(IID_IDirect3DRampDevice, window),
+              DrawFrame(IID_IDirect3DRGBDevice, window));
 }
 
 TEST_P(FrameTest, PresentedPictureIsTheBackBuffer) {
@@ -91,8 +92,11 @@ TEST_P(FrameTest, PresentedPictureIsTheBackBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopDepths, FrameTest,
-                         ::testing::Values(FrameCase{32}, FrameCase{16}, FrameCase{24}, FrameCase{8}),
-                         [](const auto& info) { return std::to_string(info.param.screenBits) + "bit"; });
+                         ::testing::Values(FrameCase{32}, FrameCase{16}, FrameCase{24},
+                                           FrameCase{8}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.screenBits) + "bit";
+                         });
 
 }  // namespace
 }  // namespace rt

@@ -1,10 +1,10 @@
 // The vector paths must draw exactly what the scalar reference draws: random fans whose edges
 // graze pixel centres, under random render states, into every target format.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Canvas.h"
 
@@ -40,8 +40,8 @@ public:
 
     // A coordinate on or within 1/16 pixel of a pixel centre.
     float NearCentre(int lo, int hi) {
-        static const float offsets[] = {0.0f, 1 / 16.0f, -1 / 16.0f, 1 / 32.0f, -1 / 32.0f, 1 / 64.0f, -1 / 64.0f,
-                                        0.5f / 256, -0.5f / 256};
+        static const float offsets[] = {0.0f,      1 / 16.0f,  -1 / 16.0f, 1 / 32.0f,  -1 / 32.0f,
+                                        1 / 64.0f, -1 / 64.0f, 0.5f / 256, -0.5f / 256};
         float v = static_cast<float>(Int(lo, hi)) + offsets[Int(0, 8)];
         if (Coin(20)) v += Real(-1 / 16.0f, 1 / 16.0f);
         return v;
@@ -56,15 +56,20 @@ public:
         s.alphaBlend = Coin(60);
         s.srcBlend = static_cast<runtime::raster::Blend>(Int(1, 13));
         s.destBlend = static_cast<runtime::raster::Blend>(Int(1, 13));
-        if (Coin(30)) s.srcBlend = runtime::raster::Blend::SrcAlpha, s.destBlend = runtime::raster::Blend::InvSrcAlpha;
+        if (Coin(30))
+            s.srcBlend = runtime::raster::Blend::SrcAlpha,
+            s.destBlend = runtime::raster::Blend::InvSrcAlpha;
         s.shade = Coin(20) ? runtime::raster::Shade::Flat : runtime::raster::Shade::Gouraud;
         s.textureBlend = static_cast<runtime::raster::TextureBlend>(Int(1, 8));
         s.filter = Coin(25) ? runtime::raster::Filter::Linear : runtime::raster::Filter::Nearest;
         s.perspective = Coin(80);
-        s.addressU = Coin(70) ? runtime::raster::Address::Wrap : static_cast<runtime::raster::Address>(Int(1, 3));
-        s.addressV = Coin(70) ? runtime::raster::Address::Wrap : static_cast<runtime::raster::Address>(Int(1, 3));
+        s.addressU = Coin(70) ? runtime::raster::Address::Wrap
+                              : static_cast<runtime::raster::Address>(Int(1, 3));
+        s.addressV = Coin(70) ? runtime::raster::Address::Wrap
+                              : static_cast<runtime::raster::Address>(Int(1, 3));
         s.specular = Coin(30);
-        const runtime::raster::Texture* choices[] = {nullptr, &tex.opaque, &tex.alpha, &tex.odd, &tex.opaque};
+        const runtime::raster::Texture* choices[] = {nullptr, &tex.opaque, &tex.alpha, &tex.odd,
+                                                     &tex.opaque};
         s.texture = choices[Int(0, 4)];
         return s;
     }
@@ -101,11 +106,13 @@ struct FormatCase {
 
 std::vector<FormatCase> Formats(const uint32_t* palette, const uint8_t* inverse) {
     PixelFormat bgr;
-    bgr.bitsPerPixel = 32, bgr.rMask = 0xFF, bgr.gMask = 0xFF00, bgr.bMask = 0xFF0000, bgr.aMask = 0;
+    bgr.bitsPerPixel = 32, bgr.rMask = 0xFF, bgr.gMask = 0xFF00, bgr.bMask = 0xFF0000,
+    bgr.aMask = 0;
     PixelFormat p8;
     p8.bitsPerPixel = 8, p8.palette = palette, p8.inverse = inverse;
-    return {{"argb32", Argb32(true)}, {"xrgb32", Argb32(false)}, {"rgb565", Rgb565()}, {"rgb555", Rgb555()},
-            {"rgb24", Rgb24()},       {"bgr32", bgr},            {"palette8", p8}};
+    return {{"argb32", Argb32(true)}, {"xrgb32", Argb32(false)}, {"rgb565", Rgb565()},
+            {"rgb555", Rgb555()},     {"rgb24", Rgb24()},        {"bgr32", bgr},
+            {"palette8", p8}};
 }
 
 void Randomise(Canvas& c, uint32_t seed) {
@@ -113,8 +120,10 @@ void Randomise(Canvas& c, uint32_t seed) {
     runtime::raster::Target& t = c.target();
     const int bytes = t.format.bitsPerPixel / 8;
     for (int y = 0; y < t.height; ++y) {
-        for (int x = 0; x < t.width * bytes; ++x) t.color[y * t.pitch + x] = static_cast<uint8_t>(rng());
-        for (int x = 0; x < t.width; ++x) t.z[y * (t.zPitch / 2) + x] = static_cast<uint16_t>(rng());
+        for (int x = 0; x < t.width * bytes; ++x)
+            t.color[y * t.pitch + x] = static_cast<uint8_t>(rng());
+        for (int x = 0; x < t.width; ++x)
+            t.z[y * (t.zPitch / 2) + x] = static_cast<uint16_t>(rng());
     }
 }
 
@@ -143,16 +152,21 @@ void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texR
         Randomise(before, seed + round);
         for (int f = 0; f < 12; ++f) {
             sc.Fan(fan, size, spread);
-            const Primitive prim = sc.Coin(70) ? Primitive::TriangleFan : (sc.Coin(50) ? Primitive::TriangleStrip : Primitive::TriangleList);
+            const Primitive prim = sc.Coin(70) ? Primitive::TriangleFan
+                                               : (sc.Coin(50) ? Primitive::TriangleStrip
+                                                              : Primitive::TriangleList);
             for (size_t i = 0; i < canvases.size(); ++i)
-                runtime::raster::Draw(canvases[i]->target(), state, prim, fan.data(), static_cast<int>(fan.size()), kAllPaths[i]);
+                runtime::raster::Draw(canvases[i]->target(), state, prim, fan.data(),
+                                      static_cast<int>(fan.size()), kAllPaths[i]);
         }
         for (size_t i = 1; i < canvases.size(); ++i) {
             ASSERT_TRUE(canvases[i]->SameAs(*canvases[0]))
-                << PathName(kAllPaths[i]) << " differs from Scalar in round " << round << " (" << fc.name
-                << ", texture " << (state.texture ? state.texture->width : 0) << ", blend " << state.alphaBlend
-                << " " << static_cast<int>(state.srcBlend) << "/" << static_cast<int>(state.destBlend) << ", tex mode "
-                << static_cast<int>(state.textureBlend) << ") at " << canvases[i]->FirstDifference(*canvases[0]);
+                << PathName(kAllPaths[i]) << " differs from Scalar in round " << round << " ("
+                << fc.name << ", texture " << (state.texture ? state.texture->width : 0)
+                << ", blend " << state.alphaBlend << " " << static_cast<int>(state.srcBlend) << "/"
+                << static_cast<int>(state.destBlend) << ", tex mode "
+                << static_cast<int>(state.textureBlend) << ") at "
+                << canvases[i]->FirstDifference(*canvases[0]);
             ASSERT_TRUE(canvases[i]->FenceIntact());
         }
         drewSomething += !canvases[0]->SameAs(before);
@@ -178,12 +192,14 @@ TEST(PathAgreement, TextureCoordinatesBeyondInt) { CompareAllPaths(32, 32, 150, 
 
 TEST(PathAgreement, SimdIsTheBestVectorPath) {
     Canvas a(32, 32), b(32, 32);
-    const TLVertex fan[4] = {Vertex(1.5f, 2.25f, 0.1f, 1, 0xFF102030), Vertex(30.1f, 3, 0.9f, 0.5f, 0xFF405060),
-                             Vertex(28, 31.7f, 0.5f, 0.25f, 0xFFFFFFFF), Vertex(2, 29, 0.3f, 1, 0xFF000000)};
+    const TLVertex fan[4] = {
+        Vertex(1.5f, 2.25f, 0.1f, 1, 0xFF102030), Vertex(30.1f, 3, 0.9f, 0.5f, 0xFF405060),
+        Vertex(28, 31.7f, 0.5f, 0.25f, 0xFFFFFFFF), Vertex(2, 29, 0.3f, 1, 0xFF000000)};
     runtime::raster::RenderState s;
     s.cull = runtime::raster::Cull::None;
     runtime::raster::Draw(a.target(), s, Primitive::TriangleFan, fan, 4, Path::Simd);
-    runtime::raster::Draw(b.target(), s, Primitive::TriangleFan, fan, 4, runtime::raster::HasAvx2() ? Path::Avx2 : Path::Sse2);
+    runtime::raster::Draw(b.target(), s, Primitive::TriangleFan, fan, 4,
+                          runtime::raster::HasAvx2() ? Path::Avx2 : Path::Sse2);
     EXPECT_TRUE(a.SameAs(b));
 }
 

@@ -45,7 +45,8 @@ TEST_F(DeviceTest, EnumeratesTheSoftwareDevicesWithTheirModels) {
     }
 }
 
-HRESULT CALLBACK StopAfterFirst(GUID*, LPSTR, LPSTR, LPD3DDEVICEDESC, LPD3DDEVICEDESC, LPVOID context) {
+HRESULT CALLBACK StopAfterFirst(GUID*, LPSTR, LPSTR, LPD3DDEVICEDESC, LPD3DDEVICEDESC,
+                                LPVOID context) {
     ++*static_cast<int*>(context);
     return D3DENUMRET_CANCEL;
 }
@@ -62,7 +63,8 @@ TEST_F(DeviceTest, CreatesEachSoftwareDeviceOnA3DDeviceSurfaceOnly) {
     Ref<IDirectDraw> dd = MakeDirectDraw();
     Ref<IDirect3D2> d3d = Direct3D(dd.Get());
     Ref<IDirectDrawSurface> target = MakeTarget(dd.Get(), 32, 32);
-    for (const GUID* guid : {&IID_IDirect3DRampDevice, &IID_IDirect3DRGBDevice, &IID_IDirect3DMMXDevice}) {
+    for (const GUID* guid :
+         {&IID_IDirect3DRampDevice, &IID_IDirect3DRGBDevice, &IID_IDirect3DMMXDevice}) {
         Ref<IDirect3DDevice2> device;
         EXPECT_EQ(d3d->CreateDevice(*guid, target.Get(), device.Out()), D3D_OK);
         Ref<IDirectDrawSurface> rt;
@@ -73,8 +75,10 @@ TEST_F(DeviceTest, CreatesEachSoftwareDeviceOnA3DDeviceSurfaceOnly) {
     EXPECT_EQ(d3d->CreateDevice(IID_IDirect3D2, target.Get(), none.Out()), D3DERR_INVALID_DEVICE);
     EXPECT_FALSE(none);
     Ref<IDirectDrawSurface> plain = MakeSurface(
-        dd.Get(), SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 32, 32));
-    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, plain.Get(), none.Out()), DDERR_INVALIDCAPS);
+        dd.Get(),
+        SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 32, 32));
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, plain.Get(), none.Out()),
+              DDERR_INVALIDCAPS);
 }
 
 TEST_F(DeviceTest, StartsWithTheDocumentedDefaults) {
@@ -152,7 +156,8 @@ TEST_F(DeviceTest, MaterialLightStateTakesLiveHandlesOnly) {
     EXPECT_EQ(s.device->GetLightState(D3DLIGHTSTATE_MATERIAL, &got), D3D_OK);
     EXPECT_EQ(got, s.hBackground);
     EXPECT_EQ(s.device->SetLightState(D3DLIGHTSTATE_MATERIAL, 0), D3D_OK);
-    EXPECT_EQ(s.device->SetLightState(D3DLIGHTSTATE_MATERIAL, s.hBackground + 1000), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(s.device->SetLightState(D3DLIGHTSTATE_MATERIAL, s.hBackground + 1000),
+              DDERR_INVALIDPARAMS);
     EXPECT_EQ(s.device->SetLightState(static_cast<D3DLIGHTSTATETYPE>(0), 0), DDERR_INVALIDPARAMS);
     // A released material's handle is no longer taken.
     D3DMATERIALHANDLE old = s.hBackground;
@@ -181,8 +186,10 @@ TEST_F(DeviceTest, DrawingNeedsACurrentViewportAndTriangles) {
     BuildDrawSetup(s, 16, 16);
     std::vector<D3DTLVERTEX> q = Quad(0, 0, 16, 16, 0.5f, 0xFFFFFFFF);
     ASSERT_EQ(s.device->BeginScene(), D3D_OK);
-    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_LINELIST, D3DVT_TLVERTEX, q.data(), 4, 0), DDERR_UNSUPPORTED);
-    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_VERTEX, q.data(), 4, 0), DDERR_UNSUPPORTED);
+    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_LINELIST, D3DVT_TLVERTEX, q.data(), 4, 0),
+              DDERR_UNSUPPORTED);
+    EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_VERTEX, q.data(), 4, 0),
+              DDERR_UNSUPPORTED);
     ASSERT_EQ(s.device->DeleteViewport(s.viewport.Get()), D3D_OK);
     EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
               D3DERR_NOCURRENTVIEWPORT);
@@ -206,11 +213,13 @@ TEST_F(DeviceTest, ListsStripsAndFansCoverTheSameQuad) {
                           Case{D3DPT_TRIANGLESTRIP, &strip}}) {
         SCOPED_TRACE(c.type);
         ASSERT_EQ(s.viewport->Clear(1, std::vector<D3DRECT>{{0, 0, 8, 8}}.data(),
-                                    D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER), D3D_OK);
+                                    D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER),
+                  D3D_OK);
         ASSERT_EQ(s.device->BeginScene(), D3D_OK);
         auto verts = *c.vertices;
         ASSERT_EQ(s.device->DrawPrimitive(c.type, D3DVT_TLVERTEX, verts.data(),
-                                          static_cast<DWORD>(verts.size()), 0), D3D_OK);
+                                          static_cast<DWORD>(verts.size()), 0),
+                  D3D_OK);
         ASSERT_EQ(s.device->EndScene(), D3D_OK);
         int covered = 0;
         for (int y = 0; y < 8; ++y) {
