@@ -69,7 +69,8 @@ void ForEachFan(const TextureAssignment& owner, int texture, Draw&& draw) {
         if (owner.row[j] != texture) continue;
         for (int k = 0; k < kFloorSize - 1; k++)
             draw(FanRef{
-                4, {{kFloor, j, k}, {kFloor, j, k + 1}, {kFloor, j + 1, k + 1}, {kFloor, j + 1, k}}});
+                4,
+                {{kFloor, j, k}, {kFloor, j, k + 1}, {kFloor, j + 1, k + 1}, {kFloor, j + 1, k}}});
     }
 }
 

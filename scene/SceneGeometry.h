@@ -47,6 +47,6 @@ inline constexpr ViewPreset kViewPreset = {
 constexpr int kStartView = kViews - 1;
 
 inline constexpr const char* kPhotographNames[kViews] = {"Quib1.bmp", "Quib2.bmp", "Quib3.bmp",
-                                                        "Quib4.bmp"};
+                                                         "Quib4.bmp"};
 
 }  // namespace scene

@@ -1,10 +1,10 @@
 // The GDI paths that run per frame or per texture load: SetDIBitsToDevice of a full-HD back
 // buffer into a window's pixels (same format, and converting), and BitBlt of a 512x512
 // photograph into 8-bit and 16-bit texture surfaces.
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include <quibddi.h>
 #include <windows.h>
@@ -16,7 +16,8 @@ struct Info {
     DWORD masks[3] = {};
 };
 
-Info MakeInfo(int w, int h, int bpp, bool topDown, std::uint32_t r = 0, std::uint32_t g = 0, std::uint32_t b = 0) {
+Info MakeInfo(int w, int h, int bpp, bool topDown, std::uint32_t r = 0, std::uint32_t g = 0,
+              std::uint32_t b = 0) {
     Info info;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biWidth = w;
@@ -66,7 +67,8 @@ private:
     HDC dc_;
 };
 
-void SetDIBitsFullHd(benchmark::State& state, int srcBpp, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+void SetDIBitsFullHd(benchmark::State& state, int srcBpp, std::uint32_t r, std::uint32_t g,
+                     std::uint32_t b) {
     const int w = 1920, h = 1080;
     std::vector<std::uint8_t> back(static_cast<std::size_t>(w) * h * (srcBpp / 8), 0x5A);
     Info info = MakeInfo(w, h, srcBpp, true, r, g, b);
@@ -79,7 +81,9 @@ void SetDIBitsFullHd(benchmark::State& state, int srcBpp, std::uint32_t r, std::
     state.SetItemsProcessed(state.iterations() * w * h);
 }
 
-void BM_SetDIBitsToDevice_1080p_Same32(benchmark::State& state) { SetDIBitsFullHd(state, 32, 0, 0, 0); }
+void BM_SetDIBitsToDevice_1080p_Same32(benchmark::State& state) {
+    SetDIBitsFullHd(state, 32, 0, 0, 0);
+}
 void BM_SetDIBitsToDevice_1080p_565To32(benchmark::State& state) {
     SetDIBitsFullHd(state, 16, 0xF800, 0x7E0, 0x1F);
 }
@@ -91,7 +95,8 @@ void TextureBlit(benchmark::State& state, int bpp, bool freshPalette) {
     const int n = 512;
     Info info = MakeInfo(n, n, 24, false);
     void* bits = nullptr;
-    HBITMAP photo = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP photo = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0);
     FillPhoto(static_cast<std::uint8_t*>(bits), n, n, n * 3);
     HDC mem = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(mem, photo);

@@ -9,7 +9,8 @@
 namespace rasterbench {
 
 struct Buffers {
-    Buffers(int width, int height) : color(static_cast<size_t>(width) * height), depth(color.size()) {
+    Buffers(int width, int height)
+        : color(static_cast<size_t>(width) * height), depth(color.size()) {
         target.color = reinterpret_cast<uint8_t*>(color.data());
         target.pitch = width * 4;
         target.width = width;
@@ -19,7 +20,8 @@ struct Buffers {
         target.format.aMask = 0;
         target.z = depth.data();
         target.zPitch = width * 2;
-        target.clipLeft = 0, target.clipTop = 0, target.clipRight = width, target.clipBottom = height;
+        target.clipLeft = 0, target.clipTop = 0, target.clipRight = width,
+        target.clipBottom = height;
     }
     std::vector<uint32_t> color;
     std::vector<uint16_t> depth;

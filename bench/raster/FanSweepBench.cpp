@@ -1,8 +1,8 @@
 // One fan of 1 to 4096 pixels, drawn with the viewer's render states: the time per fan at the
 // small end is set-up, the pixel rate at the large end is fill.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "Buffers.h"
 #include "SceneFans.h"
@@ -26,7 +26,8 @@ void FanSize(benchmark::State& state, runtime::raster::Path path) {
     // Fans spread over the target at whole-pixel positions, as the viewer's vertices are.
     std::vector<Fan> fans(kFans);
     for (int i = 0; i < kFans; ++i) {
-        const float x = static_cast<float>((i * 37) % (640 - w)), y = static_cast<float>((i * 53) % (480 - h));
+        const float x = static_cast<float>((i * 37) % (640 - w)),
+                    y = static_cast<float>((i * 53) % (480 - h));
         const float corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
         fans[i].count = 4;
         for (int c = 0; c < 4; ++c) {
@@ -42,7 +43,9 @@ void FanSize(benchmark::State& state, runtime::raster::Path path) {
         }
     }
     for (auto _ : state) {
-        for (const Fan& f : fans) runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count, path);
+        for (const Fan& f : fans)
+            runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v,
+                                  f.count, path);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kFans * pixels);

@@ -1,10 +1,10 @@
 // The viewer's frame at the rasterizer's level: clear, the 1961 fans from the starting camera,
 // and one copy of the picture (as the Blt to the window makes). Floor is what any frame costs at
 // least: clearing both buffers and copying the colour once.
-#include <benchmark/benchmark.h>
-
 #include <cstring>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "Buffers.h"
 #include "SceneFans.h"
@@ -21,7 +21,9 @@ void Frame(benchmark::State& state, int width, int height, runtime::raster::Path
     const runtime::raster::RenderState rs = SceneState(&texture.tex);
     for (auto _ : state) {
         runtime::raster::Clear(b.target, {0, 0, width, height}, 0xFFFFFFFF, true, 1.0f, true);
-        for (const Fan& f : fans) runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count, path);
+        for (const Fan& f : fans)
+            runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v,
+                                  f.count, path);
         std::memcpy(window.data(), b.color.data(), b.color.size() * 4);
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
@@ -42,19 +44,21 @@ void Floor(benchmark::State& state, int width, int height) {
 }
 
 const bool registered = [] {
-    const struct {
-        int w, h;
-    } sizes[] = {{640, 480}, {1920, 1080}};
+    const struct { int w, h; } sizes[] = {{640, 480}, {1920, 1080}};
     const struct {
         const char* name;
         runtime::raster::Path path;
-    } paths[] = {{"Simd", runtime::raster::Path::Simd}, {"Sse2", runtime::raster::Path::Sse2}, {"Scalar", runtime::raster::Path::Scalar}};
+    } paths[] = {{"Simd", runtime::raster::Path::Simd},
+                 {"Sse2", runtime::raster::Path::Sse2},
+                 {"Scalar", runtime::raster::Path::Scalar}};
     for (const auto& s : sizes) {
         const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
         for (const auto& p : paths)
-            benchmark::RegisterBenchmark(("RasterFrame/" + size + "/" + p.name).c_str(), Frame, s.w, s.h, p.path)
+            benchmark::RegisterBenchmark(("RasterFrame/" + size + "/" + p.name).c_str(), Frame, s.w,
+                                         s.h, p.path)
                 ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Floor/" + size).c_str(), Floor, s.w, s.h)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Floor/" + size).c_str(), Floor, s.w, s.h)
+            ->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();

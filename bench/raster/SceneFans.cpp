@@ -13,8 +13,8 @@ std::vector<Fan> BuildSceneFans(int width, int height) {
         fan.texture = f.texture;
         for (int i = 0; i < f.count; ++i) {
             const scene::Vertex& s = f.v[i];
-            fan.v[i] = runtime::raster::TLVertex{s.sx, s.sy, s.sz, s.rhw, scene::kVertexColor,
-                                        scene::kVertexSpecular, s.tu, s.tv};
+            fan.v[i] = runtime::raster::TLVertex{
+                s.sx, s.sy, s.sz, s.rhw, scene::kVertexColor, scene::kVertexSpecular, s.tu, s.tv};
         }
         fans.push_back(fan);
     }

@@ -57,15 +57,21 @@ void Floor(benchmark::State& state, int width, int height) {
     }
 }
 
-BENCHMARK_CAPTURE(Frame, 640x480/MMX, IID_IDirect3DMMXDevice, 640, 480)
-    ->Name("Frame/640x480/MMX")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frame, 640x480/RGB, IID_IDirect3DRGBDevice, 640, 480)
-    ->Name("Frame/640x480/RGB")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frame, 1920x1080/MMX, IID_IDirect3DMMXDevice, 1920, 1080)
-    ->Name("Frame/1920x1080/MMX")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frame, 1920x1080/RGB, IID_IDirect3DRGBDevice, 1920, 1080)
-    ->Name("Frame/1920x1080/RGB")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, 640x480 / MMX, IID_IDirect3DMMXDevice, 640, 480)
+    ->Name("Frame/640x480/MMX")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, 640x480 / RGB, IID_IDirect3DRGBDevice, 640, 480)
+    ->Name("Frame/640x480/RGB")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, 1920x1080 / MMX, IID_IDirect3DMMXDevice, 1920, 1080)
+    ->Name("Frame/1920x1080/MMX")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, 1920x1080 / RGB, IID_IDirect3DRGBDevice, 1920, 1080)
+    ->Name("Frame/1920x1080/RGB")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Floor, 640x480, 640, 480)->Name("Floor/640x480")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor, 1920x1080, 1920, 1080)->Name("Floor/1920x1080")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, 1920x1080, 1920, 1080)
+    ->Name("Floor/1920x1080")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,30 +1,29 @@
 // The viewer's costs: a whole headless run to its first presented frame, one renderer set-up as
 // after a resize, and one frame with its presentation, on the real runtime in this process.
-#include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "direct3z/Direct3z.h"
+#include <benchmark/benchmark.h>
+
+#include <quibtest.h>
+
 #include "app/Viewer.h"
 #include "app/ViewerDlg.h"
 #include "backend/headless/HeadlessBackend.h"
-#include <quibtest.h>
+#include "direct3z/Direct3z.h"
 
 extern char** environ;
 
 namespace {
 
 // The headless program from its start to its first frame, and its exit.
-void Startup(benchmark::State& state)
-{
+void Startup(benchmark::State& state) {
     const std::string script = "/tmp/quib-bench-startup.txt";
     std::ofstream(script) << "frames 1\n";
     std::string program = QUIB_HEADLESS;
@@ -109,8 +108,7 @@ private:
 
 // One set-up as the first frame after a resize runs it: new rendering-layer state, window
 // objects, devices, scene frames, viewport, the four photographs loaded again, the background.
-void Setup(benchmark::State& state)
-{
+void Setup(benchmark::State& state) {
     Viewer viewer(640, 480);
     if (!viewer.ok()) {
         state.SkipWithError("no renderer");
@@ -121,8 +119,7 @@ void Setup(benchmark::State& state)
     for (auto _ : state) {
         // What the size handler does, outside the measurement.
         state.PauseTiming();
-        for (Texture& t : dlg.m_tex)
-            t.Release();
+        for (Texture& t : dlg.m_tex) t.Release();
         D3ZResizeWindow(viewer.hWnd(), 640, 480);
         dlg.m_bNeedSetup = 1;
         state.ResumeTiming();
@@ -131,8 +128,7 @@ void Setup(benchmark::State& state)
 }
 BENCHMARK(Setup)->Name("Setup/640x480")->Unit(benchmark::kMillisecond);
 
-void Frame(benchmark::State& state, int width, int height)
-{
+void Frame(benchmark::State& state, int width, int height) {
     Viewer viewer(width, height);
     if (!viewer.ok()) {
         state.SkipWithError("no renderer");
@@ -140,10 +136,11 @@ void Frame(benchmark::State& state, int width, int height)
     }
     CViewerDlg& dlg = viewer.dlg();
     Viewer::Quiet quiet;
-    for (auto _ : state)
-        dlg.RenderFrame();
+    for (auto _ : state) dlg.RenderFrame();
 }
-BENCHMARK_CAPTURE(Frame, 640x480, 640, 480)->Name("RenderFrame/640x480")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frame, 640x480, 640, 480)
+    ->Name("RenderFrame/640x480")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Frame, 1920x1080, 1920, 1080)
     ->Name("RenderFrame/1920x1080")
     ->Unit(benchmark::kMicrosecond);

@@ -56,9 +56,10 @@ HRESULT Device::Create(DirectDraw* owner, Surface* target, const DeviceEntry& en
     rs[D3DRENDERSTATE_ZFUNC] = D3DCMP_LESSEQUAL;
     rs[D3DRENDERSTATE_ALPHAFUNC] = D3DCMP_ALWAYS;
     rs[D3DRENDERSTATE_SUBPIXEL] = TRUE;
-    device->lightStates_[D3DLIGHTSTATE_COLORMODEL] = entry.hardware
-        ? ((entry.hardwareDesc.dcmColorModel & D3DCOLOR_RGB) ? D3DCOLOR_RGB : D3DCOLOR_MONO)
-        : entry.softwareDesc.dcmColorModel;
+    device->lightStates_[D3DLIGHTSTATE_COLORMODEL] =
+        entry.hardware
+            ? ((entry.hardwareDesc.dcmColorModel & D3DCOLOR_RGB) ? D3DCOLOR_RGB : D3DCOLOR_MONO)
+            : entry.softwareDesc.dcmColorModel;
     device->UpdateRasterState();
     *out = device;
     return D3D_OK;

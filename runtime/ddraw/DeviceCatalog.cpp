@@ -65,7 +65,10 @@ DeviceEntry Software(const GUID& guid, const char* name, const char* description
 
 // Hardware devices take the identifier {4C414851-00nn-4954-...}: "QHAL" and their index.
 GUID HardwareGuid(std::size_t index) {
-    GUID g{0x4C414851, static_cast<WORD>(index), 0x4954, {0x9A, 0x51, 0x55, 0x49, 0x42, 0x48, 0x41, 0x4C}};
+    GUID g{0x4C414851,
+           static_cast<WORD>(index),
+           0x4954,
+           {0x9A, 0x51, 0x55, 0x49, 0x42, 0x48, 0x41, 0x4C}};
     return g;
 }
 

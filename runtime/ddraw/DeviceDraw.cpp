@@ -57,7 +57,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
     // The texture is looked up now: one released since SetRenderState draws as none.
     raster_.texture = nullptr;
     if (DWORD handle = renderStates_[D3DRENDERSTATE_TEXTUREHANDLE]) {
-        if (Surface* texture = TextureHandles().Find(handle)) raster_.texture = &texture->RasterTexture();
+        if (Surface* texture = TextureHandles().Find(handle))
+            raster_.texture = &texture->RasterTexture();
     }
     raster::Draw(t, raster_, shape, static_cast<const raster::TLVertex*>(vertices),
                  static_cast<int>(count), entry_.path);

@@ -30,8 +30,8 @@ void FillCaps(DDCAPS& caps, bool driver) {
         caps.ddsCaps.dwCaps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
         std::uint64_t budget = VideoMemoryBudget(), used = VideoMemoryUsed();
         caps.dwVidMemTotal = static_cast<DWORD>(std::min<std::uint64_t>(budget, 0xFFFFFFFFu));
-        caps.dwVidMemFree =
-            static_cast<DWORD>(std::min<std::uint64_t>(budget > used ? budget - used : 0, 0xFFFFFFFFu));
+        caps.dwVidMemFree = static_cast<DWORD>(
+            std::min<std::uint64_t>(budget > used ? budget - used : 0, 0xFFFFFFFFu));
         // A reported hardware device makes the driver a 3D, texturing one.
         if (HasHardwareDevice()) {
             caps.dwCaps |= DDCAPS_3D;

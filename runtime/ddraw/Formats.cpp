@@ -42,8 +42,8 @@ const NamedFormat kNamed[] = {
     {"argb8888", Rgb(32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000)},
 };
 
-const char* const kDefaultOrder[] = {"pal8",   "rgb555",   "rgb565",   "rgb24",
-                                     "rgb32",  "argb1555", "argb4444", "argb8888"};
+const char* const kDefaultOrder[] = {"pal8",  "rgb555",   "rgb565",   "rgb24",
+                                     "rgb32", "argb1555", "argb4444", "argb8888"};
 
 constexpr DWORD kKnownFlags = DDPF_ALPHAPIXELS | DDPF_ALPHA | DDPF_FOURCC | DDPF_PALETTEINDEXED4 |
                               DDPF_PALETTEINDEXEDTO8 | DDPF_PALETTEINDEXED8 | DDPF_RGB |
@@ -88,9 +88,9 @@ DDPIXELFORMAT DesktopFormat() {
 
 HRESULT CheckColorFormat(const DDPIXELFORMAT& f) {
     if (f.dwSize != sizeof(DDPIXELFORMAT) || (f.dwFlags & ~kKnownFlags)) return DDERR_INVALIDPARAMS;
-    if (f.dwFlags & (DDPF_FOURCC | DDPF_YUV | DDPF_RGBTOYUV | DDPF_COMPRESSED | DDPF_ZBUFFER |
-                     DDPF_ALPHA | DDPF_PALETTEINDEXEDTO8 | DDPF_PALETTEINDEXED1 |
-                     DDPF_PALETTEINDEXED2)) {
+    if (f.dwFlags &
+        (DDPF_FOURCC | DDPF_YUV | DDPF_RGBTOYUV | DDPF_COMPRESSED | DDPF_ZBUFFER | DDPF_ALPHA |
+         DDPF_PALETTEINDEXEDTO8 | DDPF_PALETTEINDEXED1 | DDPF_PALETTEINDEXED2)) {
         return DDERR_INVALIDPIXELFORMAT;
     }
     if (f.dwFlags & DDPF_PALETTEINDEXED8) {
@@ -114,7 +114,8 @@ HRESULT CheckColorFormat(const DDPIXELFORMAT& f) {
     }
     if (bits < 32 && (all >> bits)) return DDERR_INVALIDPIXELFORMAT;
     // 24-bit pixels are blue, green, red bytes.
-    if (bits == 24 && (f.dwRBitMask != 0xFF0000 || f.dwGBitMask != 0xFF00 || f.dwBBitMask != 0xFF)) {
+    if (bits == 24 &&
+        (f.dwRBitMask != 0xFF0000 || f.dwGBitMask != 0xFF00 || f.dwBBitMask != 0xFF)) {
         return DDERR_INVALIDPIXELFORMAT;
     }
     return DD_OK;

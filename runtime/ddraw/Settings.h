@@ -24,7 +24,7 @@ namespace runtime::ddraw {
 
 struct HardwareDevice {
     std::string name;
-    DWORD colorModels = 0;  // D3DCOLOR_MONO | D3DCOLOR_RGB
+    DWORD colorModels = 0;    // D3DCOLOR_MONO | D3DCOLOR_RGB
     DWORD zBufferDepths = 0;  // DDBD_16 | DDBD_24 | DDBD_32
 };
 

@@ -22,7 +22,8 @@ namespace {
 
 constexpr const char* kIface = "IDirectDrawSurface";
 
-constexpr DWORD kKnownLockFlags = DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_WRITEONLY | DDLOCK_NOSYSLOCK;
+constexpr DWORD kKnownLockFlags = DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_WRITEONLY |
+                                  DDLOCK_NOSYSLOCK;
 
 }  // namespace
 
@@ -69,7 +70,8 @@ HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE surface) {
     if (!surface) return DDERR_INVALIDPARAMS;
     auto* z = dynamic_cast<Surface*>(surface);
     if (!z) return DDERR_INVALIDOBJECT;
-    if (z == this || !z->IsZBuffer() || IsZBuffer() || IsPrimary()) return DDERR_CANNOTATTACHSURFACE;
+    if (z == this || !z->IsZBuffer() || IsZBuffer() || IsPrimary())
+        return DDERR_CANNOTATTACHSURFACE;
     if (zbuffer_ || z->attachedTo_) return DDERR_SURFACEALREADYATTACHED;
     if (z->width_ != width_ || z->height_ != height_) return DDERR_CANNOTATTACHSURFACE;
     z->AddRef();

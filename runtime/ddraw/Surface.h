@@ -8,10 +8,10 @@
 #include <vector>
 
 #include <d3d.h>
+#include <quibddi.h>
 
 #include "ddraw/Formats.h"
 #include "ddraw/PixelAccess.h"
-#include <quibddi.h>
 #include "raster/Raster.h"
 #include "support/ComObject.h"
 
@@ -28,7 +28,6 @@ inline constexpr DWORD kKnownSurfaceCaps =
     DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY |
     DDSCAPS_VISIBLE | DDSCAPS_WRITEONLY | DDSCAPS_ZBUFFER | DDSCAPS_OWNDC | DDSCAPS_MIPMAP |
     DDSCAPS_ALLOCONLOAD | DDSCAPS_LOCALVIDMEM | DDSCAPS_NONLOCALVIDMEM;
-
 
 class Surface final : public IDirectDrawSurface, public IDirect3DTexture2, support::ComObject {
 public:
@@ -99,7 +98,9 @@ private:
     ~Surface() override;
 
     PixelView Pixels() const { return {memory_.get(), pitch_, StoredBits(format_)}; }
-    std::uint8_t* Row(int y) const { return memory_.get() + static_cast<std::ptrdiff_t>(y) * pitch_; }
+    std::uint8_t* Row(int y) const {
+        return memory_.get() + static_cast<std::ptrdiff_t>(y) * pitch_;
+    }
     // The palette the pixels are shown through: the surface's own, else the screen's.
     const PALETTEENTRY* ShownPalette(int& size);
     // The buffer GDI sees for this surface.

@@ -118,7 +118,8 @@ HRESULT Surface::BltBetweenSurfaces(const RECT& dest, Surface& src, const RECT& 
     }
     const raster::PixelFormat srcFormat = src.CurrentRasterFormat(false);
     const raster::PixelFormat dstFormat = CurrentRasterFormat(true);
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(sw)), out(static_cast<std::size_t>(dw));
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(sw)),
+        out(static_cast<std::size_t>(dw));
     for (int y = 0; y < dh; ++y) {
         ReadRowArgb(from, srcFormat, sourceY(y), srect.left, sw, line.data());
         for (int x = 0; x < dw; ++x) out[x] = line[sourceX(x) - srect.left];

@@ -58,7 +58,8 @@ const raster::Texture& Surface::RasterTexture() {
     const PixelView view = Pixels();
     if (view.bits == 4) {
         for (int y = 0; y < height_; ++y) {
-            ReadRowArgb(view, format, y, 0, width_, texels_.data() + static_cast<std::size_t>(y) * width_);
+            ReadRowArgb(view, format, y, 0, width_,
+                        texels_.data() + static_cast<std::size_t>(y) * width_);
         }
     } else {
         raster::ConvertTexels(view.base, pitch_, width_, height_, format, texels_.data(), width_);

@@ -52,8 +52,8 @@ raster::PixelFormat Surface::CurrentRasterFormat(bool forWriting) {
                             : rasterPaletteSource_ != screenPalette_;
     std::uint32_t fresh[256] = {};
     for (int i = 0; i < size && i < 256; ++i) {
-        fresh[i] = (std::uint32_t{entries[i].peRed} << 16) | (std::uint32_t{entries[i].peGreen} << 8) |
-                   entries[i].peBlue;
+        fresh[i] = (std::uint32_t{entries[i].peRed} << 16) |
+                   (std::uint32_t{entries[i].peGreen} << 8) | entries[i].peBlue;
     }
     if (!palette_ && std::memcmp(fresh, rasterPalette_, sizeof(fresh)) != 0) changed = true;
     if (changed) {

@@ -40,8 +40,8 @@ HRESULT Viewport::GetViewport(LPD3DVIEWPORT data) {
 HRESULT Viewport::SetViewport(LPD3DVIEWPORT data) {
     if (HRESULT hr = Injected(kIface, "SetViewport")) return hr;
     if (!data || data->dwSize != sizeof(D3DVIEWPORT) || data->dwWidth == 0 || data->dwHeight == 0 ||
-        data->dwX > 0x7FFFFFFF || data->dwY > 0x7FFFFFFF || data->dwWidth > 0x7FFFFFFF - data->dwX ||
-        data->dwHeight > 0x7FFFFFFF - data->dwY) {
+        data->dwX > 0x7FFFFFFF || data->dwY > 0x7FFFFFFF ||
+        data->dwWidth > 0x7FFFFFFF - data->dwX || data->dwHeight > 0x7FFFFFFF - data->dwY) {
         return DDERR_INVALIDPARAMS;
     }
     data_ = *data;
@@ -66,7 +66,8 @@ HRESULT Viewport::GetBackground(LPD3DMATERIALHANDLE material, LPBOOL valid) {
 
 raster::Rect Viewport::Area() const {
     return {static_cast<int>(data_.dwX), static_cast<int>(data_.dwY),
-            static_cast<int>(data_.dwX + data_.dwWidth), static_cast<int>(data_.dwY + data_.dwHeight)};
+            static_cast<int>(data_.dwX + data_.dwWidth),
+            static_cast<int>(data_.dwY + data_.dwHeight)};
 }
 
 HRESULT Viewport::Clear(DWORD count, LPD3DRECT rects, DWORD flags) {
@@ -91,8 +92,9 @@ HRESULT Viewport::Clear(DWORD count, LPD3DRECT rects, DWORD flags) {
     const raster::Rect area = Area();
     for (DWORD i = 0; i < count; ++i) {
         // Each rectangle is cut to the viewport; the rasterizer cuts it to the target.
-        raster::Rect r{std::max<LONG>(rects[i].x1, area.left), std::max<LONG>(rects[i].y1, area.top),
-                       std::min<LONG>(rects[i].x2, area.right), std::min<LONG>(rects[i].y2, area.bottom)};
+        raster::Rect r{
+            std::max<LONG>(rects[i].x1, area.left), std::max<LONG>(rects[i].y1, area.top),
+            std::min<LONG>(rects[i].x2, area.right), std::min<LONG>(rects[i].y2, area.bottom)};
         if (r.left >= r.right || r.top >= r.bottom) continue;
         raster::Clear(t, r, color, (flags & D3DCLEAR_TARGET) != 0, 1.0f,
                       (flags & D3DCLEAR_ZBUFFER) != 0 && z != nullptr);

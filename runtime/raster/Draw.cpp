@@ -45,11 +45,13 @@ RasterFn Select(Path path) {
 
 // Fills count elements of bytes each with value: the first row by hand, the others by copying
 // it, which runs at memory speed.
-void FillRect(uint8_t* first, std::ptrdiff_t pitch, int rows, int count, int bytes, uint32_t value) {
+void FillRect(uint8_t* first, std::ptrdiff_t pitch, int rows, int count, int bytes,
+              uint32_t value) {
     const std::size_t rowBytes = static_cast<std::size_t>(count) * bytes;
     uint8_t b[4];
     std::memcpy(b, &value, 4);
-    const bool uniform = bytes == 1 || ((bytes < 3 || b[2] == b[0]) && (bytes < 4 || b[3] == b[0]) && b[1] == b[0]);
+    const bool uniform = bytes == 1 || ((bytes < 3 || b[2] == b[0]) &&
+                                        (bytes < 4 || b[3] == b[0]) && b[1] == b[0]);
     if (uniform) {
         for (int y = 0; y < rows; ++y) std::memset(first + y * pitch, b[0], rowBytes);
         return;
@@ -65,8 +67,8 @@ bool HasAvx2() {
     return has;
 }
 
-void Draw(const Target& target, const RenderState& state, Primitive primitive,
-          const TLVertex* v, int count, Path path) {
+void Draw(const Target& target, const RenderState& state, Primitive primitive, const TLVertex* v,
+          int count, Path path) {
     if (!v || count < 3) return;
     const DrawCtx* ctx = CachedDrawCtx(target, state);
     if (!ctx) return;
@@ -122,10 +124,11 @@ void Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColo
     if (l >= r || t >= b) return;
     FormatInfo f;
     if (clearColor && target.color && DecodeFormat(target.format, f))
-        FillRect(target.color + static_cast<std::ptrdiff_t>(t) * target.pitch + l * f.bytes, target.pitch, b - t,
-                 r - l, f.bytes, ArgbToRaw(f, argb));
+        FillRect(target.color + static_cast<std::ptrdiff_t>(t) * target.pitch + l * f.bytes,
+                 target.pitch, b - t, r - l, f.bytes, ArgbToRaw(f, argb));
     if (clearZ && target.z)
-        FillRect(reinterpret_cast<uint8_t*>(target.z) + static_cast<std::ptrdiff_t>(t) * target.zPitch + 2 * l,
+        FillRect(reinterpret_cast<uint8_t*>(target.z) +
+                     static_cast<std::ptrdiff_t>(t) * target.zPitch + 2 * l,
                  target.zPitch, b - t, r - l, 2, DepthFromZ(z));
 }
 

@@ -10,9 +10,9 @@ namespace runtime::raster::detail {
 namespace {
 
 struct HVert {
-    double X, Y, W, Z;  // clip space: screen x = X / W
-    double u, v;        // linear in clip space
-    double col[8];      // diffuse b g r a, specular b g r a: linear on the screen
+    double X, Y, W, Z;         // clip space: screen x = X / W
+    double u, v;               // linear in clip space
+    double col[8];             // diffuse b g r a, specular b g r a: linear on the screen
     const TLVertex* original;  // set while the vertex is one of the triangle's own
 };
 
@@ -102,7 +102,8 @@ void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TL
             // The cut is always computed from the inside end, so that the two triangles sharing
             // an edge cut it at the very same point.
             if ((dc >= 0) != (dn >= 0) && m < kMaxPoly)
-                next[m++] = dc >= 0 ? Lerp(cur, nxt, dc / (dc - dn)) : Lerp(nxt, cur, dn / (dn - dc));
+                next[m++] = dc >= 0 ? Lerp(cur, nxt, dc / (dc - dn))
+                                    : Lerp(nxt, cur, dn / (dn - dc));
         }
         n = m;
         for (int i = 0; i < n; ++i) poly[i] = next[i];
@@ -114,7 +115,8 @@ void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TL
         bool guard = false;
         if (!PrepareVertex(c, ToTL(poly[i]), pv[i], guard) || !guard) return;
     }
-    for (int i = 1; i + 1 < n; ++i) DrawPrepared(c, fn, pv[0], pv[i], pv[i + 1], flatColor, flatSpecular);
+    for (int i = 1; i + 1 < n; ++i)
+        DrawPrepared(c, fn, pv[0], pv[i], pv[i + 1], flatColor, flatSpecular);
 }
 
 }  // namespace runtime::raster::detail

@@ -3,11 +3,10 @@
 // call these for the lanes of rarer states), which is what keeps every path's pixels identical.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "raster/Raster.h"
 
@@ -34,9 +33,7 @@ inline int32_t DepthValue(float z) {
     return TruncToInt(MinF(MaxF(z, 0.0f), 1.0f) * 65535.0f + 0.5f);
 }
 
-inline int32_t ChannelValue(float c) {
-    return TruncToInt(MinF(MaxF(c, 0.0f), 255.0f) + 0.5f);
-}
+inline int32_t ChannelValue(float c) { return TruncToInt(MinF(MaxF(c, 0.0f), 255.0f) + 0.5f); }
 
 // ---- 8-bit channel arithmetic ----
 
@@ -124,16 +121,28 @@ inline uint32_t ArgbToRaw(const FormatInfo& f, uint32_t argb) {
 inline uint32_t LoadRaw(const uint8_t* p, int bytes) {
     switch (bytes) {
         case 1: return p[0];
-        case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+        case 2: {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
         case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
-        default: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+        default: {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
     }
 }
 
 inline void StoreRaw(uint8_t* p, int bytes, uint32_t v) {
     switch (bytes) {
         case 1: p[0] = static_cast<uint8_t>(v); break;
-        case 2: { const uint16_t s = static_cast<uint16_t>(v); std::memcpy(p, &s, 2); break; }
+        case 2: {
+            const uint16_t s = static_cast<uint16_t>(v);
+            std::memcpy(p, &s, 2);
+            break;
+        }
         case 3:
             p[0] = static_cast<uint8_t>(v);
             p[1] = static_cast<uint8_t>(v >> 8);
@@ -221,14 +230,15 @@ inline uint32_t CombineTexture(TextureBlend mode, bool texHasAlpha, uint32_t tex
     switch (mode) {
         case TextureBlend::Decal:
         case TextureBlend::DecalMask:
-        case TextureBlend::Copy:
-            return tex;
+        case TextureBlend::Copy: return tex;
         case TextureBlend::Modulate:
         case TextureBlend::ModulateMask:
-            for (int i = 0; i < 3; ++i) out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
+            for (int i = 0; i < 3; ++i)
+                out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
             return out | ((texHasAlpha ? tex : diffuse) & 0xFF000000u);
         case TextureBlend::ModulateAlpha:
-            for (int i = 0; i < 4; ++i) out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
+            for (int i = 0; i < 4; ++i)
+                out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
             return out;
         case TextureBlend::DecalAlpha: {
             const uint32_t a = Channel(tex, 3);
@@ -281,8 +291,8 @@ inline uint32_t BlendFactor(Blend f, int i, uint32_t s, uint32_t d) {
 inline uint32_t BlendPixel(Blend src, Blend dst, uint32_t s, uint32_t d) {
     uint32_t out = 0;
     for (int i = 0; i < 4; ++i) {
-        const uint32_t v =
-            Mul8(Channel(s, i), BlendFactor(src, i, s, d)) + Mul8(Channel(d, i), BlendFactor(dst, i, s, d));
+        const uint32_t v = Mul8(Channel(s, i), BlendFactor(src, i, s, d)) +
+                           Mul8(Channel(d, i), BlendFactor(dst, i, s, d));
         out |= (v > 255 ? 255 : v) << (8 * i);
     }
     return out;

@@ -45,15 +45,40 @@ struct Texture {
 
 enum class Cull : uint8_t { None = 1, Clockwise = 2, CounterClockwise = 3 };
 enum class Compare : uint8_t {
-    Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always
+    Never = 1,
+    Less,
+    Equal,
+    LessEqual,
+    Greater,
+    NotEqual,
+    GreaterEqual,
+    Always
 };
 enum class Blend : uint8_t {
-    Zero = 1, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha,
-    DestColor, InvDestColor, SrcAlphaSat, BothSrcAlpha, BothInvSrcAlpha
+    Zero = 1,
+    One,
+    SrcColor,
+    InvSrcColor,
+    SrcAlpha,
+    InvSrcAlpha,
+    DestAlpha,
+    InvDestAlpha,
+    DestColor,
+    InvDestColor,
+    SrcAlphaSat,
+    BothSrcAlpha,
+    BothInvSrcAlpha
 };
 enum class Shade : uint8_t { Flat = 1, Gouraud = 2, Phong = 3 /* drawn as Gouraud */ };
 enum class TextureBlend : uint8_t {
-    Decal = 1, Modulate, DecalAlpha, ModulateAlpha, DecalMask, ModulateMask, Copy, Add
+    Decal = 1,
+    Modulate,
+    DecalAlpha,
+    ModulateAlpha,
+    DecalMask,
+    ModulateMask,
+    Copy,
+    Add
 };
 // The texel filter. The device maps the mip-map filters to the one they sample a level with.
 enum class Filter : uint8_t { Nearest = 1, Linear = 2 };

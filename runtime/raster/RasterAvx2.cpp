@@ -1,9 +1,8 @@
 // Eight lanes with AVX2, chosen at run time. Only this file's own functions are compiled for
 // AVX2 (the target pragma starts after every header), so nothing shared with the rest of the
 // program can end up using instructions the processor may lack.
-#include <immintrin.h>
-
 #include <bit>
+#include <immintrin.h>
 
 #include "raster/Setup.h"
 
@@ -42,7 +41,10 @@ struct V {
     static I iandnot(I a, I b) { return _mm256_andnot_si256(a, b); }
     static I icmpgt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
     static I icmpeq(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
-    template <int n> static I slli(I a) { return _mm256_slli_epi32(a, n); }
+    template <int n>
+    static I slli(I a) {
+        return _mm256_slli_epi32(a, n);
+    }
     static int movemask(I m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
     static I MaskFromBits(int bits) {
         const I lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
@@ -60,10 +62,11 @@ struct V {
     static I mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
     static I min16(I a, I b) { return _mm256_min_epi16(a, b); }
     static I max16(I a, I b) { return _mm256_max_epi16(a, b); }
-    template <int n> static I srli16(I a) { return _mm256_srli_epi16(a, n); }
-    static I bcastA16(I a) {
-        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF);
+    template <int n>
+    static I srli16(I a) {
+        return _mm256_srli_epi16(a, n);
     }
+    static I bcastA16(I a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
     static I alphaLanes255() {
         return _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
     }
@@ -113,8 +116,10 @@ struct V {
     static void StoreZ(uint16_t* p, I z, I mask, I raw, int n) {
         // Depth and mask (0xFFFF or 0 per lane) narrowed in one pack: the depth to the low
         // half, the mask to the high one.
-        const I both = _mm256_permute4x64_epi64(_mm256_packus_epi32(z, _mm256_srli_epi32(mask, 16)), 0xD8);
-        const __m128i out = _mm_blendv_epi8(_mm256_castsi256_si128(raw), _mm256_castsi256_si128(both),
+        const I both = _mm256_permute4x64_epi64(_mm256_packus_epi32(z, _mm256_srli_epi32(mask, 16)),
+                                                0xD8);
+        const __m128i out = _mm_blendv_epi8(_mm256_castsi256_si128(raw),
+                                            _mm256_castsi256_si128(both),
                                             _mm256_extracti128_si256(both, 1));
         if (n == N) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
@@ -127,7 +132,8 @@ struct V {
 
     static I LoadC(const uint32_t* p, int n) {
         if (n == N) return _mm256_loadu_si256(reinterpret_cast<const I*>(p));
-        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), _mm256_cmpgt_epi32(iset(n), iota()));
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p),
+                                     _mm256_cmpgt_epi32(iset(n), iota()));
     }
 
     // Lanes outside the mask keep what the target holds. A whole group lies within the

@@ -17,9 +17,10 @@ uint32_t GouraudAt(const float* base, const float* dx, float fk, int first, bool
 
 void ShadeRow(const DrawCtx& c, const TriSetup& t, const float* base, int y, int k0, int k1) {
     uint8_t* crow = c.color + static_cast<std::ptrdiff_t>(y) * c.pitch;
-    uint16_t* zrow = c.zTest ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
-                                                           static_cast<std::ptrdiff_t>(y) * c.zPitch)
-                             : nullptr;
+    uint16_t* zrow = c.zTest
+                         ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
+                                                       static_cast<std::ptrdiff_t>(y) * c.zPitch)
+                         : nullptr;
     const float* dx = t.ddx;
     for (int k = k0; k <= k1; ++k) {
         const int x = t.xo + k;
@@ -42,10 +43,12 @@ void ShadeRow(const DrawCtx& c, const TriSetup& t, const float* base, int y, int
                 ty = base[kV] + dx[kV] * fk;
             }
             const uint32_t texel = SampleTexture(c.tex, tx, ty);
-            src = t.texelIsSource ? texel : CombineTexture(c.texBlend, c.tex.hasAlpha, texel, diffuse);
+            src = t.texelIsSource ? texel
+                                  : CombineTexture(c.texBlend, c.tex.hasAlpha, texel, diffuse);
         }
         if (c.specular)
-            src = AddSpecular(src, t.constSpecular ? t.specular : GouraudAt(base, dx, fk, kSR, false));
+            src = AddSpecular(src,
+                              t.constSpecular ? t.specular : GouraudAt(base, dx, fk, kSR, false));
         if (t.blend) src = BlendPixel(c.srcBlend, c.dstBlend, src, ReadPixel(c.fmt, crow, x));
         WritePixel(c.fmt, crow, x, src);
         if (c.zWrite) zrow[x] = static_cast<uint16_t>(depth);

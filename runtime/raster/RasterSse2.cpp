@@ -1,7 +1,6 @@
 // Four lanes with SSE2, the instruction set every x86-64 processor has.
-#include <emmintrin.h>
-
 #include <bit>
+#include <emmintrin.h>
 
 #include "raster/Setup.h"
 
@@ -42,7 +41,10 @@ struct V {
     static I iandnot(I a, I b) { return _mm_andnot_si128(a, b); }
     static I icmpgt(I a, I b) { return _mm_cmpgt_epi32(a, b); }
     static I icmpeq(I a, I b) { return _mm_cmpeq_epi32(a, b); }
-    template <int n> static I slli(I a) { return _mm_slli_epi32(a, n); }
+    template <int n>
+    static I slli(I a) {
+        return _mm_slli_epi32(a, n);
+    }
     static int movemask(I m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
 
     static I unpacklo8(I a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
@@ -54,10 +56,11 @@ struct V {
     static I mullo16(I a, I b) { return _mm_mullo_epi16(a, b); }
     static I min16(I a, I b) { return _mm_min_epi16(a, b); }
     static I max16(I a, I b) { return _mm_max_epi16(a, b); }
-    template <int n> static I srli16(I a) { return _mm_srli_epi16(a, n); }
-    static I bcastA16(I a) {
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF);
+    template <int n>
+    static I srli16(I a) {
+        return _mm_srli_epi16(a, n);
     }
+    static I bcastA16(I a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
     static I alphaLanes255() { return _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255); }
     static I adds8(I a, I b) { return _mm_adds_epu8(a, b); }
 
@@ -98,7 +101,8 @@ struct V {
     static void StoreZ(uint16_t* p, I z, I mask, I raw, int n) {
         // z is 0..65535: biased into int16 range, packed, and unbiased.
         const I biased = _mm_sub_epi32(z, _mm_set1_epi32(32768));
-        const I packed = _mm_xor_si128(_mm_packs_epi32(biased, biased), _mm_set1_epi16(static_cast<int16_t>(0x8000)));
+        const I packed = _mm_xor_si128(_mm_packs_epi32(biased, biased),
+                                       _mm_set1_epi16(static_cast<int16_t>(0x8000)));
         const I m16 = _mm_packs_epi32(mask, mask);
         const I out = _mm_or_si128(_mm_and_si128(m16, packed), _mm_andnot_si128(m16, raw));
         if (n == N) {
@@ -127,7 +131,8 @@ struct V {
             _mm_storeu_si128(reinterpret_cast<I*>(p), v);
         } else if (n == N) {
             const I old = _mm_loadu_si128(reinterpret_cast<const I*>(p));
-            _mm_storeu_si128(reinterpret_cast<I*>(p), _mm_or_si128(_mm_and_si128(mask, v), _mm_andnot_si128(mask, old)));
+            _mm_storeu_si128(reinterpret_cast<I*>(p),
+                             _mm_or_si128(_mm_and_si128(mask, v), _mm_andnot_si128(mask, old)));
         } else {
             alignas(16) uint32_t tmp[N];
             _mm_store_si128(reinterpret_cast<I*>(tmp), v);

@@ -15,20 +15,14 @@ void AlphaSources(TextureBlend mode, bool texHasAlpha, bool& fromTexture, bool& 
     switch (mode) {
         case TextureBlend::Decal:
         case TextureBlend::DecalMask:
-        case TextureBlend::Copy:
-            fromTexture = true, fromDiffuse = false;
-            return;
+        case TextureBlend::Copy: fromTexture = true, fromDiffuse = false; return;
         case TextureBlend::Modulate:
         case TextureBlend::ModulateMask:
             fromTexture = texHasAlpha, fromDiffuse = !texHasAlpha;
             return;
-        case TextureBlend::ModulateAlpha:
-            fromTexture = true, fromDiffuse = true;
-            return;
+        case TextureBlend::ModulateAlpha: fromTexture = true, fromDiffuse = true; return;
         case TextureBlend::DecalAlpha:
-        case TextureBlend::Add:
-            fromTexture = false, fromDiffuse = true;
-            return;
+        case TextureBlend::Add: fromTexture = false, fromDiffuse = true; return;
     }
     fromTexture = true, fromDiffuse = false;  // unknown modes pass the texel on
 }
@@ -42,8 +36,9 @@ bool DecodeCached(const PixelFormat& f, FormatInfo& info) {
     };
     thread_local Cache cache;
     const PixelFormat& k = cache.key;
-    if (!cache.valid || k.bitsPerPixel != f.bitsPerPixel || k.rMask != f.rMask || k.gMask != f.gMask ||
-        k.bMask != f.bMask || k.aMask != f.aMask || k.palette != f.palette || k.inverse != f.inverse) {
+    if (!cache.valid || k.bitsPerPixel != f.bitsPerPixel || k.rMask != f.rMask ||
+        k.gMask != f.gMask || k.bMask != f.bMask || k.aMask != f.aMask || k.palette != f.palette ||
+        k.inverse != f.inverse) {
         cache.key = f;
         cache.ok = DecodeFormat(f, cache.info);
         cache.valid = true;
@@ -104,7 +99,8 @@ bool MakeDrawCtx(const Target& target, const RenderState& s, DrawCtx& c) {
     c.texelAlwaysSource = c.texelSourceIfWhite = false;
     if (c.textured) {
         const TextureBlend m = c.texBlend;
-        c.texelAlwaysSource = m == TextureBlend::Decal || m == TextureBlend::DecalMask || m == TextureBlend::Copy;
+        c.texelAlwaysSource = m == TextureBlend::Decal || m == TextureBlend::DecalMask ||
+                              m == TextureBlend::Copy;
         c.texelSourceIfWhite = c.texelAlwaysSource || m == TextureBlend::Modulate ||
                                m == TextureBlend::ModulateMask || m == TextureBlend::ModulateAlpha;
     }
@@ -129,14 +125,16 @@ bool MakeDrawCtx(const Target& target, const RenderState& s, DrawCtx& c) {
 namespace {
 
 bool SameFormat(const PixelFormat& a, const PixelFormat& b) {
-    return a.bitsPerPixel == b.bitsPerPixel && a.rMask == b.rMask && a.gMask == b.gMask && a.bMask == b.bMask &&
-           a.aMask == b.aMask && a.palette == b.palette && a.inverse == b.inverse;
+    return a.bitsPerPixel == b.bitsPerPixel && a.rMask == b.rMask && a.gMask == b.gMask &&
+           a.bMask == b.bMask && a.aMask == b.aMask && a.palette == b.palette &&
+           a.inverse == b.inverse;
 }
 
 bool SameTarget(const Target& a, const Target& b) {
     return a.color == b.color && a.pitch == b.pitch && a.width == b.width && a.height == b.height &&
-           SameFormat(a.format, b.format) && a.z == b.z && a.zPitch == b.zPitch && a.clipLeft == b.clipLeft &&
-           a.clipTop == b.clipTop && a.clipRight == b.clipRight && a.clipBottom == b.clipBottom;
+           SameFormat(a.format, b.format) && a.z == b.z && a.zPitch == b.zPitch &&
+           a.clipLeft == b.clipLeft && a.clipTop == b.clipTop && a.clipRight == b.clipRight &&
+           a.clipBottom == b.clipBottom;
 }
 
 bool SameTexture(const Texture* a, const Texture* b) {
@@ -146,11 +144,11 @@ bool SameTexture(const Texture* a, const Texture* b) {
 }
 
 bool SameState(const RenderState& a, const RenderState& b) {
-    return a.cull == b.cull && a.zEnable == b.zEnable && a.zWrite == b.zWrite && a.zFunc == b.zFunc &&
-           a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend && a.destBlend == b.destBlend &&
-           a.shade == b.shade && a.textureBlend == b.textureBlend && a.filter == b.filter &&
-           a.perspective == b.perspective && a.addressU == b.addressU && a.addressV == b.addressV &&
-           a.specular == b.specular;
+    return a.cull == b.cull && a.zEnable == b.zEnable && a.zWrite == b.zWrite &&
+           a.zFunc == b.zFunc && a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend &&
+           a.destBlend == b.destBlend && a.shade == b.shade && a.textureBlend == b.textureBlend &&
+           a.filter == b.filter && a.perspective == b.perspective && a.addressU == b.addressU &&
+           a.addressV == b.addressV && a.specular == b.specular;
 }
 
 }  // namespace
@@ -194,8 +192,10 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
         area = -area;
     }
 
-    const int32_t minX = std::min(std::min(a.X, b.X), d.X), maxX = std::max(std::max(a.X, b.X), d.X);
-    const int32_t minY = std::min(std::min(a.Y, b.Y), d.Y), maxY = std::max(std::max(a.Y, b.Y), d.Y);
+    const int32_t minX = std::min(std::min(a.X, b.X), d.X),
+                  maxX = std::max(std::max(a.X, b.X), d.X);
+    const int32_t minY = std::min(std::min(a.Y, b.Y), d.Y),
+                  maxY = std::max(std::max(a.Y, b.Y), d.Y);
     // Pixel centres at whole coordinates: the first centre at or after the minimum.
     const int xo = std::max((minX + kSub - 1) >> kSubBits, c.clipL);
     const int x1 = std::min(maxX >> kSubBits, c.clipR - 1);
@@ -214,8 +214,8 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
         const bool topLeft = A > 0 || (A == 0 && B > 0);
         t.dEx[i] = A * kSub;
         t.dEy[i] = B * kSub;
-        t.e00[i] = A * (static_cast<int64_t>(xo) * kSub - p.X) + B * (static_cast<int64_t>(yo) * kSub - p.Y) -
-                   (topLeft ? 0 : 1);
+        t.e00[i] = A * (static_cast<int64_t>(xo) * kSub - p.X) +
+                   B * (static_cast<int64_t>(yo) * kSub - p.Y) - (topLeft ? 0 : 1);
     };
     edge(0, *v[0], *v[1]);
     edge(1, *v[1], *v[2]);
@@ -232,8 +232,8 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
         t.diffuse = flatColor;
         t.specular = flatSpecular;
     }
-    const bool diffuseOpaque =
-        c.gouraud ? (v[0]->color & v[1]->color & v[2]->color) >> 24 == 0xFF : flatColor >> 24 == 0xFF;
+    const bool diffuseOpaque = c.gouraud ? (v[0]->color & v[1]->color & v[2]->color) >> 24 == 0xFF
+                                         : flatColor >> 24 == 0xFF;
     const bool sourceOpaque = c.sourceOpaqueIfDiffuse && (!c.alphaFromDiffuse || diffuseOpaque);
     t.blend = c.blend && !(c.opaqueOverwrites && sourceOpaque);
     t.texelIsSource = c.texelAlwaysSource ||
@@ -242,18 +242,23 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
     t.specularPlanes = c.specular && !t.constSpecular;
 
     // Attribute planes: z, q, u and v together in four lanes.
-    const float x10 = (v[1]->X - v[0]->X) * (1.0f / kSub), y10 = (v[1]->Y - v[0]->Y) * (1.0f / kSub);
-    const float x20 = (v[2]->X - v[0]->X) * (1.0f / kSub), y20 = (v[2]->Y - v[0]->Y) * (1.0f / kSub);
+    const float x10 = (v[1]->X - v[0]->X) * (1.0f / kSub),
+                y10 = (v[1]->Y - v[0]->Y) * (1.0f / kSub);
+    const float x20 = (v[2]->X - v[0]->X) * (1.0f / kSub),
+                y20 = (v[2]->Y - v[0]->Y) * (1.0f / kSub);
     const float inv = static_cast<float>(double{kSub * kSub} / static_cast<double>(area));
     const float ox = static_cast<float>(xo) - v[0]->X * (1.0f / kSub);
     const float oy = static_cast<float>(yo) - v[0]->Y * (1.0f / kSub);
     {
         const __m128 a0 = _mm_loadu_ps(v[0]->a);
-        const __m128 d1 = _mm_sub_ps(_mm_loadu_ps(v[1]->a), a0), d2 = _mm_sub_ps(_mm_loadu_ps(v[2]->a), a0);
-        const __m128 ddx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(y20)), _mm_mul_ps(d2, _mm_set1_ps(y10))),
-                                      _mm_set1_ps(inv));
-        const __m128 ddy = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(x10)), _mm_mul_ps(d1, _mm_set1_ps(x20))),
-                                      _mm_set1_ps(inv));
+        const __m128 d1 = _mm_sub_ps(_mm_loadu_ps(v[1]->a), a0),
+                     d2 = _mm_sub_ps(_mm_loadu_ps(v[2]->a), a0);
+        const __m128 ddx = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(y20)), _mm_mul_ps(d2, _mm_set1_ps(y10))),
+            _mm_set1_ps(inv));
+        const __m128 ddy = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(x10)), _mm_mul_ps(d1, _mm_set1_ps(x20))),
+            _mm_set1_ps(inv));
         _mm_store_ps(t.ddx, ddx);
         _mm_store_ps(t.ddy, ddy);
         _mm_store_ps(t.a00, _mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(ddx, _mm_set1_ps(ox))),
@@ -265,9 +270,12 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
         for (int k = t.diffusePlanes ? kR : kSR; k <= (t.specularPlanes ? kSB : kA); ++k) {
             const bool isSpecular = k >= kSR;
             const int byte = kByte[k - kR];
-            const float a0 = static_cast<float>(Channel(isSpecular ? v[0]->specular : v[0]->color, byte));
-            const float d1 = static_cast<float>(Channel(isSpecular ? v[1]->specular : v[1]->color, byte)) - a0;
-            const float d2 = static_cast<float>(Channel(isSpecular ? v[2]->specular : v[2]->color, byte)) - a0;
+            const float a0 = static_cast<float>(
+                Channel(isSpecular ? v[0]->specular : v[0]->color, byte));
+            const float d1 =
+                static_cast<float>(Channel(isSpecular ? v[1]->specular : v[1]->color, byte)) - a0;
+            const float d2 =
+                static_cast<float>(Channel(isSpecular ? v[2]->specular : v[2]->color, byte)) - a0;
             t.ddx[k] = (d1 * y20 - d2 * y10) * inv;
             t.ddy[k] = (d2 * x10 - d1 * x20) * inv;
             t.a00[k] = a0 + t.ddx[k] * ox + t.ddy[k] * oy;

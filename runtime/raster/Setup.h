@@ -41,7 +41,7 @@ struct DrawCtx {
     bool texOpaque = true;
     bool gouraud = true;
     bool specular = false;
-    bool blend = false;        // blending is on and can change the target
+    bool blend = false;  // blending is on and can change the target
     Blend srcBlend = Blend::One, dstBlend = Blend::Zero;
     bool opaqueOverwrites = false;  // with source alpha 255 the blend yields the source
     bool alphaFromTexture = false, alphaFromDiffuse = true;

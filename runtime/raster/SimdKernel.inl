@@ -30,7 +30,9 @@ struct Lanes {
         I diffuse;                   // direct output without texture: the stored pixel
     };
 
-    static RASTER_INLINE F Plane(const Row& r, int a, F fk) { return V::fadd(r.base[a], V::fmul(r.dx[a], fk)); }
+    static RASTER_INLINE F Plane(const Row& r, int a, F fk) {
+        return V::fadd(r.base[a], V::fmul(r.dx[a], fk));
+    }
 
     static RASTER_INLINE I Channel(F c) {
         return V::cvtt(V::fadd(V::fmin(V::fmax(c, V::fset(0.0f)), V::fset(255.0f)), V::fset(0.5f)));
@@ -48,9 +50,10 @@ struct Lanes {
     static RASTER_INLINE I Floor(F f) { return V::FloorToInt(f); }
 
     static RASTER_INLINE I Depth(const Row& r, F fk) {
-        return V::cvtt(V::fadd(
-            V::fmul(V::fmin(V::fmax(Plane(r, kZ, fk), V::fset(0.0f)), V::fset(1.0f)), V::fset(65535.0f)),
-            V::fset(0.5f)));
+        return V::cvtt(
+            V::fadd(V::fmul(V::fmin(V::fmax(Plane(r, kZ, fk), V::fset(0.0f)), V::fset(1.0f)),
+                            V::fset(65535.0f)),
+                    V::fset(0.5f)));
     }
 
     static I DepthTest(Compare f, I z, I stored) {
@@ -74,7 +77,8 @@ struct Lanes {
     }
     static RASTER_INLINE I Mul8(I a, I b) { return Div255(V::mullo16(a, b)); }
     static I MulAll(I a, I b) {
-        return V::packus16(Mul8(V::unpacklo8(a), V::unpacklo8(b)), Mul8(V::unpackhi8(a), V::unpackhi8(b)));
+        return V::packus16(Mul8(V::unpacklo8(a), V::unpacklo8(b)),
+                           Mul8(V::unpackhi8(a), V::unpackhi8(b)));
     }
 
     static I Combine(TextureBlend mode, bool texHasAlpha, I tex, I diffuse) {
@@ -82,25 +86,27 @@ struct Lanes {
         switch (mode) {
             case TextureBlend::Decal:
             case TextureBlend::DecalMask:
-            case TextureBlend::Copy:
-                return tex;
+            case TextureBlend::Copy: return tex;
             case TextureBlend::Modulate:
             case TextureBlend::ModulateMask:
-                return V::ior(V::iand(MulAll(tex, diffuse), rgb), V::iand(texHasAlpha ? tex : diffuse, alpha));
-            case TextureBlend::ModulateAlpha:
-                return MulAll(tex, diffuse);
+                return V::ior(V::iand(MulAll(tex, diffuse), rgb),
+                              V::iand(texHasAlpha ? tex : diffuse, alpha));
+            case TextureBlend::ModulateAlpha: return MulAll(tex, diffuse);
             case TextureBlend::DecalAlpha: {
                 I halves[2];
                 for (int h = 0; h < 2; ++h) {
                     const I t16 = h ? V::unpackhi8(tex) : V::unpacklo8(tex);
                     const I d16 = h ? V::unpackhi8(diffuse) : V::unpacklo8(diffuse);
                     const I a = V::bcastA16(t16);
-                    halves[h] = Div255(V::add16(V::mullo16(d16, V::sub16(V::set16(255), a)), V::mullo16(t16, a)));
+                    halves[h] = Div255(
+                        V::add16(V::mullo16(d16, V::sub16(V::set16(255), a)), V::mullo16(t16, a)));
                 }
-                return V::ior(V::iand(V::packus16(halves[0], halves[1]), rgb), V::iand(diffuse, alpha));
+                return V::ior(V::iand(V::packus16(halves[0], halves[1]), rgb),
+                              V::iand(diffuse, alpha));
             }
             case TextureBlend::Add:
-                return V::ior(V::adds8(V::iand(tex, rgb), V::iand(diffuse, rgb)), V::iand(diffuse, alpha));
+                return V::ior(V::adds8(V::iand(tex, rgb), V::iand(diffuse, rgb)),
+                              V::iand(diffuse, alpha));
         }
         return tex;
     }
@@ -119,7 +125,8 @@ struct Lanes {
             case Blend::DestColor: return d;
             case Blend::InvDestColor: return V::sub16(full, d);
             case Blend::SrcAlphaSat:
-                return V::max16(V::min16(V::bcastA16(s), V::sub16(full, V::bcastA16(d))), V::alphaLanes255());
+                return V::max16(V::min16(V::bcastA16(s), V::sub16(full, V::bcastA16(d))),
+                                V::alphaLanes255());
             default: return full;
         }
     }
@@ -156,22 +163,25 @@ struct Lanes {
         V::storeF(ftx, tx);
         V::storeF(fty, ty);
         for (int i = 0; i < N; ++i)
-            out[i] = (bits >> i) & 1 ? static_cast<int32_t>(SampleTexture(c.tex, ftx[i], fty[i])) : 0;
+            out[i] = (bits >> i) & 1 ? static_cast<int32_t>(SampleTexture(c.tex, ftx[i], fty[i]))
+                                     : 0;
         return V::loadI(out);
     }
 
     // Everything but the depth test and the direct store: the texture stage, specular, blending
     // and any target format.
-    static void Finish(const DrawCtx& c, const TriSetup& t, const Row& r, uint8_t* crow, int x, int n, F fk,
-                       I texel, I mask, int bits) {
-        const I diffuse = t.constDiffuse ? V::iset(static_cast<int32_t>(t.diffuse)) : Gouraud(r, fk, kR, true);
+    static void Finish(const DrawCtx& c, const TriSetup& t, const Row& r, uint8_t* crow, int x,
+                       int n, F fk, I texel, I mask, int bits) {
+        const I diffuse = t.constDiffuse ? V::iset(static_cast<int32_t>(t.diffuse))
+                                         : Gouraud(r, fk, kR, true);
         I src = diffuse;
         if (c.textured) {
             if (!c.tex.hasAlpha) texel = V::ior(texel, V::iset(static_cast<int32_t>(0xFF000000u)));
             src = t.texelIsSource ? texel : Combine(c.texBlend, c.tex.hasAlpha, texel, diffuse);
         }
         if (c.specular) {
-            const I specularColor = t.constSpecular ? V::iset(static_cast<int32_t>(t.specular)) : Gouraud(r, fk, kSR, false);
+            const I specularColor = t.constSpecular ? V::iset(static_cast<int32_t>(t.specular))
+                                                    : Gouraud(r, fk, kSR, false);
             src = V::adds8(src, V::iand(specularColor, V::iset(0x00FFFFFF)));
         }
         if (c.fmt.kind == FormatKind::Argb8888) {
@@ -198,8 +208,9 @@ struct Lanes {
     // Shades lanes kx .. kx + N - 1 (offsets from xo, fk as floats) of a row where mask is set.
     // Without Edge every lane lies within the target's row in memory.
     template <int Z, int T, bool Direct, bool Edge>
-    static RASTER_INLINE void Group(const DrawCtx& c, const TriSetup& t, const Row& r, const Consts& k,
-                                    uint8_t* crow, uint16_t* zrow, int kx, F fk, I mask) {
+    static RASTER_INLINE void Group(const DrawCtx& c, const TriSetup& t, const Row& r,
+                                    const Consts& k, uint8_t* crow, uint16_t* zrow, int kx, F fk,
+                                    I mask) {
         const int x = t.xo + kx;
         const int n = !Edge || c.width - x >= N ? N : c.width - x;  // lanes that exist in memory
         I depth = V::izero(), zraw = V::izero();
@@ -240,11 +251,15 @@ struct Lanes {
     static_assert((1024 + 8) / N + 1 <= kBatch, "a row of the widest 32-bit box fits one batch");
 
     template <int Z, int T, bool Direct, bool Edge>
-    static void Shade(const DrawCtx& c, const TriSetup& t, const Consts& k, const Item* items, int n) {
-        const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]), V::fset(t.a00[kV])};
-        const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]), V::fset(t.ddy[kV])};
+    static void Shade(const DrawCtx& c, const TriSetup& t, const Consts& k, const Item* items,
+                      int n) {
+        const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]),
+                          V::fset(t.a00[kV])};
+        const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]),
+                          V::fset(t.ddy[kV])};
         // The direct loops draw constant colours only.
-        const bool diffusePlanes = !Direct && t.diffusePlanes, specularPlanes = !Direct && t.specularPlanes;
+        const bool diffusePlanes = !Direct && t.diffusePlanes,
+                   specularPlanes = !Direct && t.specularPlanes;
         // Local to this loop, so that the row bases need not be kept in memory.
         Row r;
         for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
@@ -263,10 +278,10 @@ struct Lanes {
             if (specularPlanes)
                 for (int a = kSR; a <= kSB; ++a) r.base[a] = V::fset(RowBase(t, a, it.y));
             uint8_t* crow = c.color + static_cast<std::ptrdiff_t>(it.y) * c.pitch;
-            uint16_t* zrow =
-                Z != kNoZ ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
-                                                        static_cast<std::ptrdiff_t>(it.y) * c.zPitch)
-                          : nullptr;
+            uint16_t* zrow = Z != kNoZ ? reinterpret_cast<uint16_t*>(
+                                             reinterpret_cast<uint8_t*>(c.z) +
+                                             static_cast<std::ptrdiff_t>(it.y) * c.zPitch)
+                                       : nullptr;
             const F fk = V::fadd(V::fset(static_cast<float>(it.kx)), V::fiota());
             Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, it.kx, fk, V::MaskFromBits(it.lanes));
         }
@@ -275,8 +290,9 @@ struct Lanes {
     // Collects the covered groups of rows y on, until the box ends or the next row might not
     // fit the batch; returns how many it found and leaves y and rowE at the next row. Kept out
     // of line so that no shading call makes the compiler keep the edge values in memory.
-    __attribute__((noinline)) static int WalkRows(const TriSetup& t, int groups, int& y, I (&rowE)[3],
-                                                  const I (&stepE)[3], const I (&dEy)[3], Item* items) {
+    __attribute__((noinline)) static int WalkRows(const TriSetup& t, int groups, int& y,
+                                                  I (&rowE)[3], const I (&stepE)[3],
+                                                  const I (&dEy)[3], Item* items) {
         const I s0 = stepE[0], s1 = stepE[1], s2 = stepE[2];
         const I d0 = dEy[0], d1 = dEy[1], d2 = dEy[2];
         I r0 = rowE[0], r1 = rowE[1], r2 = rowE[2];
@@ -320,8 +336,10 @@ struct Lanes {
             // The texel as the target stores it: without alpha the top byte is 0, with it the
             // texel's own (255 for a texture without alpha).
             k.outAnd = V::iset(c.fmt.hasAlpha ? -1 : 0x00FFFFFF);
-            k.outOr = V::iset(c.fmt.hasAlpha && !c.tex.hasAlpha ? static_cast<int32_t>(0xFF000000u) : 0);
-            k.diffuse = V::iset(static_cast<int32_t>(c.fmt.hasAlpha ? t.diffuse : t.diffuse & 0x00FFFFFF));
+            k.outOr = V::iset(c.fmt.hasAlpha && !c.tex.hasAlpha ? static_cast<int32_t>(0xFF000000u)
+                                                                : 0);
+            k.diffuse = V::iset(
+                static_cast<int32_t>(c.fmt.hasAlpha ? t.diffuse : t.diffuse & 0x00FFFFFF));
         }
         const int w = t.x1 - t.xo + 1;
         const int groups = (w + N - 1) / N;
@@ -376,7 +394,8 @@ struct Lanes {
     }
 
     static void Triangle(const DrawCtx& c, const TriSetup& t) {
-        const int z = !c.zTest ? kNoZ : (c.zFunc == Compare::LessEqual && c.zWrite ? kZLessEqual : kZAny);
+        const int z = !c.zTest ? kNoZ
+                               : (c.zFunc == Compare::LessEqual && c.zWrite ? kZLessEqual : kZAny);
         // The fast fetch wraps by masks and finds a texel row by a shift.
         const bool fastTex = c.tex.pow2Wrap && !c.tex.linear && c.perspective &&
                              std::has_single_bit(static_cast<uint32_t>(c.tex.pitch));

@@ -12,7 +12,7 @@ void FailPlan::Parse(const char* text) {
         // name:N:code, where the name may itself hold "::".
         std::size_t last = item.rfind(':');
         std::size_t middle = last == std::string::npos || last == 0 ? std::string::npos
-                                                                     : item.rfind(':', last - 1);
+                                                                    : item.rfind(':', last - 1);
         if (middle == std::string::npos || middle == 0) continue;
         Rule rule;
         rule.name = item.substr(0, middle);
