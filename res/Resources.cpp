@@ -1,6 +1,7 @@
 // The program's resource table: both dialog templates, the string table, the icon and the
-// reference bitmaps. It is registered during static initialisation, before the framework looks
-// anything up.
+// reference bitmaps.
+#include "res/Resources.h"
+
 #include "res/Bitmaps.h"
 #include "res/IconImages.h"
 #include "res/resource.h"
@@ -41,18 +42,11 @@ const QuibStringResource kStrings[] = {
     {IDS_ABOUTBOX, "Sorvel のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
 };
 
-const QuibResourceTable kResources = {
+}  // namespace
+
+const QuibResourceTable g_resources = {
     kDialogs, static_cast<int>(sizeof(kDialogs) / sizeof(kDialogs[0])),
     kIcons, static_cast<int>(sizeof(kIcons) / sizeof(kIcons[0])),
     kStrings, static_cast<int>(sizeof(kStrings) / sizeof(kStrings[0])),
     g_bitmaps, g_bitmapCount,
 };
-
-// Registers the table while the program's static objects are constructed, so it is in place
-// before the framework's entry point runs.
-struct ResourceRegistrar {
-    ResourceRegistrar() { QuibRegisterResources(&kResources); }
-};
-const ResourceRegistrar s_registrar;
-
-}  // namespace

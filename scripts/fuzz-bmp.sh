@@ -15,5 +15,5 @@ if ! command -v clang++ >/dev/null 2>&1 && ! command -v clang++-14 >/dev/null 2>
 fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build"
 cmake --build "$build" -j8 --target bmp_fuzz bmp_seeds
-exec "$root/tests/fuzz/run-fuzz.sh" "$build/tests/bmp_fuzz" "$seconds" \
+exec "$root/tests/platform/gdi/bmp/fuzz/run-fuzz.sh" "$build/tests/bmp_fuzz" "$seconds" \
   "$build/tests/bmp_fuzz_work" "$build/tests/bmp_seeds"

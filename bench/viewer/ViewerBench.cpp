@@ -54,7 +54,7 @@ BENCHMARK(Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
 class Viewer {
 public:
     Viewer(int width, int height) : backend_({2560, 1600, 32}) {
-        platform::SetBackend(&backend_);
+        platform::backend::SetBackend(&backend_);
         QuibSetModuleDirectory(QUIB_RUNTIME_DIR);
         Quiet quiet;
         dlg_ = new CViewerDlg();
@@ -74,7 +74,7 @@ public:
         Quiet quiet;
         dlg_->DestroyWindow();
         QuibResetWindowState();
-        platform::SetBackend(nullptr);
+        platform::backend::SetBackend(nullptr);
     }
     bool ok() const { return ok_; }
     CViewerDlg& dlg() { return *dlg_; }
@@ -100,7 +100,7 @@ public:
     };
 
 private:
-    platform::headless::HeadlessBackend backend_;
+    platform::backend::headless::HeadlessBackend backend_;
     CViewerDlg* dlg_ = nullptr;
     HWND hWnd_ = nullptr;
     bool ok_ = false;

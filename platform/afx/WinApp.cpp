@@ -88,7 +88,7 @@ int AFXAPI AfxWinMain(int argc, char** argv) {
     // Kept for the process's lifetime: the application's name points into them.
     static std::string name;
     static std::string commandLine;
-    name = platform::ExecutableBaseName(argc > 0 && argv ? argv[0] : nullptr);
+    name = platform::kernel::ExecutableBaseName(argc > 0 && argv ? argv[0] : nullptr);
     commandLine.clear();
     for (int i = 1; i < argc && argv; ++i) {
         if (i > 1) commandLine += ' ';

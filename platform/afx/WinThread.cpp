@@ -15,7 +15,7 @@ int CWinThread::Run() {
     for (;;) {
         // Idle calls while nothing waits; a FALSE result ends them until the next message.
         while (idle && !::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (platform::Backend* b = platform::CurrentBackend()) b->IdlePass();
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->IdlePass();
             if (!OnIdle(idleCount++)) idle = FALSE;
         }
         do {

@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
-namespace platform {
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
+namespace platform::backend {
 
 enum class ShowState { Normal, Minimized, Maximized };
 
@@ -93,4 +95,6 @@ void MouseButton(HWND hWnd, int button, bool down, int x, int y);  // 0 left, 1 
 void Expose(HWND hWnd);                           // the client area must be painted again
 }  // namespace events
 
-}  // namespace platform
+}  // namespace platform::backend
+
+#pragma GCC visibility pop

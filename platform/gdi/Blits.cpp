@@ -10,7 +10,7 @@
 
 namespace {
 
-RECT ChangedArea(const gdi::CopyRect& r) { return {r.dx, r.dy, r.dx + r.w, r.dy + r.h}; }
+RECT ChangedArea(const platform::gdi::CopyRect& r) { return {r.dx, r.dy, r.dx + r.w, r.dy + r.h}; }
 
 }  // namespace
 
@@ -18,13 +18,13 @@ extern "C" {
 
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
     if (rop != SRCCOPY || cx < 0 || cy < 0) return FALSE;
-    gdi::DeviceContext* from = gdi::FindDc(src);
+    platform::gdi::DeviceContext* from = platform::gdi::FindDc(src);
     platform::PixelBuffer source;
-    if (!from || !from->Target(source) || !gdi::HasPixels(source)) return FALSE;
-    bool drawn = gdi::DrawOn(dst, [&](const platform::PixelBuffer& target) -> RECT {
-        gdi::CopyRect r;
-        if (!gdi::ClipCopy(target, source, x, y, x1, y1, cx, cy, r)) return {};
-        gdi::CopyPixels(target, source, r);
+    if (!from || !from->Target(source) || !platform::gdi::HasPixels(source)) return FALSE;
+    bool drawn = platform::gdi::DrawOn(dst, [&](const platform::PixelBuffer& target) -> RECT {
+        platform::gdi::CopyRect r;
+        if (!platform::gdi::ClipCopy(target, source, x, y, x1, y1, cx, cy, r)) return {};
+        platform::gdi::CopyPixels(target, source, r);
         return ChangedArea(r);
     });
     return drawn ? TRUE : FALSE;
@@ -37,18 +37,18 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
                       UINT startScan, UINT lines, const VOID* bits, const BITMAPINFO* info,
                       UINT usage) {
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || !bits || !info) return 0;
     platform::PixelBuffer target;
     if (!dc->Target(target)) return 0;
-    gdi::DibShape shape;
-    if (!gdi::ShapeFromInfo(info, usage, target.palette, gdi::UsablePaletteSize(target), shape)) return 0;
+    platform::gdi::DibShape shape;
+    if (!platform::gdi::ShapeFromInfo(info, usage, target.palette, platform::gdi::UsablePaletteSize(target), shape)) return 0;
     if (startScan >= static_cast<UINT>(shape.height)) return 0;
     lines = std::min<UINT>(lines, static_cast<UINT>(shape.height) - startScan);
     if (lines == 0) return 0;
 
     // The scan lines given, as a buffer whose row 0 is the topmost of them.
-    long long stride = gdi::DibStride(shape.width, shape.bitsPerPixel);
+    long long stride = platform::gdi::DibStride(shape.width, shape.bitsPerPixel);
     platform::PixelBuffer band;
     auto* first = static_cast<std::uint8_t*>(const_cast<VOID*>(bits));
     band.width = shape.width;
@@ -77,10 +77,10 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
         topRow = static_cast<long long>(startScan) + lines - ySrc - static_cast<long long>(h);
     }
 
-    bool drawn = gdi::DrawOn(hdc, [&](const platform::PixelBuffer& dest) -> RECT {
-        gdi::CopyRect r;
-        if (!gdi::ClipCopy(dest, band, xDest, yDest, xSrc, topRow, w, h, r)) return {};
-        gdi::CopyPixels(dest, band, r);
+    bool drawn = platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& dest) -> RECT {
+        platform::gdi::CopyRect r;
+        if (!platform::gdi::ClipCopy(dest, band, xDest, yDest, xSrc, topRow, w, h, r)) return {};
+        platform::gdi::CopyPixels(dest, band, r);
         return ChangedArea(r);
     });
     return drawn ? static_cast<int>(lines) : 0;

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "gdi/DeviceContext.h"
-#include "common/WindowSurface.h"
+#include "gdi/WindowLayer.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ struct Device {
     int height;
 };
 
-Device DeviceOf(const gdi::DeviceContext& dc) {
-    if (dc.Kind() == gdi::DcKind::Buffer) {
+Device DeviceOf(const platform::gdi::DeviceContext& dc) {
+    if (dc.Kind() == platform::gdi::DcKind::Buffer) {
         platform::PixelBuffer b;
         dc.Target(b);
         return {b.bitsPerPixel, b.width, b.height};
     }
-    platform::PixelBuffer screen = platform::ScreenFormat();
-    return {platform::ScreenBitsPerPixel(), screen.width, screen.height};
+    platform::PixelBuffer screen = platform::gdi::ScreenFormat();
+    return {platform::gdi::ScreenBitsPerPixel(), screen.width, screen.height};
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ Device DeviceOf(const gdi::DeviceContext& dc) {
 extern "C" {
 
 int GetDeviceCaps(HDC hdc, int index) {
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc) return 0;
     Device device = DeviceOf(*dc);
     bool palettized = device.bitsPerPixel > 0 && device.bitsPerPixel <= 8;
@@ -54,11 +54,11 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY entries) {
-    if (!gdi::FindDc(hdc)) return 0;
-    int bpp = platform::ScreenBitsPerPixel();
+    if (!platform::gdi::FindDc(hdc)) return 0;
+    int bpp = platform::gdi::ScreenBitsPerPixel();
     if (bpp <= 0 || bpp > 8) return 0;  // only a palettized screen has a system palette
     if (!entries) return kSystemPaletteSize;
-    const PALETTEENTRY* system = platform::SystemPalette();
+    const PALETTEENTRY* system = platform::gdi::SystemPalette();
     if (!system || start >= kSystemPaletteSize) return 0;
     UINT n = std::min<UINT>(count, kSystemPaletteSize - start);
     std::copy_n(system + start, n, entries);

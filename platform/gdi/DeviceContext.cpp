@@ -5,10 +5,10 @@
 #include "gdi/DibSection.h"
 #include "gdi/GdiObjects.h"
 #include "gdi/PixelFormat.h"
-#include "common/WindowSurface.h"
+#include "gdi/WindowLayer.h"
 #include <quibddi.h>
 
-namespace gdi {
+namespace platform::gdi {
 
 DeviceContext::DeviceContext(DcKind kind, HWND window, const platform::PixelBuffer* external)
     : GdiObject(kind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC), kind_(kind), window_(window), external_(external) {
@@ -36,22 +36,22 @@ bool DeviceContext::Target(platform::PixelBuffer& out) const {
         out = *external_;
         break;
     case DcKind::Window:
-        if (!platform::GetWindowClientBuffer(window_, out)) return false;
+        if (!platform::gdi::GetWindowClientBuffer(window_, out)) return false;
         break;
     case DcKind::Screen:
-        out = platform::ScreenFormat();
+        out = platform::gdi::ScreenFormat();
         break;
     }
     // Palettized memory that names no table shows the system palette, as the display does.
     if (IsIndexed(out) && out.bitsPerPixel > 0 && !out.palette) {
-        out.palette = platform::SystemPalette();
+        out.palette = platform::gdi::SystemPalette();
         out.paletteSize = out.palette ? 256 : 0;
     }
     return true;
 }
 
 void DeviceContext::Changed(const RECT& area) const {
-    if (kind_ == DcKind::Window) platform::WindowPixelsChanged(window_, area);
+    if (kind_ == DcKind::Window) platform::gdi::WindowPixelsChanged(window_, area);
 }
 
 HBITMAP DeviceContext::SwapBitmap(HBITMAP bitmap) {
@@ -88,68 +88,68 @@ HGDIOBJ Swap(H& slot, HGDIOBJ object) {
 
 }  // namespace
 
-}  // namespace gdi
+}  // namespace platform::gdi
 
-using gdi::DcKind;
-using gdi::DeviceContext;
+using platform::gdi::DcKind;
+using platform::gdi::DeviceContext;
 
 extern "C" {
 
 HDC GetDC(HWND hWnd) {
-    if (!hWnd) return gdi::AddDc(DcKind::Screen, nullptr, nullptr);
+    if (!hWnd) return platform::gdi::AddDc(DcKind::Screen, nullptr, nullptr);
     platform::PixelBuffer buffer;
-    if (!platform::GetWindowClientBuffer(hWnd, buffer)) return nullptr;
-    return gdi::AddDc(DcKind::Window, hWnd, nullptr);
+    if (!platform::gdi::GetWindowClientBuffer(hWnd, buffer)) return nullptr;
+    return platform::gdi::AddDc(DcKind::Window, hWnd, nullptr);
 }
 
 int ReleaseDC(HWND, HDC hdc) {
-    DeviceContext* dc = gdi::FindDc(hdc);
+    DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || (dc->Kind() != DcKind::Window && dc->Kind() != DcKind::Screen)) return 0;
-    return gdi::RemoveObject(hdc) ? 1 : 0;
+    return platform::gdi::RemoveObject(hdc) ? 1 : 0;
 }
 
 HDC CreateCompatibleDC(HDC hdc) {
-    if (hdc && !gdi::FindDc(hdc)) return nullptr;
-    return gdi::AddDc(DcKind::Memory, nullptr, nullptr);
+    if (hdc && !platform::gdi::FindDc(hdc)) return nullptr;
+    return platform::gdi::AddDc(DcKind::Memory, nullptr, nullptr);
 }
 
 BOOL DeleteDC(HDC hdc) {
-    DeviceContext* dc = gdi::FindDc(hdc);
+    DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || (dc->Kind() != DcKind::Memory && dc->Kind() != DcKind::Buffer)) return FALSE;
-    return gdi::RemoveObject(hdc) ? TRUE : FALSE;
+    return platform::gdi::RemoveObject(hdc) ? TRUE : FALSE;
 }
 
 HDC QuibCreateBufferDC(const platform::PixelBuffer* buffer) {
     if (!buffer) return nullptr;
-    return gdi::AddDc(DcKind::Buffer, nullptr, buffer);
+    return platform::gdi::AddDc(DcKind::Buffer, nullptr, buffer);
 }
 
 BOOL QuibDeleteBufferDC(HDC hdc) {
-    DeviceContext* dc = gdi::FindDc(hdc);
+    DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || dc->Kind() != DcKind::Buffer) return FALSE;
-    return gdi::RemoveObject(hdc) ? TRUE : FALSE;
+    return platform::gdi::RemoveObject(hdc) ? TRUE : FALSE;
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
-    DeviceContext* dc = gdi::FindDc(hdc);
-    gdi::GdiObject* object = gdi::FindObject(obj);
+    DeviceContext* dc = platform::gdi::FindDc(hdc);
+    platform::gdi::GdiObject* object = platform::gdi::FindObject(obj);
     if (!dc || !object) return nullptr;
     switch (object->Type()) {
     case OBJ_BITMAP:
-        return gdi::SelectBitmap(hdc, *dc, gdi::ToHandle<HBITMAP>(obj));
+        return platform::gdi::SelectBitmap(hdc, *dc, platform::gdi::ToHandle<HBITMAP>(obj));
     case OBJ_BRUSH:
-        return gdi::Swap(dc->state.brush, obj);
+        return platform::gdi::Swap(dc->state.brush, obj);
     case OBJ_PEN:
-        return gdi::Swap(dc->state.pen, obj);
+        return platform::gdi::Swap(dc->state.pen, obj);
     case OBJ_FONT:
-        return gdi::Swap(dc->state.font, obj);
+        return platform::gdi::Swap(dc->state.font, obj);
     default:
         return nullptr;
     }
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    DeviceContext* dc = gdi::FindDc(hdc);
+    DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc) return CLR_INVALID;
     COLORREF previous = dc->state.textColor;
     dc->state.textColor = color;
@@ -157,7 +157,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF color) {
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    DeviceContext* dc = gdi::FindDc(hdc);
+    DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc) return CLR_INVALID;
     COLORREF previous = dc->state.bkColor;
     dc->state.bkColor = color;
@@ -165,7 +165,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
 }
 
 int SetBkMode(HDC hdc, int mode) {
-    DeviceContext* dc = gdi::FindDc(hdc);
+    DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     int previous = dc->state.bkMode;
     dc->state.bkMode = mode;

@@ -6,7 +6,7 @@
 #include "gdi/PixelCopy.h"
 #include <quibpixels.h>
 
-namespace gdi {
+namespace platform::gdi {
 
 enum class DcKind {
     Memory,  // CreateCompatibleDC: draws into its selected bitmap
@@ -71,4 +71,4 @@ bool DrawOn(HDC hdc, Draw&& draw) {
     return true;
 }
 
-}  // namespace gdi
+}  // namespace platform::gdi

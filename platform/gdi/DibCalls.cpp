@@ -8,10 +8,10 @@
 namespace {
 
 // The DIB section selected into a memory DC (not the stock one a new DC holds).
-gdi::DibSection* SelectedDib(HDC hdc) {
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
-    if (!dc || dc->Kind() != gdi::DcKind::Memory) return nullptr;
-    auto* dib = gdi::Find<gdi::DibSection>(dc->Bitmap());
+platform::gdi::DibSection* SelectedDib(HDC hdc) {
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
+    if (!dc || dc->Kind() != platform::gdi::DcKind::Memory) return nullptr;
+    auto* dib = platform::gdi::Find<platform::gdi::DibSection>(dc->Bitmap());
     return dib && !dib->IsStock() ? dib : nullptr;
 }
 
@@ -25,25 +25,25 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, VOID** bit
     if (section) return nullptr;  // pixels in a file mapping: not offered
     platform::PixelBuffer target;
     if (hdc) {
-        gdi::DeviceContext* dc = gdi::FindDc(hdc);
+        platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
         if (!dc || !dc->Target(target)) return nullptr;
     }
     if (usage == DIB_PAL_COLORS && !target.palette) return nullptr;
-    gdi::DibShape shape;
-    if (!gdi::ShapeFromInfo(info, usage, target.palette, gdi::UsablePaletteSize(target), shape)) return nullptr;
-    auto dib = gdi::DibSection::Create(std::move(shape));
+    platform::gdi::DibShape shape;
+    if (!platform::gdi::ShapeFromInfo(info, usage, target.palette, platform::gdi::UsablePaletteSize(target), shape)) return nullptr;
+    auto dib = platform::gdi::DibSection::Create(std::move(shape));
     if (!dib) return nullptr;
     if (bits) *bits = dib->Bits();
-    return gdi::ToHandle<HBITMAP>(gdi::AddObject(std::move(dib)));
+    return platform::gdi::ToHandle<HBITMAP>(platform::gdi::AddObject(std::move(dib)));
 }
 
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
-    if (gdi::DibSection* dib = SelectedDib(hdc)) return dib->GetColors(start, count, colors);
+    if (platform::gdi::DibSection* dib = SelectedDib(hdc)) return dib->GetColors(start, count, colors);
     // A driver's palettized surface answers with the palette it shows.
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     platform::PixelBuffer target;
-    if (!colors || !dc || dc->Kind() != gdi::DcKind::Buffer || !dc->Target(target)) return 0;
-    UINT size = static_cast<UINT>(gdi::UsablePaletteSize(target));
+    if (!colors || !dc || dc->Kind() != platform::gdi::DcKind::Buffer || !dc->Target(target)) return 0;
+    UINT size = static_cast<UINT>(platform::gdi::UsablePaletteSize(target));
     if (start >= size) return 0;
     UINT n = std::min(count, size - start);
     for (UINT i = 0; i < n; ++i) {
@@ -54,7 +54,7 @@ UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
 }
 
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
-    gdi::DibSection* dib = SelectedDib(hdc);
+    platform::gdi::DibSection* dib = SelectedDib(hdc);
     return dib ? dib->SetColors(start, count, colors) : 0;
 }
 

@@ -4,7 +4,7 @@
 #include "gdi/DibSection.h"
 #include "gdi/PixelFormat.h"
 
-namespace gdi {
+namespace platform::gdi {
 
 bool ShapeFromInfo(const BITMAPINFO* info, UINT usage, const PALETTEENTRY* palette, int count,
                    DibShape& shape) {
@@ -67,4 +67,4 @@ bool ShapeFromInfo(const BITMAPINFO* info, UINT usage, const PALETTEENTRY* palet
     return true;
 }
 
-}  // namespace gdi
+}  // namespace platform::gdi

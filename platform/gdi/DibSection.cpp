@@ -5,7 +5,7 @@
 
 #include "gdi/PixelFormat.h"
 
-namespace gdi {
+namespace platform::gdi {
 namespace {
 
 constexpr int kMaxSide = 32767;
@@ -124,4 +124,4 @@ void DibSection::FillDibSection(DIBSECTION& out) const {
     out.dsBitfields[2] = shape_.blueMask;
 }
 
-}  // namespace gdi
+}  // namespace platform::gdi

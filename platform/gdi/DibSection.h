@@ -10,7 +10,7 @@
 #include "gdi/GdiHandles.h"
 #include <quibpixels.h>
 
-namespace gdi {
+namespace platform::gdi {
 
 // Everything that fixes a DIB's layout, before any memory exists.
 struct DibShape {
@@ -69,4 +69,4 @@ private:
     HDC selectedInto_ = nullptr;
 };
 
-}  // namespace gdi
+}  // namespace platform::gdi

@@ -18,11 +18,11 @@ extern "C" {
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     COLORREF result = CLR_INVALID;
-    gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
+    platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
         if (!Inside(b, x, y)) return {};
-        std::uint32_t raw = gdi::RawForColor(b, gdi::RgbFromColorRef(color));
-        gdi::WriteRawRow(b.Row(y), x, 1, b.bitsPerPixel, &raw);
-        result = gdi::ColorRefFromRgb(gdi::ReadPixel(b, x, y));  // the colour the pixel can show
+        std::uint32_t raw = platform::gdi::RawForColor(b, platform::gdi::RgbFromColorRef(color));
+        platform::gdi::WriteRawRow(b.Row(y), x, 1, b.bitsPerPixel, &raw);
+        result = platform::gdi::ColorRefFromRgb(platform::gdi::ReadPixel(b, x, y));  // the colour the pixel can show
         return {x, y, x + 1, y + 1};
     });
     return result;
@@ -30,23 +30,23 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     COLORREF result = CLR_INVALID;
-    gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
-        if (Inside(b, x, y)) result = gdi::ColorRefFromRgb(gdi::ReadPixel(b, x, y));
+    platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
+        if (Inside(b, x, y)) result = platform::gdi::ColorRefFromRgb(platform::gdi::ReadPixel(b, x, y));
         return {};
     });
     return result;
 }
 
 int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
-    auto* fill = gdi::Find<gdi::Brush>(brush);
+    auto* fill = platform::gdi::Find<platform::gdi::Brush>(brush);
     if (!rc || !fill) return 0;
-    if (fill->hollow) return gdi::FindDc(hdc) ? 1 : 0;
-    bool drawn = gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
+    if (fill->hollow) return platform::gdi::FindDc(hdc) ? 1 : 0;
+    bool drawn = platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
         RECT r{std::max<LONG>(rc->left, 0), std::max<LONG>(rc->top, 0), std::min<LONG>(rc->right, b.width),
                std::min<LONG>(rc->bottom, b.height)};
         if (r.left >= r.right || r.top >= r.bottom) return {};
-        std::vector<std::uint32_t> row(r.right - r.left, gdi::RawForColor(b, gdi::RgbFromColorRef(fill->color)));
-        for (LONG y = r.top; y < r.bottom; ++y) gdi::WriteRawRow(b.Row(y), r.left, static_cast<int>(row.size()), b.bitsPerPixel, row.data());
+        std::vector<std::uint32_t> row(r.right - r.left, platform::gdi::RawForColor(b, platform::gdi::RgbFromColorRef(fill->color)));
+        for (LONG y = r.top; y < r.bottom; ++y) platform::gdi::WriteRawRow(b.Row(y), r.left, static_cast<int>(row.size()), b.bitsPerPixel, row.data());
         return r;
     });
     return drawn ? 1 : 0;

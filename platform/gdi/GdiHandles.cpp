@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gdi {
+namespace platform::gdi {
 namespace {
 
 // Handle value: tag in the top 16 bits (never a user-space address, so a handle is never mistaken
@@ -80,4 +80,4 @@ bool RemoveObject(HGDIOBJ handle) {
 
 int LiveObjectCount() { return TheTable().live; }
 
-}  // namespace gdi
+}  // namespace platform::gdi

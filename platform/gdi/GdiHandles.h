@@ -9,7 +9,7 @@
 
 #include <wingdi.h>
 
-namespace gdi {
+namespace platform::gdi {
 
 class GdiObject {
 public:
@@ -50,4 +50,4 @@ H ToHandle(HGDIOBJ handle) {
 // Number of live objects, stock objects included (for tests that check nothing leaks).
 int LiveObjectCount();
 
-}  // namespace gdi
+}  // namespace platform::gdi

@@ -6,7 +6,7 @@
 
 #include "gdi/GdiHandles.h"
 
-namespace gdi {
+namespace platform::gdi {
 
 class Brush : public GdiObject {
 public:
@@ -40,4 +40,4 @@ HGDIOBJ StockObject(int index);
 // The 1x1 monochrome bitmap a new memory DC starts with.
 HBITMAP DefaultBitmap();
 
-}  // namespace gdi
+}  // namespace platform::gdi

@@ -7,19 +7,19 @@
 #include "gdi/DibSection.h"
 #include "gdi/bmp/BmpFile.h"
 #include "gdi/bmp/BmpReader.h"
-#include "common/IconImage.h"
+#include "gdi/WindowLayer.h"
 #include <quibres.h>
 #include <winuser.h>
 
 namespace {
 
-bool DefaultMasks(const gdi::DecodedBitmap& d) {
+bool DefaultMasks(const platform::gdi::bmp::DecodedBitmap& d) {
     if (d.bitsPerPixel == 16) return d.redMask == 0x7C00 && d.greenMask == 0x3E0 && d.blueMask == 0x1F;
     return d.redMask == 0xFF0000 && d.greenMask == 0xFF00 && d.blueMask == 0xFF;
 }
 
-HBITMAP DibFromDecoded(const gdi::DecodedBitmap& d) {
-    gdi::DibShape shape;
+HBITMAP DibFromDecoded(const platform::gdi::bmp::DecodedBitmap& d) {
+    platform::gdi::DibShape shape;
     shape.width = d.width;
     shape.height = d.height;
     shape.bitsPerPixel = d.bitsPerPixel;
@@ -29,12 +29,12 @@ HBITMAP DibFromDecoded(const gdi::DecodedBitmap& d) {
         shape.blueMask = d.blueMask;
         shape.bitfields = !DefaultMasks(d);
     }
-    static_assert(sizeof(gdi::ColorEntry) == sizeof(RGBQUAD));
+    static_assert(sizeof(platform::gdi::bmp::ColorEntry) == sizeof(RGBQUAD));
     shape.colorTable.resize(d.colorTable.size());
     if (!d.colorTable.empty())
         std::memcpy(shape.colorTable.data(), d.colorTable.data(), d.colorTable.size() * sizeof(RGBQUAD));
 
-    auto dib = gdi::DibSection::Create(std::move(shape));
+    auto dib = platform::gdi::DibSection::Create(std::move(shape));
     if (!dib) return nullptr;
     // Both keep rows bottom-up in whole 32-bit words; copy row by row all the same.
     std::size_t rowBytes = std::min<std::size_t>(dib->Stride(), d.stride);
@@ -43,18 +43,18 @@ HBITMAP DibFromDecoded(const gdi::DecodedBitmap& d) {
         if (from + rowBytes > d.bits.size()) break;
         std::memcpy(dib->Bits() + static_cast<std::size_t>(y) * dib->Stride(), d.bits.data() + from, rowBytes);
     }
-    return gdi::ToHandle<HBITMAP>(gdi::AddObject(std::move(dib)));
+    return platform::gdi::ToHandle<HBITMAP>(platform::gdi::AddObject(std::move(dib)));
 }
 
 HBITMAP LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT flags) {
     if (!name) return nullptr;
-    gdi::DecodedBitmap decoded;
+    platform::gdi::bmp::DecodedBitmap decoded;
     if (flags & LR_LOADFROMFILE) {
-        if (IS_INTRESOURCE(name) || !gdi::LoadBmpFile(name, decoded, nullptr)) return nullptr;
+        if (IS_INTRESOURCE(name) || !platform::gdi::bmp::LoadBmpFile(name, decoded, nullptr)) return nullptr;
     } else {
         if (!hInst) return nullptr;  // the system's own bitmaps are not offered
         const QuibBitmapResource* resource = QuibFindBitmap(name);
-        if (!resource || !gdi::DecodeBmp(resource->data, resource->size, decoded, nullptr)) return nullptr;
+        if (!resource || !platform::gdi::bmp::DecodeBmp(resource->data, resource->size, decoded, nullptr)) return nullptr;
     }
     // Only the image's own size: no stretching.
     if ((cx != 0 && cx != decoded.width) || (cy != 0 && cy != decoded.height)) return nullptr;
@@ -65,6 +65,6 @@ HBITMAP LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT flags
 
 extern "C" HANDLE LoadImageA(HINSTANCE hInstance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
     if (type == IMAGE_BITMAP) return LoadBitmapImage(hInstance, name, cx, cy, flags);
-    if (type == IMAGE_ICON) return platform::LoadIconImage(hInstance, name, cx, cy, flags);
+    if (type == IMAGE_ICON) return platform::gdi::LoadIconImage(hInstance, name, cx, cy, flags);
     return nullptr;
 }

@@ -8,17 +8,17 @@
 extern "C" {
 
 BOOL DeleteObject(HGDIOBJ obj) {
-    gdi::GdiObject* object = gdi::FindObject(obj);
+    platform::gdi::GdiObject* object = platform::gdi::FindObject(obj);
     if (!object) return FALSE;
     if (object->IsStock()) return TRUE;  // shared by everyone: never really deleted
-    if (dynamic_cast<gdi::DeviceContext*>(object)) return FALSE;  // DeleteDC / ReleaseDC
+    if (dynamic_cast<platform::gdi::DeviceContext*>(object)) return FALSE;  // DeleteDC / ReleaseDC
     // A bitmap selected into a DC is still being drawn on.
-    if (auto* dib = dynamic_cast<gdi::DibSection*>(object); dib && dib->SelectedInto()) return FALSE;
-    return gdi::RemoveObject(obj) ? TRUE : FALSE;
+    if (auto* dib = dynamic_cast<platform::gdi::DibSection*>(object); dib && dib->SelectedInto()) return FALSE;
+    return platform::gdi::RemoveObject(obj) ? TRUE : FALSE;
 }
 
 int GetObjectA(HGDIOBJ obj, int size, LPVOID out) {
-    auto* dib = gdi::Find<gdi::DibSection>(obj);
+    auto* dib = platform::gdi::Find<platform::gdi::DibSection>(obj);
     if (!dib) return 0;
     if (!out) return sizeof(BITMAP);
     if (size >= static_cast<int>(sizeof(DIBSECTION))) {
@@ -37,14 +37,14 @@ int GetObjectA(HGDIOBJ obj, int size, LPVOID out) {
 }
 
 DWORD GetObjectType(HGDIOBJ obj) {
-    gdi::GdiObject* object = gdi::FindObject(obj);
+    platform::gdi::GdiObject* object = platform::gdi::FindObject(obj);
     return object ? object->Type() : 0;
 }
 
-HGDIOBJ GetStockObject(int index) { return gdi::StockObject(index); }
+HGDIOBJ GetStockObject(int index) { return platform::gdi::StockObject(index); }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    return gdi::ToHandle<HBRUSH>(gdi::AddObject(std::make_unique<gdi::Brush>(color & 0xFFFFFF)));
+    return platform::gdi::ToHandle<HBRUSH>(platform::gdi::AddObject(std::make_unique<platform::gdi::Brush>(color & 0xFFFFFF)));
 }
 
 }  // extern "C"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-namespace gdi {
+namespace platform::gdi {
 namespace {
 
 // Queries use a 32x32x32 grid (cells 8 wide). Its lists are filtered from those of a 16x16x16
@@ -137,4 +137,4 @@ bool SamePalette(const PALETTEENTRY* a, int countA, const PALETTEENTRY* b, int c
     return true;
 }
 
-}  // namespace gdi
+}  // namespace platform::gdi

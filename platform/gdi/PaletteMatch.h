@@ -11,7 +11,7 @@
 
 #include "gdi/PixelFormat.h"
 
-namespace gdi {
+namespace platform::gdi {
 
 class PaletteMatcher {
 public:
@@ -50,4 +50,4 @@ std::shared_ptr<const PaletteMatcher> MatcherFor(const PALETTEENTRY* entries, in
 // Same number of entries and the same colours in each (flags ignored).
 bool SamePalette(const PALETTEENTRY* a, int countA, const PALETTEENTRY* b, int countB);
 
-}  // namespace gdi
+}  // namespace platform::gdi

@@ -9,7 +9,7 @@
 #include "gdi/PaletteMatch.h"
 #include "gdi/PixelFormat.h"
 
-namespace gdi {
+namespace platform::gdi {
 namespace {
 
 using platform::PixelBuffer;
@@ -180,4 +180,4 @@ void CopyPixels(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& 
         CopyDirectToDirect(dst, src, r);
 }
 
-}  // namespace gdi
+}  // namespace platform::gdi

@@ -6,7 +6,7 @@
 
 #include <quibpixels.h>
 
-namespace gdi {
+namespace platform::gdi {
 
 // A w x h rectangle from (sx, sy) in the source to (dx, dy) in the destination.
 struct CopyRect {
@@ -25,4 +25,4 @@ void CopyPixels(const platform::PixelBuffer& dst, const platform::PixelBuffer& s
 // True when a buffer describes pixels that can be read or written.
 bool HasPixels(const platform::PixelBuffer& buffer);
 
-}  // namespace gdi
+}  // namespace platform::gdi

@@ -5,7 +5,7 @@
 
 #include "gdi/PaletteMatch.h"
 
-namespace gdi {
+namespace platform::gdi {
 namespace {
 
 // Widens a value of `bits` bits (1..8) to 8 bits by repeating its bits from the top down.
@@ -185,4 +185,4 @@ std::uint32_t RawForColor(const platform::PixelBuffer& buffer, Rgb color) {
     return DirectCodec(buffer).FromRgb(color);
 }
 
-}  // namespace gdi
+}  // namespace platform::gdi

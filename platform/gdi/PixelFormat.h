@@ -8,7 +8,7 @@
 
 #include <quibpixels.h>
 
-namespace gdi {
+namespace platform::gdi {
 
 using Rgb = std::uint32_t;  // 0xRRGGBB
 
@@ -74,4 +74,4 @@ Rgb IndexedColor(const platform::PixelBuffer& buffer, std::uint32_t index);
 Rgb ReadPixel(const platform::PixelBuffer& buffer, int x, int y);
 std::uint32_t RawForColor(const platform::PixelBuffer& buffer, Rgb color);
 
-}  // namespace gdi
+}  // namespace platform::gdi

@@ -3,7 +3,7 @@
 #include "gdi/DibSection.h"
 #include "gdi/GdiObjects.h"
 
-namespace gdi {
+namespace platform::gdi {
 namespace {
 
 constexpr int kStockCount = DEFAULT_GUI_FONT + 1;
@@ -55,4 +55,4 @@ HGDIOBJ StockObject(int index) {
 
 HBITMAP DefaultBitmap() { return TheStock().bitmap; }
 
-}  // namespace gdi
+}  // namespace platform::gdi

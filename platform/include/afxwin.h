@@ -13,6 +13,8 @@
 #include <afxres.h>
 #include <windows.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 #define afx_msg
 #define AFXAPI
 #define AFX_CDECL
@@ -595,3 +597,5 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UIN
 // or 1 when InitInstance fails (ExitInstance still runs). Each program's main sets up a backend
 // and calls it.
 int AFXAPI AfxWinMain(int argc, char** argv);
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <d3dtypes.h>
 #include <ddraw.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 struct IDirect3D2;
 struct IDirect3DDevice2;
 struct IDirect3DTexture2;
@@ -123,3 +125,5 @@ QUIB_EXPORT const IID IID_IDirect3DViewport2;
 QUIB_EXPORT const GUID IID_IDirect3DMMXDevice;
 QUIB_EXPORT const GUID IID_IDirect3DRGBDevice;
 QUIB_EXPORT const GUID IID_IDirect3DRampDevice;
+
+#pragma GCC visibility pop

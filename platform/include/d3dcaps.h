@@ -3,6 +3,8 @@
 
 #include <d3dtypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 struct D3DTRANSFORMCAPS {
     DWORD dwSize;
     DWORD dwCaps;
@@ -129,3 +131,5 @@ static_assert(sizeof(D3DDEVICEDESC) == 204);
 #define D3DPTADDRESSCAPS_WRAP 0x00000001
 #define D3DPTADDRESSCAPS_MIRROR 0x00000002
 #define D3DPTADDRESSCAPS_CLAMP 0x00000004
+
+#pragma GCC visibility pop

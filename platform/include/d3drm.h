@@ -4,6 +4,8 @@
 
 #include <d3d.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 struct IDirect3DRM;
 struct IDirect3DRM2;
 struct IDirect3DRMDevice;
@@ -157,3 +159,5 @@ QUIB_EXPORT const IID IID_IDirect3DRMDevice2;
 QUIB_EXPORT const IID IID_IDirect3DRMFrame;
 QUIB_EXPORT const IID IID_IDirect3DRMFrame2;
 QUIB_EXPORT const IID IID_IDirect3DRMViewport;
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include <ddraw.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 typedef float D3DVALUE;
 typedef D3DVALUE* LPD3DVALUE;
 typedef DWORD D3DCOLOR;  // 0xAARRGGBB
@@ -257,3 +259,5 @@ typedef enum _D3DTEXTUREADDRESS {
 #define D3DPAL_FREE 0x00
 #define D3DPAL_READONLY 0x40
 #define D3DPAL_RESERVED 0x80
+
+#pragma GCC visibility pop

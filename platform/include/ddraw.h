@@ -5,6 +5,8 @@
 
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 struct IDirectDraw;
 struct IDirectDrawSurface;
 struct IDirectDrawClipper;
@@ -399,3 +401,5 @@ QUIB_EXPORT const IID IID_IDirectDraw;
 QUIB_EXPORT const IID IID_IDirectDrawSurface;
 QUIB_EXPORT const IID IID_IDirectDrawClipper;
 QUIB_EXPORT const IID IID_IDirectDrawPalette;
+
+#pragma GCC visibility pop

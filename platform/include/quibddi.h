@@ -5,6 +5,8 @@
 #include <quibpixels.h>
 #include <wingdi.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 extern "C" {
 
 // A DC drawing into the buffer described; the memory must outlive the DC.
@@ -13,3 +15,5 @@ HDC QuibCreateBufferDC(const platform::PixelBuffer* buffer);
 BOOL QuibDeleteBufferDC(HDC hdc);
 
 }  // extern "C"
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 namespace platform {
 
 struct PixelBuffer {
@@ -24,3 +26,5 @@ struct PixelBuffer {
 };
 
 }  // namespace platform
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 struct QuibDialogControl {
     const char* className;  // "STATIC" or "BUTTON"
     const char* text;       // UTF-8; for SS_ICON the icon's resource name or "#id"
@@ -81,3 +83,5 @@ const QuibBitmapResource* QuibFindBitmap(LPCSTR name);
 const char* QuibFindString(UINT id);
 
 }  // extern "C"
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 extern "C" {
 
 // LoadLibraryA looks beside the executable; a test program may name another folder instead
@@ -14,3 +16,5 @@ void QuibSetModuleDirectory(const char* path);
 void QuibResetWindowState();
 
 }  // extern "C"
+
+#pragma GCC visibility pop

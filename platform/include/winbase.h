@@ -4,6 +4,8 @@
 
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 #define INFINITE 0xFFFFFFFF
 
 // MsgWaitForMultipleObjects.
@@ -72,3 +74,5 @@ int MulDiv(int number, int numerator, int denominator);
 #define LoadLibrary LoadLibraryA
 #define GetModuleHandle GetModuleHandleA
 #define GetModuleFileName GetModuleFileNameA
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 // GetDeviceCaps indices.
 #define HORZRES 8
 #define VERTRES 10
@@ -82,3 +84,5 @@ int SetBkMode(HDC hdc, int mode);
 
 #define GetObject GetObjectA
 #define CLR_INVALID 0xFFFFFFFF
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 #define LF_FACESIZE 32
 
 #define FW_DONTCARE 0
@@ -119,3 +121,5 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics);
 #define TextOut TextOutA
 #define GetTextExtentPoint32 GetTextExtentPoint32A
 #define GetTextMetrics GetTextMetricsA
+
+#pragma GCC visibility pop

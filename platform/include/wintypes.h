@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
@@ -254,3 +256,5 @@ struct DIBSECTION {
     HANDLE dshSection;
     DWORD dsOffset;
 };
+
+#pragma GCC visibility pop

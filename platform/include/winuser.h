@@ -5,6 +5,8 @@
 #include <quibres.h>
 #include <wintypes.h>
 
+#pragma GCC visibility push(default)  // the library exports what this header declares
+
 // ---- Messages ----
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
@@ -757,3 +759,5 @@ BOOL PtInRect(const RECT* rect, POINT pt);
 #define LoadIcon LoadIconA
 #define LoadImage LoadImageA
 #define LoadString LoadStringA
+
+#pragma GCC visibility pop

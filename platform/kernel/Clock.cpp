@@ -16,7 +16,7 @@ ULONGLONG RealNowMs() {
 }  // namespace
 
 extern "C" void Sleep(DWORD ms) {
-    if (platform::Backend* backend = platform::CurrentBackend()) {
+    if (platform::backend::Backend* backend = platform::backend::CurrentBackend()) {
         backend->SleepMs(ms);
         return;
     }
@@ -24,7 +24,7 @@ extern "C" void Sleep(DWORD ms) {
 }
 
 extern "C" DWORD GetTickCount() {
-    if (platform::Backend* backend = platform::CurrentBackend())
+    if (platform::backend::Backend* backend = platform::backend::CurrentBackend())
         return static_cast<DWORD>(backend->NowMs());
     return static_cast<DWORD>(RealNowMs());
 }

@@ -3,7 +3,7 @@
 #include <climits>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::kernel {
 
 std::string ExecutablePath() {
     char buffer[PATH_MAX];
@@ -29,4 +29,4 @@ std::string ExecutableBaseName(const char* argv0) {
     return name;
 }
 
-}  // namespace platform
+}  // namespace platform::kernel

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::kernel {
 
 // The executable's absolute path (symbolic links resolved), empty when unknown.
 std::string ExecutablePath();
@@ -12,4 +12,4 @@ std::string ExecutableDirectory();
 // The executable's file name without folder and without extension ("quib" for /x/quib.bin).
 std::string ExecutableBaseName(const char* argv0);
 
-}  // namespace platform
+}  // namespace platform::kernel

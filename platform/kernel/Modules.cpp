@@ -30,7 +30,7 @@ std::optional<std::string> g_directoryOverride;
 std::string ModuleDirectory() {
     std::lock_guard lock(g_directoryMutex);
     if (g_directoryOverride) return *g_directoryOverride;
-    return platform::ExecutableDirectory();
+    return platform::kernel::ExecutableDirectory();
 }
 
 bool EndsWithDll(const std::string& name) {
@@ -132,7 +132,7 @@ extern "C" DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) 
     if (!fileName || size == 0) return 0;
     std::string path;
     if (!module || module == ProgramModule()) {
-        path = platform::ExecutablePath();
+        path = platform::kernel::ExecutablePath();
     } else {
         struct link_map* map = nullptr;
         if (dlinfo(static_cast<void*>(module), RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)

@@ -155,7 +155,7 @@ extern "C" BOOL BringWindowToTop(HWND hWnd) {
     return TRUE;
 }
 
-namespace platform::events {
+namespace platform::backend::events {
 
 void Focus(HWND hWnd, bool gained) {
     UserState& s = State();
@@ -178,4 +178,4 @@ void Focus(HWND hWnd, bool gained) {
     s.activeWhenBack = old;
 }
 
-}  // namespace platform::events
+}  // namespace platform::backend::events

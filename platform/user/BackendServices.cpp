@@ -1,7 +1,7 @@
 // What the window layer tells backends about its top-level windows.
 #include "user/Queue.h"
 
-namespace platform {
+namespace platform::backend {
 
 using namespace user;
 
@@ -33,4 +33,4 @@ HWND InnermostModalWindow() {
     return nullptr;
 }
 
-}  // namespace platform
+}  // namespace platform::backend

@@ -1,37 +1,11 @@
-// The static and button controls. Their pictures come from the class painters once installed;
-// until then they paint their background (and a static icon its icon).
-#include "common/UserHooks.h"
-#include "common/WindowSurface.h"
+// The static and button controls; their pictures come from the painters of user/draw.
 #include "user/Paint.h"
 #include "user/WindowClasses.h"
+#include "user/draw/Painters.h"
 
 namespace platform::user {
 
 namespace {
-
-void PaintControl(HWND hWnd, const char* className) {
-    Window* w = Find(hWnd);
-    if (!w) return;
-    PAINTSTRUCT ps{};
-    HDC hdc = BeginPaint(hWnd, &ps);
-    if (WindowPainter painter = GetClassPainter(className)) {
-        painter(hWnd, hdc, ps);
-    } else {
-        FillClientRect(hWnd, ps.rcPaint, kDialogColor);
-        w = Find(hWnd);
-        if (w && w->controlIcon && hdc) DrawIcon(hdc, 0, 0, w->controlIcon);
-        if (w && className == std::string("BUTTON") && (w->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
-            // A plain frame, so the button can be found in a capture.
-            int width = w->Width(), height = w->Height();
-            COLORREF edge = GetSysColor(COLOR_3DDKSHADOW);
-            FillClientRect(hWnd, RECT{0, 0, width, 1}, edge);
-            FillClientRect(hWnd, RECT{0, height - 1, width, height}, edge);
-            FillClientRect(hWnd, RECT{0, 0, 1, height}, edge);
-            FillClientRect(hWnd, RECT{width - 1, 0, width, height}, edge);
-        }
-    }
-    EndPaint(hWnd, &ps);
-}
 
 void Click(HWND hWnd) {
     Window* w = Find(hWnd);
@@ -84,7 +58,7 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case STM_GETICON: return reinterpret_cast<LRESULT>(w->controlIcon);
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
-    case WM_PAINT: PaintControl(hWnd, "STATIC"); return 0;
+    case WM_PAINT: PaintWith(hWnd, draw::PaintStatic); return 0;
     default: return DefWindowProcA(hWnd, msg, wParam, lParam);
     }
 }
@@ -146,7 +120,7 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hWnd, nullptr, TRUE);
         return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintControl(hWnd, "BUTTON"); return 0;
+    case WM_PAINT: PaintWith(hWnd, draw::PaintButton); return 0;
     default: return DefWindowProcA(hWnd, msg, wParam, lParam);
     }
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/UserHooks.h"
+#include "user/Surface.h"
 #include "user/Menus.h"
 #include "user/Paint.h"
 
@@ -17,7 +17,7 @@ LRESULT EraseBackground(HWND hWnd, HDC hdc) {
     RECT client{0, 0, w->Width(), w->Height()};
     auto value = reinterpret_cast<std::uintptr_t>(w->cls->background);
     if (value <= COLOR_3DLIGHT + 1)
-        platform::FillClientRect(hWnd, client, GetSysColor(static_cast<int>(value) - 1));
+        platform::user::FillClientRect(hWnd, client, GetSysColor(static_cast<int>(value) - 1));
     else if (hdc)
         FillRect(hdc, &client, w->cls->background);
     return 1;
@@ -68,7 +68,7 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_SETTEXT: {
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (!w->IsChild())
-            if (platform::Backend* b = platform::CurrentBackend()) b->SetTopLevelTitle(hWnd, w->text.c_str());
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->SetTopLevelTitle(hWnd, w->text.c_str());
         InvalidateRect(hWnd, nullptr, TRUE);
         return TRUE;
     }
@@ -117,7 +117,7 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
         HICON old = wParam == ICON_BIG ? w->iconBig : w->iconSmall;
         (wParam == ICON_BIG ? w->iconBig : w->iconSmall) = reinterpret_cast<HICON>(lParam);
         if (!w->IsChild())
-            if (platform::Backend* b = platform::CurrentBackend())
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend())
                 b->SetTopLevelIcon(hWnd, reinterpret_cast<HICON>(lParam), wParam == ICON_BIG);
         return reinterpret_cast<LRESULT>(old);
     }

@@ -2,7 +2,7 @@
 // x * base width / 4, y pixels = y * base height / 8.
 #include <algorithm>
 
-#include "common/UserHooks.h"
+#include "gdi/text/DialogUnits.h"
 #include "user/Dialogs.h"
 #include "user/Geometry.h"
 #include "user/WindowClasses.h"
@@ -23,6 +23,10 @@ RECT ToPixels(int x, int y, int cx, int cy, SIZE base) {
 }
 
 }  // namespace
+
+SIZE DialogBaseUnits(const char* fontFace, int pointSize) {
+    return gdi::text::DialogBaseUnitsFor(fontFace, pointSize);
+}
 
 HWND CreateDialogFromTemplate(HINSTANCE hInstance, const QuibDialogTemplate* tmpl, HWND owner,
                               DLGPROC proc, LPARAM initParam, bool modal) {

@@ -1,8 +1,9 @@
 // The dialog class's procedure: the dialog's own procedure first, then the dialog manager's
 // default handling.
-#include "common/UserHooks.h"
 #include "user/Dialogs.h"
 #include "user/Paint.h"
+#include "user/Surface.h"
+#include "user/draw/Painters.h"
 
 using namespace platform::user;
 
@@ -63,12 +64,12 @@ extern "C" LRESULT DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_ERASEBKGND: {
         RECT client{0, 0, w->Width(), w->Height()};
-        platform::FillClientRect(hDlg, client, platform::kDialogColor);
+        FillClientRect(hDlg, client, kDialogColor);
         return TRUE;
     }
     case WM_PAINT:
-        if (platform::GetClassPainter(w->cls->name.c_str())) {
-            PaintWithHook(hDlg, w->cls->name.c_str(), platform::kDialogColor);
+        if (w->cls->isDialog) {
+            PaintWith(hDlg, draw::PaintDialog);
             return 0;
         }
         return DefWindowProcA(hDlg, msg, wParam, lParam);

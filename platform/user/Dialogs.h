@@ -14,6 +14,8 @@ HWND CreateDialogFromTemplate(HINSTANCE hInstance, const QuibDialogTemplate* tmp
 // destroyed and the owner enabled again. The EndDialog result.
 INT_PTR RunDialogBox(HINSTANCE hInstance, const QuibDialogTemplate* tmpl, HWND owner, DLGPROC proc,
                      LPARAM initParam);
+// The dialog base units of a template font: its average character width and line height.
+SIZE DialogBaseUnits(const char* fontFace, int pointSize);
 // The first control that takes the focus by tabbing, or null.
 HWND FirstTabStop(HWND hDlg);
 // Puts the focus where a dialog wants it on activation: the control that had it, else the first

@@ -106,7 +106,7 @@ extern "C" BOOL ShowWindow(HWND hWnd, int cmdShow) {
         if (!w) return TRUE;
         w->visible = false;
         if (top) {
-            if (platform::Backend* b = platform::CurrentBackend()) b->ShowTopLevel(hWnd, false);
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->ShowTopLevel(hWnd, false);
             LeaveActivation(hWnd);
         } else {
             if (ContainsFocus(hWnd)) ChangeFocus(nullptr);

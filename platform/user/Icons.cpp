@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/IconImage.h"
+#include "gdi/WindowLayer.h"
 #include <windows.h>
 
-namespace platform {
+namespace platform::gdi {
 
 namespace {
 
@@ -130,7 +130,7 @@ HANDLE LoadIconImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT flags) {
     return LoadIconA(hInst, name);
 }
 
-}  // namespace platform
+}  // namespace platform::gdi
 
 extern "C" HICON LoadIconA(HINSTANCE hInstance, LPCSTR name) {
     if (!name) return nullptr;
@@ -140,15 +140,15 @@ extern "C" HICON LoadIconA(HINSTANCE hInstance, LPCSTR name) {
             id = reinterpret_cast<ULONG_PTR>(name);
         else if (name[0] == '#')
             id = std::strtoul(name + 1, nullptr, 10);
-        return platform::HandleFor(platform::StockResource(id));
+        return platform::gdi::HandleFor(platform::gdi::StockResource(id));
     }
-    HICON icon = platform::HandleFor(QuibFindIcon(name));
+    HICON icon = platform::gdi::HandleFor(QuibFindIcon(name));
     if (!icon) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return icon;
 }
 
 extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON hIcon) {
-    const QuibIconImage* image = platform::IconImageForSize(hIcon, GetSystemMetrics(SM_CXICON));
+    const QuibIconImage* image = platform::gdi::IconImageForSize(hIcon, GetSystemMetrics(SM_CXICON));
     if (!image || !hdc) return FALSE;
     for (int row = 0; row < image->height; ++row)
         for (int col = 0; col < image->width; ++col) {
@@ -162,5 +162,5 @@ extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON hIcon) {
 
 extern "C" BOOL DestroyIcon(HICON hIcon) {
     // Icons are shared resources here; they live as long as the process.
-    return platform::IconImageForSize(hIcon, 32) ? TRUE : FALSE;
+    return platform::gdi::IconImageForSize(hIcon, 32) ? TRUE : FALSE;
 }

@@ -50,7 +50,7 @@ HWND MouseTarget(HWND top, int x, int y, POINT& pt) {
 
 }  // namespace platform::user
 
-namespace platform::events {
+namespace platform::backend::events {
 
 using namespace user;
 
@@ -116,4 +116,4 @@ void Expose(HWND hWnd) {
     if (Window* w = TopLevel(hWnd)) Invalidate(*w, nullptr, false);
 }
 
-}  // namespace platform::events
+}  // namespace platform::backend::events

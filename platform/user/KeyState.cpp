@@ -67,7 +67,7 @@ extern "C" SHORT GetKeyState(int vKey) {
     return static_cast<SHORT>((key.down ? 0x8000 : 0) | (key.toggled ? 1 : 0));
 }
 
-namespace platform::events {
+namespace platform::backend::events {
 
 void Key(UINT vk, bool down) {
     if (vk == 0 || vk > 255) return;
@@ -90,4 +90,4 @@ void Key(UINT vk, bool down) {
     PostInternal(target, msg, vk, lParam);
 }
 
-}  // namespace platform::events
+}  // namespace platform::backend::events

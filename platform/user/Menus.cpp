@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/UserHooks.h"
+#include "user/draw/MenuPopup.h"
 
 namespace platform::user {
 
@@ -28,8 +28,6 @@ std::unordered_map<HMENU, Menu>& Menus() {
     static auto* menus = new std::unordered_map<HMENU, Menu>;
     return *menus;
 }
-
-MenuPopupHandler g_popupHandler = nullptr;
 
 HMENU NewMenuHandle() {
     static std::uintptr_t next = 1;
@@ -67,7 +65,7 @@ HMENU MakeSystemMenu(const Window& w) {
 
 // Greys what the window's state does not allow, as the menu opens.
 void UpdateSystemMenuStates(HWND hWnd, Menu& menu) {
-    ShowState state = TopLevelShowState(hWnd);
+    ShowState state = backend::TopLevelShowState(hWnd);
     for (MenuItem& item : menu.items) {
         if (item.flags & MF_SEPARATOR) continue;
         bool disabled = false;
@@ -94,16 +92,12 @@ void DestroyWindowMenus(Window& w) {
 
 void ShowSystemMenuPopup(HWND hWnd, int x, int y) {
     HMENU menu = GetSystemMenu(hWnd, FALSE);
-    if (!menu || !g_popupHandler) return;
+    if (!menu) return;
     UINT id = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, x, y, 0, hWnd, nullptr));
     if (id && Find(hWnd)) SendMessageA(hWnd, WM_SYSCOMMAND, id, 0);
 }
 
 }  // namespace platform::user
-
-namespace platform {
-void SetMenuPopupHandler(MenuPopupHandler handler) { user::g_popupHandler = handler; }
-}  // namespace platform
 
 using namespace platform::user;
 
@@ -179,11 +173,11 @@ extern "C" UINT GetMenuState(HMENU hMenu, UINT idItem, UINT flags) {
 
 extern "C" BOOL TrackPopupMenu(HMENU hMenu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     Menu* menu = FindMenu(hMenu);
-    if (!menu || !g_popupHandler) return FALSE;
+    if (!menu) return FALSE;
     if (menu->systemOf) UpdateSystemMenuStates(menu->systemOf, *menu);
     SendMessageA(owner, menu->systemOf ? WM_INITMENU : WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
     bool isSystem = menu->systemOf != nullptr;
-    UINT id = g_popupHandler(hMenu, x, y, owner);
+    UINT id = draw::TrackMenuPopup(hMenu, x, y, owner);
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);
     if (id && Find(owner)) PostMessageA(owner, isSystem ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
     return id ? TRUE : FALSE;

@@ -8,7 +8,7 @@ namespace platform::user {
 // Frees the window's system menu.
 void DestroyWindowMenus(Window& w);
 // Shows the window's system menu as a popup at (x, y) on the screen and carries out the chosen
-// command (WM_SYSCOMMAND). Nothing happens without a popup handler.
+// command (WM_SYSCOMMAND).
 void ShowSystemMenuPopup(HWND hWnd, int x, int y);
 
 }  // namespace platform::user

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "user/Dialogs.h"
-#include "common/UserHooks.h"
+#include "user/draw/MessageBoxLayout.h"
 
 namespace platform::user {
 
@@ -33,7 +33,7 @@ int LineCells(const std::string& line) {
 INT_PTR CALLBACK MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
-        if (MessageBoxArranger arrange = GetMessageBoxArranger()) arrange(hWnd);
+        draw::ArrangeMessageBox(hWnd);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
@@ -55,7 +55,7 @@ using namespace platform::user;
 extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string body = text ? text : "";
     const char* title = caption ? caption : "Error";
-    if (platform::Backend* b = platform::CurrentBackend()) b->MessageBoxShown(title, body.c_str());
+    if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->MessageBoxShown(title, body.c_str());
 
     // Layout in dialog units: a 4-unit cell per half-width character, 8 units per line.
     std::vector<std::string> lines;

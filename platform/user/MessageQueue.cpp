@@ -118,7 +118,7 @@ extern "C" BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax
     MSG local{};
     LPMSG out = msg ? msg : &local;
     while (!PeekInternal(out, hWnd, filterMin, filterMax, true)) {
-        if (!platform::CurrentBackend()) {
+        if (!platform::backend::CurrentBackend()) {
             // Nothing can ever arrive: end the loop rather than wait forever.
             std::fputs("quib: GetMessage with an empty queue and no backend\n", stderr);
             *out = MSG{};

@@ -1,7 +1,6 @@
 #include "user/Paint.h"
 
-#include "common/UserHooks.h"
-#include "common/WindowSurface.h"
+#include "gdi/WindowLayer.h"
 #include "user/Queue.h"
 #include "user/Surface.h"
 
@@ -48,13 +47,10 @@ HWND FindWindowToPaint(HWND filter) {
     return nullptr;
 }
 
-void PaintWithHook(HWND hWnd, const char* className, COLORREF fallback) {
+void PaintWith(HWND hWnd, WindowPainter painter) {
     PAINTSTRUCT ps{};
     HDC hdc = BeginPaint(hWnd, &ps);
-    if (WindowPainter painter = GetClassPainter(className))
-        painter(hWnd, hdc, ps);
-    else
-        FillClientRect(hWnd, ps.rcPaint, fallback);
+    painter(hWnd, hdc, ps);
     EndPaint(hWnd, &ps);
 }
 
@@ -136,7 +132,7 @@ extern "C" HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
 extern "C" BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint) {
     if (!paint) return FALSE;
     if (paint->hdc) ReleaseDC(hWnd, paint->hdc);
-    if (Find(hWnd)) platform::WindowPixelsChanged(hWnd, paint->rcPaint);
+    if (Find(hWnd)) platform::gdi::WindowPixelsChanged(hWnd, paint->rcPaint);
     return TRUE;
 }
 
@@ -144,7 +140,7 @@ extern "C" DWORD GetSysColor(int index) {
     switch (index) {
     case COLOR_DESKTOP: return RGB(0, 128, 128);
     case COLOR_ACTIVECAPTION: return RGB(10, 36, 106);
-    case COLOR_MENU: return platform::kDialogColor;
+    case COLOR_MENU: return kDialogColor;
     case COLOR_WINDOW: return RGB(255, 255, 255);
     case COLOR_MENUTEXT:
     case COLOR_WINDOWTEXT:
@@ -153,11 +149,11 @@ extern "C" DWORD GetSysColor(int index) {
     case COLOR_HIGHLIGHTTEXT:
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
     case COLOR_HIGHLIGHT: return RGB(10, 36, 106);
-    case COLOR_BTNFACE: return platform::kDialogColor;
+    case COLOR_BTNFACE: return kDialogColor;
     case COLOR_BTNSHADOW:
     case COLOR_GRAYTEXT: return RGB(128, 128, 128);
     case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
-    case COLOR_3DLIGHT: return platform::kDialogColor;
+    case COLOR_3DLIGHT: return kDialogColor;
     default: return RGB(0, 0, 0);
     }
 }

@@ -8,7 +8,11 @@ namespace platform::user {
 // Adds rect (client coordinates; null: the whole client area) to the window's update region and
 // to its children's.
 void Invalidate(Window& w, const RECT* rect, bool erase);
-// Paints with the class's painter hook if one is installed, else fills the client area.
-void PaintWithHook(HWND hWnd, const char* className, COLORREF fallback);
+// The dialog colour behind dialogs and controls (RGB(212, 208, 200)).
+constexpr COLORREF kDialogColor = RGB(212, 208, 200);
+
+// Paints the window between BeginPaint and EndPaint with one of the painters of user/draw.
+using WindowPainter = void (*)(HWND hWnd, HDC hdc, const PAINTSTRUCT& paint);
+void PaintWith(HWND hWnd, WindowPainter painter);
 
 }  // namespace platform::user

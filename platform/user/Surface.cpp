@@ -5,14 +5,14 @@
 #include <array>
 #include <cstring>
 
-#include "common/UserHooks.h"
-#include "common/WindowSurface.h"
+#include "gdi/WindowLayer.h"
+#include "user/Paint.h"
 
 namespace platform::user {
 
 namespace {
 
-int BytesPerPixel() { return (ScreenBitsPerPixel() + 7) / 8; }
+int BytesPerPixel() { return (gdi::ScreenBitsPerPixel() + 7) / 8; }
 
 // The twenty static colours of a palettised display, then a 6 x 6 x 6 cube and greys.
 std::array<PALETTEENTRY, 256> MakeSystemPalette() {
@@ -47,7 +47,7 @@ std::array<PALETTEENTRY, 256>& Palette() {
 
 std::uint32_t PixelValue(COLORREF color) {
     int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
-    switch (ScreenBitsPerPixel()) {
+    switch (gdi::ScreenBitsPerPixel()) {
     case 8: {
         int best = 0, bestDist = 1 << 30;
         const auto& pal = Palette();
@@ -110,7 +110,8 @@ void ResizeBuffer(Window& w) {
 
 }  // namespace platform::user
 
-namespace platform {
+// What GDI needs of the window layer (gdi/WindowLayer.h).
+namespace platform::gdi {
 
 using namespace user;
 
@@ -167,22 +168,9 @@ int ScreenBitsPerPixel() {
 
 const PALETTEENTRY* SystemPalette() { return Palette().data(); }
 
-int SetSystemPaletteEntries(int start, int count, const PALETTEENTRY* entries) {
-    if (!entries || start < 0 || count <= 0) return 0;
-    int changed = 0;
-    for (int i = 0; i < count && start + i < 256; ++i) {
-        int index = start + i;
-        if (index < 10 || index >= 246) continue;  // the static colours stay
-        Palette()[index] = entries[i];
-        Palette()[index].peFlags = 0;
-        ++changed;
-    }
-    return changed;
-}
-
 PixelBuffer ScreenFormat() {
     PixelBuffer f;
-    f.bitsPerPixel = ScreenBitsPerPixel();
+    f.bitsPerPixel = gdi::ScreenBitsPerPixel();
     switch (f.bitsPerPixel) {
     case 8:
         f.palette = SystemPalette();
@@ -204,9 +192,13 @@ PixelBuffer ScreenFormat() {
     return f;
 }
 
+}  // namespace platform::gdi
+
+namespace platform::user {
+
 void FillClientRect(HWND hWnd, const RECT& rect, COLORREF color) {
     PixelBuffer buffer;
-    if (!GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return;
+    if (!gdi::GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return;
     RECT bounds{0, 0, buffer.width, buffer.height}, r;
     if (!IntersectRect(&r, &rect, &bounds)) return;
     int bytes = (buffer.bitsPerPixel + 7) / 8;
@@ -215,7 +207,7 @@ void FillClientRect(HWND hWnd, const RECT& rect, COLORREF color) {
         std::uint8_t* p = buffer.Row(y) + static_cast<std::size_t>(r.left) * bytes;
         for (int x = r.left; x < r.right; ++x, p += bytes) StorePixel(p, bytes, value);
     }
-    WindowPixelsChanged(hWnd, r);
+    gdi::WindowPixelsChanged(hWnd, r);
 }
 
-}  // namespace platform
+}  // namespace platform::user

@@ -1,4 +1,6 @@
 // A clean window layer between tests.
+#include <quibtest.h>
+
 #include "user/UserState.h"
 
 namespace platform::user {

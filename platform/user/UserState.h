@@ -17,7 +17,10 @@
 
 namespace platform::user {
 
-using platform::ShowState;
+// The window layer drives the installed backend (backend/Backend.h).
+using backend::Backend;
+using backend::CurrentBackend;
+using backend::ShowState;
 
 struct WindowClass {
     std::string name;  // as registered; looked up case-insensitively

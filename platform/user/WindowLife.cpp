@@ -96,8 +96,8 @@ extern "C" HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowNa
     }
     s.windows.emplace(hWnd, std::move(record));
     if (!child)
-        if (platform::Backend* b = platform::CurrentBackend()) {
-            platform::TopLevelInfo info;
+        if (platform::backend::Backend* b = platform::backend::CurrentBackend()) {
+            platform::backend::TopLevelInfo info;
             info.style = style;
             info.exStyle = exStyle;
             info.owner = Find(hWnd)->owner;
@@ -163,7 +163,7 @@ extern "C" BOOL DestroyWindow(HWND hWnd) {
         w->destroying = true;
         if (w->visible) {
             w->visible = false;
-            if (platform::Backend* b = platform::CurrentBackend()) b->ShowTopLevel(hWnd, false);
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->ShowTopLevel(hWnd, false);
         }
         LeaveActivation(hWnd);
     } else {

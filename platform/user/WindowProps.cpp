@@ -11,8 +11,8 @@ namespace {
 DWORD EffectiveStyle(const Window& w) {
     DWORD style = w.style;
     if (w.visible) style |= WS_VISIBLE;
-    if (w.showState == platform::ShowState::Minimized) style |= WS_MINIMIZE;
-    if (w.showState == platform::ShowState::Maximized) style |= WS_MAXIMIZE;
+    if (w.showState == platform::backend::ShowState::Minimized) style |= WS_MINIMIZE;
+    if (w.showState == platform::backend::ShowState::Maximized) style |= WS_MAXIMIZE;
     return style;
 }
 

@@ -43,7 +43,7 @@ TEST(ViewerAppIdle, OnceTheWindowIsRegisteredEveryCountAsksForMore) {
         EXPECT_TRUE(app.OnIdle(count)) << count;
         EXPECT_EQ(session.backend.SleepCount(), sleeps + 1) << count;
     }
-    platform::events::Focus(app.m_pViewer->m_hWnd, false);
+    platform::backend::events::Focus(app.m_pViewer->m_hWnd, false);
     for (LONG count : {0, 1, 2, 50}) {
         const auto sleeps = session.backend.SleepCount();
         EXPECT_TRUE(app.OnIdle(count)) << "without the focus, " << count;
@@ -93,11 +93,11 @@ TEST(ViewerAppLoop, IdleCountGrowsAndRestartsAfterInput) {
         };
         app.hooks[5] = [&app, &moveAt] {
             moveAt = app.passes.size();
-            platform::events::MouseMove(app.mainWindow, 40, 30);
+            platform::backend::events::MouseMove(app.mainWindow, 40, 30);
         };
         app.hooks[8] = [&app, &sameMoveAt] {
             sameMoveAt = app.passes.size();
-            platform::events::MouseMove(app.mainWindow, 40, 30);
+            platform::backend::events::MouseMove(app.mainWindow, 40, 30);
         };
     });
     ASSERT_EQ(run.exitCode, 0);
@@ -231,7 +231,7 @@ TEST(ViewerAppLoop, WithoutItsWindowTheProgramEndsWithOne) {
     QuibRegisterResources(real);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.passes.empty());
-    EXPECT_TRUE(platform::TopLevelWindowsBottomToTop().empty());
+    EXPECT_TRUE(platform::backend::TopLevelWindowsBottomToTop().empty());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "hosts/headless/ScriptRunner.h"
+#include "backend/headless/ScriptRunner.h"
 #include <quibtest.h>
 
 namespace shell_test {
@@ -25,7 +25,7 @@ BOOL TestApp::OnIdle(LONG lCount) {
     pass.viewerSet = m_pViewer != nullptr;
     pass.focused = mainWindow && ::GetFocus() == mainWindow;
     pass.windowAlive = mainWindow && ::IsWindow(mainWindow);
-    pass.modalOpen = platform::InnermostModalWindow() != nullptr;
+    pass.modalOpen = platform::backend::InnermostModalWindow() != nullptr;
     pass.yawBefore = m_pViewer && pass.windowAlive ? m_pViewer->m_yaw : 0;
     pass.clockBefore = m_backend.NowMs();
     pass.sleepsBefore = m_backend.SleepCount();
@@ -47,25 +47,25 @@ HeadlessSession::HeadlessSession() {
     QuibResetWindowState();
     // The test programs live below the build folder; the DirectX runtime sits at its top.
     QuibSetModuleDirectory(QUIB_RUNTIME_DIR);
-    platform::SetBackend(&backend);
+    platform::backend::SetBackend(&backend);
 }
 
 HeadlessSession::~HeadlessSession() {
     QuibResetWindowState();
-    platform::SetBackend(nullptr);
+    platform::backend::SetBackend(nullptr);
     QuibSetModuleDirectory(nullptr);
 }
 
 RunResult RunProgram(HeadlessSession& session, const std::string& script,
                      const std::function<void(TestApp&)>& prepare) {
-    quib::headless::ParseResult parsed = quib::headless::ParseScript(script);
+    platform::backend::headless::ParseResult parsed = platform::backend::headless::ParseScript(script);
     RunResult result;
     if (parsed.error) {
         ADD_FAILURE() << "bad test script, line " << parsed.error->line << ": "
                       << parsed.error->message;
         return result;
     }
-    quib::headless::ScriptRunner runner(session.backend, std::move(parsed.steps), "test script");
+    platform::backend::headless::ScriptRunner runner(session.backend, std::move(parsed.steps), "test script");
     RecordingBackend& backend = session.backend;
     backend.SetDriver([&](DWORD timeout) { runner.OnPump(timeout); });
     backend.SetIdleObserver([&] { runner.OnIdlePass(); });

@@ -32,13 +32,13 @@ struct IdlePass {
 };
 
 // The backend with a record of the top-level windows the program made and destroyed.
-class RecordingBackend : public platform::headless::HeadlessBackend {
+class RecordingBackend : public platform::backend::headless::HeadlessBackend {
 public:
     struct Created {
         HWND hWnd;
         std::string title;
     };
-    void CreateTopLevel(HWND hWnd, const platform::TopLevelInfo& info) override {
+    void CreateTopLevel(HWND hWnd, const platform::backend::TopLevelInfo& info) override {
         created.push_back({hWnd, info.title ? info.title : ""});
     }
     void DestroyTopLevel(HWND hWnd) override { destroyed.push_back(hWnd); }

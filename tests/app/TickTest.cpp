@@ -23,7 +23,7 @@ protected:
         dlg->m_texMode = 0;
     }
 
-    void Press(UINT vk) { platform::events::Key(vk, true); }
+    void Press(UINT vk) { platform::backend::events::Key(vk, true); }
     // Hands every waiting message to its window, so that only new input can end a wait.
     void DrainQueue() {
         MSG msg{};
@@ -32,7 +32,7 @@ protected:
             ::DispatchMessageA(&msg);
         }
     }
-    void Release(UINT vk) { platform::events::Key(vk, false); }
+    void Release(UINT vk) { platform::backend::events::Key(vk, false); }
 
     double* Member(char which) {
         switch (which) {
@@ -189,7 +189,7 @@ TEST_F(Tick, WithoutTheFocusNothingHappensButAShortWait) {
     auto& backend = session->backend;
     Press(VK_LEFT);
     Press('2');
-    platform::events::Focus(hwnd, false);
+    platform::backend::events::Focus(hwnd, false);
     DrainQueue();
     ASSERT_NE(CWnd::FromHandle(::GetFocus()), dlg);
 
@@ -206,7 +206,7 @@ TEST_F(Tick, WithoutTheFocusNothingHappensButAShortWait) {
     EXPECT_EQ(backend.pumpTimeouts, (std::vector<DWORD>{10, 10, 10}));
     EXPECT_EQ(backend.NowMs(), clock + 30);
 
-    platform::events::Focus(hwnd, true);
+    platform::backend::events::Focus(hwnd, true);
     ASSERT_EQ(CWnd::FromHandle(::GetFocus()), dlg);
     dlg->Tick();
     EXPECT_DOUBLE_EQ(dlg->m_yaw, 2.95);
@@ -217,7 +217,7 @@ TEST_F(Tick, WithoutTheFocusNothingHappensButAShortWait) {
 
 TEST_F(Tick, AWaitingMessageEndsTheWaitAtOnce) {
     auto& backend = session->backend;
-    platform::events::Focus(hwnd, false);
+    platform::backend::events::Focus(hwnd, false);
     DrainQueue();
     ::PostMessageA(hwnd, WM_NULL, 0, 0);
     const auto clock = backend.NowMs();

@@ -123,7 +123,7 @@ TEST_F(LiveViewer, MinimisingKeepsTheSizeAndRestoringAsksForASetup) {
 }
 
 TEST_F(LiveViewer, WindowManagerResizeReachesTheCamera) {
-    platform::events::Resized(hwnd, 200, 100);
+    platform::backend::events::Resized(hwnd, 200, 100);
     EXPECT_EQ(dlg->m_width, 200);
     EXPECT_EQ(dlg->m_height, 100);
 }

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         QuibResetWindowState();
         QuibRegisterResources(&Resources());
-        platform::SetBackend(&backend);
+        platform::backend::SetBackend(&backend);
         backend.SetDriver([this](DWORD timeout) { Pump(timeout); });
         backend.SetMessageBoxObserver([this](const char* caption, const char* text) {
             boxes.emplace_back(std::string(caption) + ": " + text);
@@ -29,7 +29,7 @@ protected:
 
     void TearDown() override {
         QuibResetWindowState();
-        platform::SetBackend(nullptr);
+        platform::backend::SetBackend(nullptr);
     }
 
     // Runs the next action, if any. A wait for input with nothing left to deliver would never
@@ -55,7 +55,7 @@ protected:
         }
     }
 
-    platform::headless::HeadlessBackend backend{{640, 480, 32}};
+    platform::backend::headless::HeadlessBackend backend{{640, 480, 32}};
     std::deque<std::function<void()>> actions;
     std::function<void()> onEndlessWait;
     std::vector<std::string> boxes;

@@ -1,6 +1,6 @@
 #include "TestResources.h"
 
-#include "common/UserHooks.h"
+#include "user/Dialogs.h"
 #include <windows.h>
 
 namespace quibtest {
@@ -41,8 +41,8 @@ const QuibResourceTable kTable = {kDialogs, 4, kIcons, 1, kStrings, 2, nullptr, 
 
 const QuibResourceTable& Resources() { return kTable; }
 
-int DialogPixelsX(int cx) { return MulDiv(cx, platform::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cx, 4); }
-int DialogPixelsY(int cy) { return MulDiv(cy, platform::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cy, 8); }
+int DialogPixelsX(int cx) { return MulDiv(cx, platform::user::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cx, 4); }
+int DialogPixelsY(int cy) { return MulDiv(cy, platform::user::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cy, 8); }
 
 std::string MainClientSize() { return std::to_string(DialogPixelsX(275)) + "x" + std::to_string(DialogPixelsY(203)); }
 

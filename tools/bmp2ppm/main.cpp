@@ -14,7 +14,7 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool WritePpm(const gdi::DecodedBitmap& bitmap, const char* path, std::string& why) {
+bool WritePpm(const platform::gdi::bmp::DecodedBitmap& bitmap, const char* path, std::string& why) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
     if (!file) {
         why = "cannot create the output file";
@@ -24,7 +24,7 @@ bool WritePpm(const gdi::DecodedBitmap& bitmap, const char* path, std::string& w
     std::vector<unsigned char> row(static_cast<std::size_t>(bitmap.width) * 3);
     for (int y = 0; y < bitmap.height; ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
-            const std::uint32_t rgb = gdi::PixelRgb(bitmap, x, y);
+            const std::uint32_t rgb = platform::gdi::bmp::PixelRgb(bitmap, x, y);
             row[3 * x] = static_cast<unsigned char>(rgb >> 16);
             row[3 * x + 1] = static_cast<unsigned char>(rgb >> 8);
             row[3 * x + 2] = static_cast<unsigned char>(rgb);
@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bmp2ppm FILE OUT.ppm\n");
         return 2;
     }
-    gdi::DecodedBitmap bitmap;
+    platform::gdi::bmp::DecodedBitmap bitmap;
     std::string why;
-    if (!gdi::LoadBmpFile(argv[1], bitmap, &why)) {
+    if (!platform::gdi::bmp::LoadBmpFile(argv[1], bitmap, &why)) {
         std::fprintf(stderr, "bmp2ppm: %s: %s\n", argv[1], why.c_str());
         return 1;
     }

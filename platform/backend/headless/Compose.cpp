@@ -1,10 +1,10 @@
 // The virtual screen as an RGB picture, from the windows' buffers in the screen's format.
 #include <algorithm>
 
-#include "common/WindowSurface.h"
+#include "gdi/WindowLayer.h"
 #include "backend/headless/HeadlessBackend.h"
 
-namespace platform::headless {
+namespace platform::backend::headless {
 
 namespace {
 
@@ -46,7 +46,7 @@ void ToRgb(const PixelBuffer& src, int x, int y, std::uint8_t* out) {
 // Copies a window's client pixels into image with their top-left at (left, top).
 void Blit(HWND hWnd, RgbImage& image, int left, int top) {
     PixelBuffer buffer;
-    if (!GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return;
+    if (!gdi::GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return;
     int x0 = std::max(0, left), y0 = std::max(0, top);
     int x1 = std::min(image.width, left + buffer.width), y1 = std::min(image.height, top + buffer.height);
     for (int y = y0; y < y1; ++y)
@@ -77,7 +77,7 @@ RgbImage HeadlessBackend::ComposeScreen() const {
 RgbImage HeadlessBackend::ComposeClient(HWND hWnd) const {
     RgbImage image;
     PixelBuffer buffer;
-    if (!GetWindowClientBuffer(hWnd, buffer)) return image;
+    if (!gdi::GetWindowClientBuffer(hWnd, buffer)) return image;
     image.width = buffer.width;
     image.height = buffer.height;
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
@@ -85,4 +85,4 @@ RgbImage HeadlessBackend::ComposeClient(HWND hWnd) const {
     return image;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::backend::headless

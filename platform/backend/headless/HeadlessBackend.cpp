@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-namespace platform::headless {
+namespace platform::backend::headless {
 
 namespace {
 
@@ -72,4 +72,4 @@ void HeadlessBackend::MessageBoxShown(const char* caption, const char* text) {
     std::fflush(stderr);
 }
 
-}  // namespace platform::headless
+}  // namespace platform::backend::headless

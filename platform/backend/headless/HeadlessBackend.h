@@ -10,7 +10,7 @@
 
 #include "backend/Backend.h"
 
-namespace platform::headless {
+namespace platform::backend::headless {
 
 struct ScreenConfig {
     int width = 1280;
@@ -87,4 +87,4 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
 // The desktop's colour behind the windows.
 constexpr COLORREF kDesktopColor = RGB(0, 128, 128);
 
-}  // namespace platform::headless
+}  // namespace platform::backend::headless

@@ -9,7 +9,7 @@
 
 #include "backend/headless/HeadlessBackend.h"
 
-namespace platform::headless {
+namespace platform::backend::headless {
 
 bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {
@@ -48,4 +48,4 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
     return true;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::backend::headless

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -79,4 +79,4 @@ DesktopVideo::~DesktopVideo() {
     SDL_Quit();
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 // Whether an SDL video driver shows windows on a desktop.
 bool IsDisplayDriver(const char* driverName);
@@ -28,4 +28,4 @@ private:
     std::string failure_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -2,7 +2,7 @@
 
 #include "backend/sdl/KeyMap.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -126,4 +126,4 @@ bool EventRouter::HandleWindow(const SDL_WindowEvent& window) {
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -12,7 +12,7 @@
 #include "backend/sdl/HeldKeys.h"
 #include "backend/sdl/WindowLayerPort.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 class EventRouter {
 public:
@@ -37,4 +37,4 @@ private:
     HeldKeys held_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

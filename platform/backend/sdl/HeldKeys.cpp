@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 void HeldKeys::Press(SDL_Scancode scancode, UINT vk) {
     for (auto& [sc, held] : held_) {
@@ -36,4 +36,4 @@ bool HeldKeys::IsDown(UINT vk) const {
                        [vk](const auto& entry) { return entry.second == vk; });
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

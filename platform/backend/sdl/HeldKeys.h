@@ -10,7 +10,7 @@
 
 #include <wintypes.h>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 class HeldKeys {
 public:
@@ -28,4 +28,4 @@ private:
     std::vector<std::pair<SDL_Scancode, UINT>> held_;  // in press order; few at a time
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

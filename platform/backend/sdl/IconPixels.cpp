@@ -1,6 +1,6 @@
 #include "backend/sdl/IconPixels.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 std::vector<std::uint32_t> IconToArgb(const QuibIconImage& image) {
     const int count = image.width * image.height;
@@ -14,4 +14,4 @@ std::vector<std::uint32_t> IconToArgb(const QuibIconImage& image) {
     return argb;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -7,10 +7,10 @@
 
 #include <quibres.h>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 // width * height pixels, rows top to bottom, each 0xAARRGGBB: opaque through the colour table,
 // fully transparent where the mask is set.
 std::vector<std::uint32_t> IconToArgb(const QuibIconImage& image);
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -2,7 +2,7 @@
 
 #include <winuser.h>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -66,4 +66,4 @@ UINT VirtualKeyFor(const SDL_Keysym& key) {
     return 0;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -5,7 +5,7 @@
 
 #include <wintypes.h>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 // Keys whose place on the keyboard is what matters (arrows, paging, editing, function, modifier
 // and keypad keys) by scancode; letters and digits by the character the key produces, so that
@@ -13,4 +13,4 @@ namespace platform::sdl {
 // digit, and a letter key of a non-Latin layout is the Latin letter at its place. 0: no code.
 UINT VirtualKeyFor(const SDL_Keysym& key);
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

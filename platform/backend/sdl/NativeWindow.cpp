@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/IconImage.h"
-#include "common/WindowSurface.h"
+#include "gdi/WindowLayer.h"
+#include "gdi/WindowLayer.h"
 #include "backend/sdl/IconPixels.h"
 #include "backend/sdl/SurfaceCopy.h"
 #include "backend/sdl/WindowKind.h"
 #include "backend/sdl/X11Frame.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -84,7 +84,7 @@ void NativeWindow::SetIcon(HICON icon, bool big) {
 // the large icon serves best and the small one only stands in for a missing large one.
 void NativeWindow::ApplyIcon() {
     HICON icon = bigIcon_ ? bigIcon_ : smallIcon_;
-    const QuibIconImage* image = icon ? IconImageForSize(icon, kIconSize) : nullptr;
+    const QuibIconImage* image = icon ? gdi::IconImageForSize(icon, kIconSize) : nullptr;
     if (!image || image->width <= 0 || image->height <= 0) return;
     std::vector<std::uint32_t> argb = IconToArgb(*image);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -116,7 +116,7 @@ void NativeWindow::Present(const RECT& rect) {
     SDL_Surface* surface = CurrentSurface();
     if (!surface) return;
     PixelBuffer pixels;
-    if (!GetWindowClientBuffer(hWnd_, pixels)) return;
+    if (!gdi::GetWindowClientBuffer(hWnd_, pixels)) return;
     if (surfaceStale_) {
         // A new surface holds nothing yet: all of it, not just the part that changed.
         surface_ = surface;
@@ -154,4 +154,4 @@ void NativeWindow::Flush() {
     dirty_ = SDL_Rect{0, 0, 0, 0};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -10,7 +10,7 @@
 
 #include "backend/Backend.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 class NativeWindow {
 public:
@@ -61,4 +61,4 @@ private:
     HICON smallIcon_ = nullptr;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

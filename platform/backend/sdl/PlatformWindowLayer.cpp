@@ -1,6 +1,6 @@
 #include "backend/sdl/WindowLayerPort.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -29,4 +29,4 @@ WindowLayerPort& PlatformWindowLayer() {
     return platform;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

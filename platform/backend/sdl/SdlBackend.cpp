@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -156,4 +156,4 @@ void SdlBackend::Pump(DWORD timeoutMs) {
     FlushAll();
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

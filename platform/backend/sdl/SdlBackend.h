@@ -19,7 +19,7 @@
 #include "backend/sdl/EventRouter.h"
 #include "backend/sdl/NativeWindow.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 class SdlBackend final : public Backend {
 public:
@@ -62,4 +62,4 @@ private:
     int bitsPerPixel_ = 32;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -97,4 +97,4 @@ SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* t
     return r;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

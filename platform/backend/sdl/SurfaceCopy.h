@@ -6,7 +6,7 @@
 
 #include <quibpixels.h>
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 // The SDL pixel format of a buffer's pixels, or SDL_PIXELFORMAT_UNKNOWN for one SDL cannot
 // read directly (8 bits and below go through the palette instead).
@@ -16,4 +16,4 @@ Uint32 SdlFormatOf(const PixelBuffer& buffer);
 // the pixels. Returns the part written, clipped to both; w or h is 0 when nothing was.
 SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* to);
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

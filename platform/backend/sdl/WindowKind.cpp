@@ -1,6 +1,6 @@
 #include "backend/sdl/WindowKind.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -59,4 +59,4 @@ Uint32 SdlWindowFlags(const TopLevelInfo& info) {
     return flags;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -5,7 +5,7 @@
 
 #include "backend/Backend.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 // A popup without a caption that is a tool window is a menu: the window manager must not
 // decorate, place or focus it, so it becomes an SDL popup-menu window (override-redirect on X11).
@@ -37,4 +37,4 @@ FrameHints FrameHintsFor(const TopLevelInfo& info);
 // or a menu has no taskbar entry.
 Uint32 SdlWindowFlags(const TopLevelInfo& info);
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

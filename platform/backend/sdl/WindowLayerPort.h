@@ -4,7 +4,7 @@
 
 #include "backend/Backend.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 class WindowLayerPort {
 public:
@@ -27,4 +27,4 @@ public:
 // The real window layer.
 WindowLayerPort& PlatformWindowLayer();
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

@@ -6,7 +6,7 @@
 
 #include "backend/sdl/WindowKind.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 namespace {
 
@@ -44,4 +44,4 @@ void DescribeFrameToX11(SDL_Window* window, const TopLevelInfo& info) {
     XFlush(display);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

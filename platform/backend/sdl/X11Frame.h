@@ -7,8 +7,8 @@
 
 #include "backend/Backend.h"
 
-namespace platform::sdl {
+namespace platform::backend::sdl {
 
 void DescribeFrameToX11(SDL_Window* window, const TopLevelInfo& info);
 
-}  // namespace platform::sdl
+}  // namespace platform::backend::sdl

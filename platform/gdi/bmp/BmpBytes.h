@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace gdi::bmp {
+namespace platform::gdi::bmp {
 
 inline std::uint16_t ReadU16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));

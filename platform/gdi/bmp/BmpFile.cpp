@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-namespace gdi {
+namespace platform::gdi::bmp {
 namespace {
 
 struct FileCloser {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace gdi {
+namespace platform::gdi::bmp {
 
 // Larger than any file the size limits let through (64 Mi pixels of 32 bits plus headers), so
 // a bigger file is refused before a byte of it is read.

@@ -4,7 +4,7 @@
 #include "gdi/bmp/BmpMasks.h"
 #include "gdi/bmp/BmpReader.h"
 
-namespace gdi::bmp {
+namespace platform::gdi::bmp {
 namespace {
 
 constexpr std::uint32_t kCoreHeaderSize = 12;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace gdi::bmp {
+namespace platform::gdi::bmp {
 
 inline constexpr std::uint32_t kBiRgb = 0;
 inline constexpr std::uint32_t kBiRle8 = 1;

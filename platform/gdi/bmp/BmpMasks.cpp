@@ -2,7 +2,7 @@
 
 #include <bit>
 
-namespace gdi::bmp {
+namespace platform::gdi::bmp {
 namespace {
 
 bool Contiguous(std::uint32_t mask) {

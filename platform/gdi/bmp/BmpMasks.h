@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace gdi::bmp {
+namespace platform::gdi::bmp {
 
 // Each mask must be non-zero, one run of set bits, within the pixel's bits and apart from the
 // other two.

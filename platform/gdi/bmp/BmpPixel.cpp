@@ -2,7 +2,7 @@
 
 #include "gdi/bmp/BmpMasks.h"
 
-namespace gdi {
+namespace platform::gdi::bmp {
 namespace {
 
 std::uint32_t TableColor(const DecodedBitmap& bitmap, unsigned index) {

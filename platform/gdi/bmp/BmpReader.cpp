@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace gdi {
+namespace platform::gdi::bmp {
 namespace {
 
 using namespace bmp;

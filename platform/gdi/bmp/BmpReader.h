@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace gdi {
+namespace platform::gdi::bmp {
 
 // Size limits, checked before anything is allocated.
 inline constexpr int kMaxBmpSide = 16384;

@@ -1,6 +1,6 @@
 #include "gdi/bmp/BmpRle.h"
 
-namespace gdi::bmp {
+namespace platform::gdi::bmp {
 namespace {
 
 class RleCursor {

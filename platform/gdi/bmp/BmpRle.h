@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace gdi::bmp {
+namespace platform::gdi::bmp {
 
 // bits must hold stride * height zero bytes; bitsPerPixel is 8 (RLE8) or 4 (RLE4).
 bool DecodeRle(const std::uint8_t* stream, std::size_t length, int bitsPerPixel, int width,

@@ -4,9 +4,9 @@
 #include "gdi/DeviceContext.h"
 #include "gdi/text/Font.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 // The DC's selected font; the default interface font when none or a deleted one is selected.
 Font* FontForDc(const gdi::DeviceContext& dc);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -4,11 +4,11 @@
 
 #include <wintypes.h>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 // cx is the font's average character width (the mean advance of the 52 Latin letters, rounded),
-// cy its line height. A font that cannot be loaded gives the system font's 8 x 16. This is the
-// provider behind platform::DialogBaseUnits; it loads the font on its first call.
+// cy its line height. A font that cannot be loaded gives the system font's 8 x 16. The dialog
+// manager lays out every template with these; the font is loaded on the first call.
 SIZE DialogBaseUnitsFor(const char* face, int pointSize);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

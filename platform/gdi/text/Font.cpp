@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 namespace {
 
@@ -167,4 +167,4 @@ Glyph Font::Render(unsigned index) const {
     return glyph;
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -14,7 +14,7 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 // The numbers a TEXTMETRIC reports, in pixels.
 struct Metrics {
@@ -88,4 +88,4 @@ private:
 // starts fontconfig and FreeType. Null only when no usable font is installed.
 Font* GetFont(const FontKey& key);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

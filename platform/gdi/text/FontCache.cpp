@@ -9,7 +9,7 @@
 
 #include "gdi/text/Font.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 namespace {
 
@@ -54,4 +54,4 @@ Font* GetFont(const FontKey& key) {
     return cache->Get(key);
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

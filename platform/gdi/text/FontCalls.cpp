@@ -6,7 +6,7 @@
 #include "gdi/text/DcFont.h"
 #include <wingdi_text.h>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 Font* FontForDc(const gdi::DeviceContext& dc) {
     FontKey key;
@@ -19,28 +19,28 @@ Font* FontForDc(const gdi::DeviceContext& dc) {
     return GetFont(key);
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text
 
 extern "C" {
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
     if (!font) return nullptr;
-    auto object = std::make_unique<gdi::Font>();
+    auto object = std::make_unique<platform::gdi::Font>();
     object->face.assign(font->lfFaceName, strnlen(font->lfFaceName, LF_FACESIZE));
     object->height = font->lfHeight;
     object->weight = font->lfWeight;
     object->italic = font->lfItalic != 0;
     object->charset = font->lfCharSet;
     // Only the handle is made here: the face is found when text is first measured or drawn.
-    return gdi::ToHandle<HFONT>(gdi::AddObject(std::move(object)));
+    return platform::gdi::ToHandle<HFONT>(platform::gdi::AddObject(std::move(object)));
 }
 
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || !metrics) return FALSE;
-    platform::text::Font* font = platform::text::FontForDc(*dc);
+    platform::gdi::text::Font* font = platform::gdi::text::FontForDc(*dc);
     if (!font) return FALSE;
-    const platform::text::Metrics& m = font->metrics();
+    const platform::gdi::text::Metrics& m = font->metrics();
     TEXTMETRICA out{};
     out.tmHeight = m.height;
     out.tmAscent = m.ascent;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 namespace {
 
@@ -26,4 +26,4 @@ int LogicalHeightOf(const FontKey& key) {
     return -PointsToPixels(kDefaultPointSize);
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

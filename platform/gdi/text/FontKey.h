@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 struct FontKey {
     std::string face;     // family name, UTF-8; empty: the default interface font
@@ -27,4 +27,4 @@ struct FontKeyHash {
 // with 0 turned into the default interface size of 9 pt.
 int LogicalHeightOf(const FontKey& key);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

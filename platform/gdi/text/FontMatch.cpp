@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::optional<FontFile> MatchFontFile(const FontKey& key) {
     return std::nullopt;
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

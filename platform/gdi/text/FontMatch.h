@@ -9,7 +9,7 @@
 
 #include "gdi/text/FontKey.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 struct FontFile {
     std::string path;
@@ -25,4 +25,4 @@ std::optional<FontFile> MatchFontFile(const FontKey& key);
 // The family the default interface font (an empty face name) stands for.
 inline constexpr const char* kDefaultFace = "MS UI Gothic";
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -2,7 +2,7 @@
 
 #include "gdi/text/Utf8.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 MnemonicText ParseMnemonic(std::string_view source) {
     MnemonicText out;
@@ -30,4 +30,4 @@ MnemonicText ParseMnemonic(std::string_view source) {
     return out;
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 struct MnemonicText {
     std::string text;  // the text to show, prefixes removed
@@ -23,4 +23,4 @@ struct MnemonicText {
 // lone "&" at the very end marks nothing and is dropped.
 MnemonicText ParseMnemonic(std::string_view source);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -1,6 +1,6 @@
 #include "gdi/text/PixelColor.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 PixelColor::PixelColor(const PixelBuffer& buffer) : buffer_(buffer) {
     if (gdi::IsIndexed(buffer))
@@ -20,4 +20,4 @@ void PixelColor::Write(int x, int y, gdi::Rgb color) {
     gdi::WriteRawRow(buffer_.Row(y), x, 1, buffer_.bitsPerPixel, &raw);
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

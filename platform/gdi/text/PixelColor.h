@@ -10,7 +10,7 @@
 #include "gdi/PaletteMatch.h"
 #include "gdi/PixelFormat.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 class PixelColor {
 public:
@@ -26,4 +26,4 @@ private:
     std::shared_ptr<const gdi::PaletteMatcher> matcher_;
 };
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -30,13 +30,13 @@ RECT Intersect(const RECT& a, const RECT& b) {
 
 // One line at (x, y): the background cell when the mode is opaque, the glyphs, the underline.
 // Returns the area it may have changed.
-RECT PaintLine(const platform::PixelBuffer& target, const RECT& clip, const gdi::DcState& state,
-               platform::text::Font* font, int x, int y, std::string_view line, int width,
+RECT PaintLine(const platform::PixelBuffer& target, const RECT& clip, const platform::gdi::DcState& state,
+               platform::gdi::text::Font* font, int x, int y, std::string_view line, int width,
                int underlineX, int underlineWidth) {
     const RECT cell{x, y, x + width, y + font->metrics().height};
-    if (state.bkMode == OPAQUE) platform::text::FillSolid(target, clip, cell, state.bkColor);
-    platform::text::DrawUtf8(target, clip, x, y, font, line, state.textColor);
-    platform::text::DrawUnderline(target, clip, underlineX, y, underlineWidth, font, state.textColor);
+    if (state.bkMode == OPAQUE) platform::gdi::text::FillSolid(target, clip, cell, state.bkColor);
+    platform::gdi::text::DrawUtf8(target, clip, x, y, font, line, state.textColor);
+    platform::gdi::text::DrawUnderline(target, clip, underlineX, y, underlineWidth, font, state.textColor);
     // Glyphs may reach a pixel past their advance (italic overhang, a wide last letter).
     const RECT reach{cell.left - 2, cell.top, cell.right + 2, cell.bottom};
     return Intersect(reach, clip);
@@ -47,12 +47,12 @@ RECT PaintLine(const platform::PixelBuffer& target, const RECT& clip, const gdi:
 extern "C" {
 
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || !text || !rect) return 0;
-    platform::text::Font* font = platform::text::FontForDc(*dc);
+    platform::gdi::text::Font* font = platform::gdi::text::FontForDc(*dc);
     if (!font) return 0;
-    const platform::text::TextLayout layout =
-        platform::text::LayOutText(font, Bytes(text, count), *rect, format);
+    const platform::gdi::text::TextLayout layout =
+        platform::gdi::text::LayOutText(font, Bytes(text, count), *rect, format);
     const bool centred = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
     const int result = centred ? layout.drawnBottom : layout.textHeight;
     if (format & DT_CALCRECT) {
@@ -61,7 +61,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
         return result;
     }
     const RECT area = *rect;
-    gdi::DrawOn(hdc, [&](const platform::PixelBuffer& target) -> RECT {
+    platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& target) -> RECT {
         const RECT whole{0, 0, target.width, target.height};
         const RECT clip = (format & DT_NOCLIP) ? whole : Intersect(area, whole);
         RECT changed{};
@@ -76,13 +76,13 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
 }
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || !text) return FALSE;
-    platform::text::Font* font = platform::text::FontForDc(*dc);
+    platform::gdi::text::Font* font = platform::gdi::text::FontForDc(*dc);
     if (!font) return FALSE;
     const std::string_view line = Bytes(text, count);
-    const int width = platform::text::MeasureUtf8(font, line).cx;
-    gdi::DrawOn(hdc, [&](const platform::PixelBuffer& target) -> RECT {
+    const int width = platform::gdi::text::MeasureUtf8(font, line).cx;
+    platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& target) -> RECT {
         const RECT whole{0, 0, target.width, target.height};
         return PaintLine(target, whole, dc->state, font, x, y, line, width, 0, 0);
     });
@@ -90,11 +90,11 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
 }
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, SIZE* size) {
-    gdi::DeviceContext* dc = gdi::FindDc(hdc);
+    platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     if (!dc || !text || !size || count < 0) return FALSE;
-    platform::text::Font* font = platform::text::FontForDc(*dc);
+    platform::gdi::text::Font* font = platform::gdi::text::FontForDc(*dc);
     if (!font) return FALSE;
-    *size = platform::text::MeasureUtf8(font, Bytes(text, count));
+    *size = platform::gdi::text::MeasureUtf8(font, Bytes(text, count));
     return TRUE;
 }
 

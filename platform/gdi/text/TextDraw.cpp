@@ -5,7 +5,7 @@
 #include "gdi/text/PixelColor.h"
 #include "gdi/text/Utf8.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 namespace {
 
@@ -97,4 +97,4 @@ void DrawUnderline(const PixelBuffer& target, const RECT& clip, int x, int y, in
     FillSolid(target, clip, RECT{x, top, x + width, top + font->underlineThickness()}, color);
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

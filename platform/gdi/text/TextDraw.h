@@ -6,7 +6,7 @@
 #include <quibpixels.h>
 #include "gdi/text/Font.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 // Width of the line (the sum of the advances) and the font's line height. Control characters
 // take no space. A null font measures 0 x 0.
@@ -24,4 +24,4 @@ void FillSolid(const PixelBuffer& target, const RECT& clip, const RECT& area, CO
 void DrawUnderline(const PixelBuffer& target, const RECT& clip, int x, int y, int width,
                    Font* font, COLORREF color);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

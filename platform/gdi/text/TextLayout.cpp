@@ -6,7 +6,7 @@
 #include "gdi/text/TextDraw.h"
 #include "gdi/text/WordWrap.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 TextLayout LayOutText(Font* font, std::string_view text, const RECT& rect, UINT format) {
     TextLayout layout;
@@ -63,4 +63,4 @@ TextLayout LayOutText(Font* font, std::string_view text, const RECT& rect, UINT 
     return layout;
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -10,7 +10,7 @@
 #include "gdi/text/Font.h"
 #include <wingdi_text.h>
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 struct LaidLine {
     std::size_t offset = 0, length = 0;  // the line inside TextLayout::shown
@@ -35,4 +35,4 @@ struct TextLayout {
 // format: the DT_ flags for alignment, line breaking and prefixes; the others are ignored here.
 TextLayout LayOutText(Font* font, std::string_view text, const RECT& rect, UINT format);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -1,6 +1,6 @@
 #include "gdi/text/Utf8.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::size_t CountCodePoints(std::string_view text) {
     return count;
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

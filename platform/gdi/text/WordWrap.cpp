@@ -4,7 +4,7 @@
 
 #include "gdi/text/Utf8.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::vector<std::string_view> WrapUtf8(Font* font, std::string_view text, int ma
     return lines;
 }
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

@@ -6,7 +6,7 @@
 
 #include "gdi/text/Font.h"
 
-namespace platform::text {
+namespace platform::gdi::text {
 
 // Splits text at every "\n" (a "\r" before it is dropped) and, when maxWidth is above 0, wherever
 // a line would grow wider than maxWidth: at the last space (Latin or ideographic), whose run of
@@ -19,4 +19,4 @@ std::vector<std::string_view> WrapUtf8(Font* font, std::string_view text, int ma
 // Whether a line may end between a and b without a space.
 bool CanBreakBetween(char32_t a, char32_t b);
 
-}  // namespace platform::text
+}  // namespace platform::gdi::text

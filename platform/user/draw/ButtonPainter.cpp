@@ -1,8 +1,8 @@
 #include "user/draw/GdiTools.h"
 #include "user/draw/Painters.h"
-#include "common/UserHooks.h"
+#include "user/Paint.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 namespace {
 
@@ -88,4 +88,4 @@ void PaintButton(HWND hWnd, HDC hdc, const PAINTSTRUCT&) {
     }
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

@@ -1,10 +1,10 @@
 #include "user/draw/Painters.h"
 
 #include "user/draw/GdiTools.h"
-#include "common/UserHooks.h"
+#include "user/Paint.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 void PaintDialog(HWND, HDC hdc, const PAINTSTRUCT& paint) { FillSolid(hdc, paint.rcPaint, kDialogColor); }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
     if (rect.left >= rect.right || rect.top >= rect.bottom) return;
@@ -51,4 +51,4 @@ std::string WindowText(HWND hWnd) {
     return text;
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

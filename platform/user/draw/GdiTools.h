@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <wingdi_text.h>
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
 // A one-pixel frame just inside rect.
@@ -38,4 +38,4 @@ private:
     HGDIOBJ old_;
 };
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

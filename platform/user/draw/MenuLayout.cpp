@@ -4,7 +4,7 @@
 
 #include "gdi/text/Mnemonic.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 MenuGeometry LayOutMenu(const std::vector<MenuEntry>& entries, const TextWidth& width, int lineHeight) {
     MenuGeometry g;
@@ -12,7 +12,7 @@ MenuGeometry LayOutMenu(const std::vector<MenuEntry>& entries, const TextWidth& 
     int widestLabel = 0, widestAccelerator = 0;
     for (const MenuEntry& e : entries) {
         if (e.separator) continue;
-        widestLabel = std::max(widestLabel, width(text::ParseMnemonic(e.label).text));
+        widestLabel = std::max(widestLabel, width(gdi::text::ParseMnemonic(e.label).text));
         if (!e.accelerator.empty()) widestAccelerator = std::max(widestAccelerator, width(e.accelerator));
     }
     const int columns = widestLabel + (widestAccelerator > 0 ? kMenuAcceleratorGap + widestAccelerator : 0);
@@ -35,4 +35,4 @@ int RowAt(const MenuGeometry& geometry, POINT point) {
     return -1;
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

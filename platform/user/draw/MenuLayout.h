@@ -8,7 +8,7 @@
 
 #include "user/draw/MenuModel.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 struct MenuGeometry {
     SIZE size{};             // the popup's client size
@@ -33,4 +33,4 @@ MenuGeometry LayOutMenu(const std::vector<MenuEntry>& entries, const TextWidth& 
 // The row under point (client coordinates), or -1.
 int RowAt(const MenuGeometry& geometry, POINT point);
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

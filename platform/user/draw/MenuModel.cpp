@@ -2,7 +2,7 @@
 
 #include "gdi/text/Mnemonic.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 char32_t FoldMnemonic(char32_t c) { return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c; }
 
@@ -15,7 +15,7 @@ MenuEntry MakeMenuEntry(UINT id, UINT flags, const std::string& text) {
     std::size_t tab = text.find('\t');
     entry.label = text.substr(0, tab);
     if (tab != std::string::npos) entry.accelerator = text.substr(tab + 1);
-    entry.mnemonic = FoldMnemonic(text::ParseMnemonic(entry.label).key);
+    entry.mnemonic = FoldMnemonic(gdi::text::ParseMnemonic(entry.label).key);
     return entry;
 }
 
@@ -37,4 +37,4 @@ std::vector<MenuEntry> ReadMenu(HMENU hMenu) {
     return entries;
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 struct MenuEntry {
     UINT id = 0;
@@ -27,4 +27,4 @@ std::vector<MenuEntry> ReadMenu(HMENU hMenu);
 // The upper-case form of an ASCII letter; every other character as it is.
 char32_t FoldMnemonic(char32_t c);
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

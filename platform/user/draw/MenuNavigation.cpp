@@ -1,6 +1,6 @@
 #include "user/draw/MenuNavigation.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 const MenuEntry* MenuNavigator::At(int row) const {
     if (row < 0 || row >= static_cast<int>(entries_.size())) return nullptr;
@@ -84,4 +84,4 @@ MenuOutcome MenuNavigator::ButtonUp(bool inside, int row) {
     return Select(row);
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

@@ -6,7 +6,7 @@
 
 #include "user/draw/MenuModel.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 struct MenuOutcome {
     bool finished = false;  // the menu closes
@@ -46,4 +46,4 @@ private:
     int selected_ = -1;
 };
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

@@ -2,7 +2,7 @@
 
 #include "user/draw/GdiTools.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 namespace {
 
@@ -57,4 +57,4 @@ void PaintMenu(HDC hdc, const std::vector<MenuEntry>& entries, const MenuGeometr
     }
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

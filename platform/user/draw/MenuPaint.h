@@ -3,7 +3,7 @@
 
 #include "user/draw/MenuLayout.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 // The font popup menus draw with: the interface font.
 HFONT MenuFont();
@@ -11,4 +11,4 @@ HFONT MenuFont();
 // labels with their mnemonic underlines and the right-aligned accelerators.
 void PaintMenu(HDC hdc, const std::vector<MenuEntry>& entries, const MenuGeometry& geometry, int selected);
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

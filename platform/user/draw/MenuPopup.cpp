@@ -7,7 +7,7 @@
 #include "user/draw/MenuPaint.h"
 #include "backend/Backend.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 namespace {
 
@@ -125,7 +125,7 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             // Looking at the queue may have let the backend deliver input (a lost activation)
             // that ends the menu: check again before waiting.
-            if (!CurrentBackend() || over()) break;  // without a backend nothing could ever arrive
+            if (!backend::CurrentBackend() || over()) break;  // without a backend nothing could ever arrive
             MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
             continue;
         }
@@ -156,4 +156,4 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
     return chosen;
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

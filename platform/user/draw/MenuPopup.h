@@ -1,11 +1,11 @@
 // Popup menus on the screen: a window of their own over the owner, tracked by a loop of their
-// own until an item is chosen or the menu is dismissed. This is the window layer's popup handler
-// (SetMenuPopupHandler), so the system menu and TrackPopupMenu both come here.
+// own until an item is chosen or the menu is dismissed. The system menu and TrackPopupMenu both
+// come here.
 #pragma once
 
 #include "user/draw/MenuLayout.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 // The class of popup menu windows: captionless popups, tool windows, never activated.
 constexpr const char kMenuClass[] = "#32768";
@@ -20,4 +20,4 @@ MenuGeometry MeasureMenu(const std::vector<MenuEntry>& entries);
 // Where a popup of size goes when asked for at (x, y): on the screen.
 POINT PlaceMenu(SIZE size, int x, int y, int screenWidth, int screenHeight);
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

@@ -5,7 +5,7 @@
 
 #include "user/draw/GdiTools.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 namespace {
 
@@ -110,4 +110,4 @@ void ArrangeMessageBox(HWND box) {
     MoveWindow(box, x, y, g.client.cx, g.client.cy, TRUE);
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 // Classic sizes in pixels.
 constexpr int kBoxMargin = 12;      // around the contents
@@ -36,4 +36,4 @@ MessageBoxGeometry LayOutMessageBox(const MessageBoxInput& input);
 // and sizes and centres the box over its owner (else the screen), kept on the screen.
 void ArrangeMessageBox(HWND box);
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

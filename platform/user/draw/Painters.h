@@ -1,10 +1,10 @@
 // The pictures of dialogs and their controls, drawn with GDI into each window's pixels: the same
-// on the desktop and on the headless screen. They plug into the window layer as class painters.
+// on the desktop and on the headless screen. The window layer calls them from WM_PAINT.
 #pragma once
 
 #include <windows.h>
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 // "#32770": the dialog face behind the controls.
 void PaintDialog(HWND hWnd, HDC hdc, const PAINTSTRUCT& paint);
@@ -14,7 +14,4 @@ void PaintStatic(HWND hWnd, HDC hdc, const PAINTSTRUCT& paint);
 // look, the focus frame and greyed text when disabled.
 void PaintButton(HWND hWnd, HDC hdc, const PAINTSTRUCT& paint);
 
-// Installs the three painters, the system-menu popup and the message-box layout.
-void InstallWindowDrawing();
-
-}  // namespace platform::draw
+}  // namespace platform::user::draw

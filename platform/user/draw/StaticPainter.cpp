@@ -1,8 +1,8 @@
 #include "user/draw/GdiTools.h"
 #include "user/draw/Painters.h"
-#include "common/UserHooks.h"
+#include "user/Paint.h"
 
-namespace platform::draw {
+namespace platform::user::draw {
 
 namespace {
 
@@ -50,4 +50,4 @@ void PaintStatic(HWND hWnd, HDC hdc, const PAINTSTRUCT&) {
     DrawTextA(hdc, text.c_str(), -1, &client, TextFormat(style));
 }
 
-}  // namespace platform::draw
+}  // namespace platform::user::draw

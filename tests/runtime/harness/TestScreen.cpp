@@ -6,20 +6,20 @@
 #include <tuple>
 
 #include "backend/headless/HeadlessBackend.h"
-#include "common/WindowSurface.h"
+#include "gdi/WindowLayer.h"
 
 namespace rt {
 
 namespace {
 
 // One headless screen per size and depth asked for; they live as long as the process.
-platform::headless::HeadlessBackend& Screen(int width, int height, int bits) {
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<platform::headless::HeadlessBackend>>
+platform::backend::headless::HeadlessBackend& Screen(int width, int height, int bits) {
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<platform::backend::headless::HeadlessBackend>>
         screens;
     auto& slot = screens[{width, height, bits}];
     if (!slot) {
-        slot = std::make_unique<platform::headless::HeadlessBackend>(
-            platform::headless::ScreenConfig{width, height, bits});
+        slot = std::make_unique<platform::backend::headless::HeadlessBackend>(
+            platform::backend::headless::ScreenConfig{width, height, bits});
     }
     return *slot;
 }
@@ -50,8 +50,8 @@ std::uint32_t ReadPixel(const platform::PixelBuffer& b, int x, int y) {
 }  // namespace
 
 void UseScreen(int width, int height, int bitsPerPixel) {
-    platform::headless::HeadlessBackend& screen = Screen(width, height, bitsPerPixel);
-    if (platform::CurrentBackend() != &screen) platform::SetBackend(&screen);
+    platform::backend::headless::HeadlessBackend& screen = Screen(width, height, bitsPerPixel);
+    if (platform::backend::CurrentBackend() != &screen) platform::backend::SetBackend(&screen);
 }
 
 TestWindow::TestWindow(int x, int y, int width, int height) {
@@ -65,7 +65,7 @@ TestWindow::~TestWindow() {
 
 std::uint32_t TestWindow::Pixel(int x, int y) const {
     platform::PixelBuffer b;
-    if (!platform::GetWindowClientBuffer(hwnd_, b) || x < 0 || y < 0 || x >= b.width ||
+    if (!platform::gdi::GetWindowClientBuffer(hwnd_, b) || x < 0 || y < 0 || x >= b.width ||
         y >= b.height) {
         return 0;
     }
@@ -74,7 +74,7 @@ std::uint32_t TestWindow::Pixel(int x, int y) const {
 
 void TestWindow::Fill(std::uint32_t value) {
     platform::PixelBuffer b;
-    if (!platform::GetWindowClientBuffer(hwnd_, b)) return;
+    if (!platform::gdi::GetWindowClientBuffer(hwnd_, b)) return;
     const int bytes = (b.bitsPerPixel + 7) / 8;
     for (int y = 0; y < b.height; ++y) {
         for (int x = 0; x < b.width; ++x) std::memcpy(b.Row(y) + x * bytes, &value, bytes);

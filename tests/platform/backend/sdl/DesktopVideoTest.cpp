@@ -1,0 +1,36 @@
+// SDL's off-screen drivers work without a display; the desktop program must refuse them rather
+// than run where nobody sees it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "backend/sdl/DesktopVideo.h"
+
+namespace {
+
+TEST(DesktopVideoTest, DisplayDriversAreTheRealOnes) {
+    EXPECT_TRUE(platform::backend::sdl::IsDisplayDriver("x11"));
+    EXPECT_TRUE(platform::backend::sdl::IsDisplayDriver("wayland"));
+    for (const char* name : {"offscreen", "dummy", "evdev", "kmsdrm", "", "X11"})
+        EXPECT_FALSE(platform::backend::sdl::IsDisplayDriver(name)) << name;
+    EXPECT_FALSE(platform::backend::sdl::IsDisplayDriver(nullptr));
+}
+
+TEST(DesktopVideoTest, OffScreenDriversAreRefusedAndVideoIsShutAgain) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+        {
+            platform::backend::sdl::DesktopVideo video;
+            EXPECT_FALSE(video.Start()) << driver;
+            EXPECT_NE(video.Failure().find(driver), std::string::npos) << video.Failure();
+            EXPECT_TRUE(video.Driver().empty());
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << driver;
+        }
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The SDL backend with the real window layer, on SDL's off-screen video driver: windows become
+// SDL windows, their pixels reach the window surfaces, and SDL's events come back as the window
+// layer's messages.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "backend/sdl/SdlBackend.h"
+#include "user/Surface.h"
+#include <quibtest.h>
+#include <windows.h>
+
+namespace {
+
+using platform::backend::sdl::SdlBackend;
+
+std::vector<UINT> g_messages;
+LRESULT CALLBACK RecordingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_messages.push_back(msg);
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+int Count(UINT msg) {
+    int n = 0;
+    for (UINT m : g_messages) n += m == msg;
+    return n;
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The plain framebuffer, as the desktop program has it (and no GL driver loaded).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "SdlBackendTestWindow";
+        RegisterClassA(&wc);
+    }
+    static void TearDownTestSuite() {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+
+    void SetUp() override {
+        QuibResetWindowState();
+        backend = std::make_unique<SdlBackend>();
+        platform::backend::SetBackend(backend.get());
+        g_messages.clear();
+    }
+    void TearDown() override {
+        QuibResetWindowState();
+        platform::backend::SetBackend(nullptr);
+        backend.reset();
+    }
+
+    HWND MainWindow(int x = 40, int y = 30, int w = 160, int h = 120) {
+        HWND hWnd = CreateWindowExA(WS_EX_APPWINDOW, "SdlBackendTestWindow", "Quib テスト",
+                                    WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_NE(hWnd, nullptr);
+        return hWnd;
+    }
+
+    void Drain() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    SDL_Event KeyEvent(HWND hWnd, bool down, SDL_Scancode sc, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(backend->SdlWindowOf(hWnd));
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+
+    SDL_Event WindowEvent(HWND hWnd, Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(backend->SdlWindowOf(hWnd));
+        e.window.event = what;
+        return e;
+    }
+
+    std::uint32_t SurfacePixel(HWND hWnd, int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(backend->SdlWindowOf(hWnd));
+        if (!s) return 0xDEADBEEF;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch +
+                                x * s->format->BytesPerPixel,
+                    s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, ATopLevelWindowIsAHiddenSdlWindowUntilShown) {
+    HWND hWnd = MainWindow();
+    SDL_Window* window = backend->SdlWindowOf(hWnd);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Quib テスト");
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, client.right);
+    EXPECT_EQ(h, client.bottom);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+
+    ShowWindow(hWnd, SW_SHOW);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+    SetWindowTextA(hWnd, "Quib");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Quib");
+}
+
+TEST_F(SdlBackendTest, MenusAndOwnedWindowsGetTheirKindOfSdlWindow) {
+    HWND main = MainWindow();
+    HWND menu = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "SdlBackendTestWindow", "",
+                                WS_POPUP, 50, 50, 80, 60, main, nullptr, nullptr, nullptr);
+    HWND dialog = CreateWindowExA(0, "SdlBackendTestWindow", "About",
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 60, 60, 90, 40, main,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(backend->SdlWindowOf(menu), nullptr);
+    ASSERT_NE(backend->SdlWindowOf(dialog), nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(backend->SdlWindowOf(menu)) & SDL_WINDOW_POPUP_MENU);
+    EXPECT_FALSE(SDL_GetWindowFlags(backend->SdlWindowOf(dialog)) & SDL_WINDOW_POPUP_MENU);
+    EXPECT_FALSE(SDL_GetWindowFlags(backend->SdlWindowOf(dialog)) & SDL_WINDOW_RESIZABLE);
+
+    DestroyWindow(menu);
+    EXPECT_EQ(backend->SdlWindowOf(menu), nullptr);
+    EXPECT_NE(backend->SdlWindowOf(main), nullptr);
+}
+
+TEST_F(SdlBackendTest, PixelsReachTheWindowSurfaceAndFollowAResize) {
+    HWND hWnd = MainWindow();
+    ShowWindow(hWnd, SW_SHOW);
+    platform::user::FillClientRect(hWnd, RECT{0, 0, 160, 120}, RGB(0, 0, 0));
+    platform::user::FillClientRect(hWnd, RECT{10, 20, 30, 25}, RGB(200, 10, 20));
+    backend->Pump(0);
+    EXPECT_EQ(SurfacePixel(hWnd, 10, 20), 0xC80A14u);
+    EXPECT_EQ(SurfacePixel(hWnd, 29, 24), 0xC80A14u);
+    EXPECT_EQ(SurfacePixel(hWnd, 30, 24), 0u);
+    EXPECT_EQ(SurfacePixel(hWnd, 10, 25), 0u);
+
+    // The window manager makes the window larger: the surface is a new one, and the kept
+    // pixels are shown in it at once.
+    SDL_SetWindowSize(backend->SdlWindowOf(hWnd), 200, 150);
+    backend->Pump(0);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    EXPECT_EQ(client.right, 200);
+    EXPECT_EQ(client.bottom, 150);
+    EXPECT_EQ(SurfacePixel(hWnd, 15, 22), 0xC80A14u);
+    platform::user::FillClientRect(hWnd, RECT{190, 140, 200, 150}, RGB(1, 2, 3));
+    backend->Pump(0);
+    EXPECT_EQ(SurfacePixel(hWnd, 199, 149), 0x010203u);
+}
+
+TEST_F(SdlBackendTest, SizesTheWindowManagerMadeBecomeWmSizeButEchoesDoNot) {
+    HWND hWnd = MainWindow();
+    ShowWindow(hWnd, SW_SHOW);
+    backend->Pump(0);
+    Drain();
+    g_messages.clear();
+
+    MoveWindow(hWnd, 40, 30, 180, 140, TRUE);  // the program's own resize: one WM_SIZE
+    backend->Pump(0);                            // SDL's SIZE_CHANGED for it is the echo
+    Drain();
+    EXPECT_EQ(Count(WM_SIZE), 1);
+
+    g_messages.clear();
+    SDL_SetWindowSize(backend->SdlWindowOf(hWnd), 220, 160);  // as the window manager would
+    backend->Pump(0);
+    Drain();
+    EXPECT_EQ(Count(WM_SIZE), 1);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    EXPECT_EQ(client.right, 220);
+    EXPECT_EQ(client.bottom, 160);
+}
+
+TEST_F(SdlBackendTest, KeysAndTheCloseRequestArriveAsMessages) {
+    HWND hWnd = MainWindow();
+    ShowWindow(hWnd, SW_SHOW);
+    SetFocus(hWnd);
+    Drain();
+    g_messages.clear();
+
+    Push(KeyEvent(hWnd, true, SDL_SCANCODE_PAGEUP, SDLK_PAGEUP));
+    backend->Pump(0);
+    EXPECT_TRUE(GetAsyncKeyState(VK_PRIOR) & 0x8000);
+    Push(KeyEvent(hWnd, false, SDL_SCANCODE_PAGEUP, SDLK_PAGEUP));
+    backend->Pump(0);
+    EXPECT_FALSE(GetAsyncKeyState(VK_PRIOR) & 0x8000);
+    Drain();
+    EXPECT_EQ(Count(WM_KEYDOWN), 1);
+    EXPECT_EQ(Count(WM_KEYUP), 1);
+
+    const Uint32 id = SDL_GetWindowID(backend->SdlWindowOf(hWnd));
+    Push(WindowEvent(hWnd, SDL_WINDOWEVENT_CLOSE));
+    backend->Pump(0);
+    Drain();
+    EXPECT_GE(Count(WM_CLOSE), 1);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(backend->SdlWindowOf(hWnd), nullptr);
+    EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
+}
+
+TEST_F(SdlBackendTest, PumpWaitsForInputOnlyAsLongAsAsked) {
+    HWND hWnd = MainWindow();
+    ShowWindow(hWnd, SW_SHOW);
+    backend->Pump(0);
+    Drain();
+
+    const Uint64 before = SDL_GetTicks64();
+    backend->Pump(30);
+    EXPECT_GE(SDL_GetTicks64() - before, 25u);
+
+    // Waiting without end comes back once something arrives.
+    Push(KeyEvent(hWnd, true, SDL_SCANCODE_2, SDLK_2));
+    backend->Pump(INFINITE);
+    EXPECT_TRUE(GetAsyncKeyState('2') & 0x8000);
+}
+
+}  // namespace
