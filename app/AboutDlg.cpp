@@ -1,7 +1,10 @@
 #include "app/AboutDlg.h"
 
 // No parent: the framework makes the main window its owner.
-CAboutDlg::CAboutDlg() : CDialog(CAboutDlg::IDD, NULL) {}
+CAboutDlg::CAboutDlg()
+    : CDialog(CAboutDlg::IDD, NULL)
+{
+}
 
 CAboutDlg::~CAboutDlg() {}
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <afxwin.h>
+
 #include "res/resource.h"
 
 class CAboutDlg : public CDialog {

@@ -6,7 +6,10 @@ BEGIN_MESSAGE_MAP(CViewerApp, CWinApp)
     ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-CViewerApp::CViewerApp() : m_pViewer(NULL) {}
+CViewerApp::CViewerApp()
+    : m_pViewer(NULL)
+{
+}
 
 CViewerApp::~CViewerApp() {}
 

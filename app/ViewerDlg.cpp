@@ -1,8 +1,8 @@
 #include "app/ViewerDlg.h"
 
 #include "app/AboutDlg.h"
-#include "direct3z/Direct3z.h"
 #include "app/IconPlacement.h"
+#include "direct3z/Direct3z.h"
 
 // The About item is a system-menu command: the system keeps the low four bits of such ids for
 // itself, and its own commands start at 0xF000.

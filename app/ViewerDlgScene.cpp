@@ -1,8 +1,8 @@
 // Projects the scene through each reference pose once and keeps where every point lands as its
 // texture coordinate into that pose's photograph.
-#include "app/ViewerDlg.h"
-
 #include "app/Viewer.h"
+
+#include "app/ViewerDlg.h"
 #include "scene/Vertex.h"
 
 void CViewerDlg::SetupScene()

@@ -3,17 +3,16 @@
 // rebuild, present and release them. Operations answer 1 for success and 0 for failure.
 #pragma once
 
-#include <windows.h>
-
 #include <d3d.h>
 #include <d3drm.h>
 #include <ddraw.h>
+#include <windows.h>
 
 struct D3ZState {
     IDirectDraw* pDD;
     IDirect3D2* pD3D;
-    IDirect3DRM2* pD3DRM;          // survives D3ZResizeWindow
-    IDirect3DRM* pD3DRMBase;       // held only until pD3DRM is obtained from it
+    IDirect3DRM2* pD3DRM;     // survives D3ZResizeWindow
+    IDirect3DRM* pD3DRMBase;  // held only until pD3DRM is obtained from it
     IDirectDrawSurface* pPrimary;
     IDirectDrawSurface* pBackBuffer;
     IDirectDrawSurface* pZBuffer;
@@ -24,12 +23,12 @@ struct D3ZState {
     IDirect3DRMDevice2* pRMDevice;
     IDirect3DRMViewport* pViewport;
     char deviceName[256];
-    D3DCOLORMODEL colorModel;      // D3DCOLOR_MONO or D3DCOLOR_RGB, wanted of the 3D device
-    RECT clientRect;               // the client area in screen coordinates
-    int bHardwareDevice;           // cleared only by D3ZInitialize
+    D3DCOLORMODEL colorModel;  // D3DCOLOR_MONO or D3DCOLOR_RGB, wanted of the 3D device
+    RECT clientRect;           // the client area in screen coordinates
+    int bHardwareDevice;       // cleared only by D3ZInitialize
     int bPreferRGB;
     int bRenderingEnabled;
-    int bWindowReady;              // cleared only by D3ZInitialize
+    int bWindowReady;  // cleared only by D3ZInitialize
     int bResizing;
     char fatalText[2048];
     int width;

@@ -60,9 +60,10 @@ int CreateD3DRM()
         if (g_d3z.pD3DRMBase->QueryInterface(IID_IDirect3DRM2, (void**)&g_d3z.pD3DRM) != D3DRM_OK) {
             D3ZRelease(g_d3z.pD3DRMBase);
             D3ZCleanup();
-            AfxMessageBox("IDirect3DRM2の取得に失敗しました。"
-                          "DirectX5以上がインストールされているか確認してください。",
-                          MB_OK, 0);
+            AfxMessageBox(
+                "IDirect3DRM2の取得に失敗しました。"
+                "DirectX5以上がインストールされているか確認してください。",
+                MB_OK, 0);
             return 0;
         }
         D3ZRelease(g_d3z.pD3DRMBase);
@@ -80,8 +81,8 @@ int CreateD3DRM()
         return 0;
     }
 
-    const HRESULT hr =
-        g_d3z.pD3DRM->CreateDeviceFromD3D(g_d3z.pD3D, g_d3z.pD3DDevice, &g_d3z.pRMDevice);
+    const HRESULT hr = g_d3z.pD3DRM->CreateDeviceFromD3D(g_d3z.pD3D, g_d3z.pD3DDevice,
+                                                         &g_d3z.pRMDevice);
     if (hr != D3DRM_OK)
         D3ZRMError(hr, kSource, __LINE__);
 

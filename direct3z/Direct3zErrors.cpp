@@ -13,6 +13,7 @@ struct ErrorName {
     const char* text;
 };
 
+// clang-format off
 #define D3Z_NAMED(code) {code, #code}
 
 const ErrorName kDDrawErrors[] = {
@@ -139,6 +140,7 @@ const ErrorName kRMErrors[] = {
 static_assert(sizeof(kRMErrors) / sizeof(kRMErrors[0]) == 13);
 
 #undef D3Z_NAMED
+// clang-format on
 
 template <std::size_t N>
 const char* Find(const ErrorName (&table)[N], HRESULT code)

@@ -32,8 +32,8 @@ int D3ZPresent()
 
     RECT source = {0, 0, g_d3z.width, g_d3z.height};
     // The clipper on the primary keeps the copy inside the window's visible part.
-    const HRESULT hr =
-        g_d3z.pPrimary->Blt(&g_d3z.clientRect, g_d3z.pBackBuffer, &source, DDBLT_WAIT, NULL);
+    const HRESULT hr = g_d3z.pPrimary->Blt(&g_d3z.clientRect, g_d3z.pBackBuffer, &source,
+                                           DDBLT_WAIT, NULL);
     if (hr != DD_OK)
         D3ZDDrawError(hr, kSource, __LINE__);
     return 1;

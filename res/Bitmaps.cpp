@@ -12,7 +12,8 @@ extern const BYTE quib_res_quib4_bmp[], quib_res_quib4_bmp_end[];
 
 namespace {
 
-std::size_t Span(const BYTE* begin, const BYTE* end) {
+std::size_t Span(const BYTE* begin, const BYTE* end)
+{
     return static_cast<std::size_t>(end - begin);
 }
 

@@ -13,6 +13,7 @@ constexpr RGBQUAD kPalette[16] = {
 };
 
 // One character a pixel: a hexadecimal palette index, or '.' where the icon is transparent.
+// clang-format off
 constexpr const char* kArt32[32] = {
     "................................",
     "................................",
@@ -66,21 +67,28 @@ constexpr const char* kArt16[16] = {
     "........222.....",
     "................",
 };
+// clang-format on
 
-constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+constexpr int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 template <int N>
-constexpr bool ArtIsWellFormed(const char* const (&rows)[N]) {
+constexpr bool ArtIsWellFormed(const char* const (&rows)[N])
+{
     for (int y = 0; y < N; y++) {
         int x = 0;
         for (; rows[y][x] != '\0'; x++) {
-            if (rows[y][x] != '.' && HexValue(rows[y][x]) < 0) return false;
+            if (rows[y][x] != '.' && HexValue(rows[y][x]) < 0)
+                return false;
         }
-        if (x != N) return false;
+        if (x != N)
+            return false;
     }
     return true;
 }
@@ -95,7 +103,8 @@ struct IconPixels {
 };
 
 template <int N>
-constexpr IconPixels<N> PixelsFromArt(const char* const (&rows)[N]) {
+constexpr IconPixels<N> PixelsFromArt(const char* const (&rows)[N])
+{
     IconPixels<N> pixels{};
     for (int y = 0; y < N; y++) {
         for (int x = 0; x < N; x++) {
@@ -110,11 +119,13 @@ constexpr IconPixels<N> PixelsFromArt(const char* const (&rows)[N]) {
 constexpr IconPixels<32> kPixels32 = PixelsFromArt(kArt32);
 constexpr IconPixels<16> kPixels16 = PixelsFromArt(kArt16);
 
-constexpr QuibIconImage MakeImage(int size, const BYTE* indices, const BYTE* mask) {
+constexpr QuibIconImage MakeImage(int size, const BYTE* indices, const BYTE* mask)
+{
     QuibIconImage image{};
     image.width = size;
     image.height = size;
-    for (int i = 0; i < 16; i++) image.colors[i] = kPalette[i];
+    for (int i = 0; i < 16; i++)
+        image.colors[i] = kPalette[i];
     image.indices = indices;
     image.mask = mask;
     return image;

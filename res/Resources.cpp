@@ -2,12 +2,12 @@
 // reference bitmaps.
 #include "res/Resources.h"
 
+#include <quibres.h>
+#include <windows.h>
+
 #include "res/Bitmaps.h"
 #include "res/IconImages.h"
 #include "res/resource.h"
-
-#include <quibres.h>
-#include <windows.h>
 
 namespace {
 
@@ -25,13 +25,11 @@ const QuibDialogControl kAboutControls[] = {
 };
 
 const QuibDialogTemplate kDialogs[] = {
-    {IDD_ABOUTBOX, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0,
-     0, 0, 235, 55,
-     "Sorvelのﾊﾞｰｼﾞｮﾝ情報",
-     9, 0, 0, DEFAULT_CHARSET, kDialogFont, kAboutControls,
+    {IDD_ABOUTBOX, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0,
+     235, 55, "Sorvelのﾊﾞｰｼﾞｮﾝ情報", 9, 0, 0, DEFAULT_CHARSET, kDialogFont, kAboutControls,
      static_cast<int>(sizeof(kAboutControls) / sizeof(kAboutControls[0]))},
-    {IDD_VIEWER_DIALOG, true, WS_OVERLAPPEDWINDOW | WS_VISIBLE | DS_SETFONT, WS_EX_APPWINDOW,
-     0, 0, 275, 203, "Quib", 9, 0, 0, DEFAULT_CHARSET, kDialogFont, NULL, 0},
+    {IDD_VIEWER_DIALOG, true, WS_OVERLAPPEDWINDOW | WS_VISIBLE | DS_SETFONT, WS_EX_APPWINDOW, 0, 0,
+     275, 203, "Quib", 9, 0, 0, DEFAULT_CHARSET, kDialogFont, NULL, 0},
 };
 
 const QuibIconResource kIcons[] = {
@@ -45,8 +43,8 @@ const QuibStringResource kStrings[] = {
 }  // namespace
 
 const QuibResourceTable g_resources = {
-    kDialogs, static_cast<int>(sizeof(kDialogs) / sizeof(kDialogs[0])),
-    kIcons, static_cast<int>(sizeof(kIcons) / sizeof(kIcons[0])),
-    kStrings, static_cast<int>(sizeof(kStrings) / sizeof(kStrings[0])),
+    kDialogs,  static_cast<int>(sizeof(kDialogs) / sizeof(kDialogs[0])),
+    kIcons,    static_cast<int>(sizeof(kIcons) / sizeof(kIcons[0])),
+    kStrings,  static_cast<int>(sizeof(kStrings) / sizeof(kStrings[0])),
     g_bitmaps, g_bitmapCount,
 };

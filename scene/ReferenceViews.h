@@ -27,9 +27,9 @@ private:
     template <class Scene>
     static auto Entry(Scene* scene, const PointRef& p) -> decltype(&scene->lid) {
         switch (p.kind) {
-            case PointKind::Floor: return &scene->floor[p.a][p.b];
-            case PointKind::Cylinder: return &scene->cyl[p.a][p.b];
-            case PointKind::Lid: break;
+        case PointKind::Floor: return &scene->floor[p.a][p.b];
+        case PointKind::Cylinder: return &scene->cyl[p.a][p.b];
+        case PointKind::Lid: break;
         }
         return &scene->lid;
     }
@@ -51,11 +51,9 @@ private:
     template <class Tables>
     static auto Entry(Tables* t, bool u, int view, const PointRef& p) -> decltype(&t->capU[0]) {
         switch (p.kind) {
-            case PointKind::Floor:
-                return u ? &t->floorU[view][p.a][p.b] : &t->floorV[view][p.a][p.b];
-            case PointKind::Cylinder:
-                return u ? &t->cylU[view][p.a][p.b] : &t->cylV[view][p.a][p.b];
-            case PointKind::Lid: break;
+        case PointKind::Floor: return u ? &t->floorU[view][p.a][p.b] : &t->floorV[view][p.a][p.b];
+        case PointKind::Cylinder: return u ? &t->cylU[view][p.a][p.b] : &t->cylV[view][p.a][p.b];
+        case PointKind::Lid: break;
         }
         return u ? &t->capU[view] : &t->capV[view];
     }

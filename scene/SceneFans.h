@@ -25,9 +25,9 @@ struct FanRef {
 
 inline Vec3 PointOf(const PointRef& p) {
     switch (p.kind) {
-        case PointKind::Floor: return FloorPoint(p.a, p.b);
-        case PointKind::Cylinder: return CylinderPoint(p.a, p.b);
-        case PointKind::Lid: break;
+    case PointKind::Floor: return FloorPoint(p.a, p.b);
+    case PointKind::Cylinder: return CylinderPoint(p.a, p.b);
+    case PointKind::Lid: break;
     }
     return LidCentre();
 }

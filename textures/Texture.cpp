@@ -9,7 +9,9 @@ Texture::Texture()
       pPalette(NULL),
       hTexture(0),
       hMaterial(0),
-      pMaterial(NULL) {}
+      pMaterial(NULL)
+{
+}
 
 Texture::~Texture()
 {

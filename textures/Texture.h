@@ -2,10 +2,9 @@
 // material that carries it. Empty (all pointers null, both handles 0) until it is loaded.
 #pragma once
 
-#include <windows.h>
-
 #include <d3d.h>
 #include <ddraw.h>
+#include <windows.h>
 
 class Texture {
 public:

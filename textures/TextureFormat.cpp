@@ -21,8 +21,8 @@ HRESULT CALLBACK EnumTextureFormatsCallback(LPDDSURFACEDESC surfaceDesc, LPVOID 
 
     const DWORD chosenBits = search->format.dwRGBBitCount;
     // Unsigned distances: a format below the wanted depth is infinitely far away.
-    const bool nearer = bits >= search->wantedBits &&
-                        (DWORD)(bits - search->wantedBits) < (DWORD)(chosenBits - search->wantedBits);
+    const bool nearer = bits >= search->wantedBits && (DWORD)(bits - search->wantedBits) <
+                                                          (DWORD)(chosenBits - search->wantedBits);
     if (chosenBits == 0 || nearer)
         search->format = offered;
     return D3DENUMRET_OK;

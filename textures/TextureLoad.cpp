@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "direct3z/Direct3z.h"
 #include <afxwin.h>
+
+#include "direct3z/Direct3z.h"
 
 namespace {
 

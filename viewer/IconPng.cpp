@@ -1,15 +1,15 @@
 // Build tool: writes the application icon's pictures as PNG files for the desktop's icon theme.
 //   quib-icon-png OUTDIR   ->  OUTDIR/32x32/quib.png, OUTDIR/16x16/quib.png
-#include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "res/IconImages.h"
+#include <png.h>
+
 #include "backend/sdl/IconPixels.h"
+#include "res/IconImages.h"
 
 namespace {
 

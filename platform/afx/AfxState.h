@@ -20,7 +20,7 @@ struct AfxState {
     std::unordered_map<HWND, CWnd*> temporaryWnds;
     std::unordered_map<HDC, CDC*> temporaryDCs;
     std::unordered_map<HMENU, CMenu*> menus;
-    MSG current{};                // the message AfxWndProc is handling (innermost)
+    MSG current{};                       // the message AfxWndProc is handling (innermost)
     CWnd* windowBeingCreated = nullptr;  // attached at its window's first breath
 };
 

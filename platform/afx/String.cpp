@@ -1,10 +1,9 @@
 // CString's out-of-line operations.
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include <afxwin.h>

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "kernel/ExecutablePath.h"
 #include "afx/AfxState.h"
+#include "kernel/ExecutablePath.h"
 
 using platform::afx::State;
 
@@ -29,9 +29,15 @@ BOOL CWinApp::OnIdle(LONG lCount) {
     return lCount < 1;  // more idle work only on the first call after a message
 }
 
-HICON CWinApp::LoadIconA(UINT nIDResource) const { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource)); }
-HICON CWinApp::LoadIconA(LPCTSTR lpszResourceName) const { return ::LoadIconA(AfxGetResourceHandle(), lpszResourceName); }
-HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const { return ::LoadIconA(nullptr, lpszIconName); }
+HICON CWinApp::LoadIconA(UINT nIDResource) const {
+    return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+HICON CWinApp::LoadIconA(LPCTSTR lpszResourceName) const {
+    return ::LoadIconA(AfxGetResourceHandle(), lpszResourceName);
+}
+HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const {
+    return ::LoadIconA(nullptr, lpszIconName);
+}
 
 void CWinApp::OnHelp() {}
 
@@ -101,7 +107,8 @@ int AFXAPI AfxWinMain(int argc, char** argv) {
     app->m_msgCur = MSG{};
 
     if (!app->InitInstance()) {
-        if (app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd)) app->m_pMainWnd->DestroyWindow();
+        if (app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd))
+            app->m_pMainWnd->DestroyWindow();
         app->ExitInstance();
         return 1;
     }

@@ -1,6 +1,6 @@
 // The message loop with idle processing.
-#include "backend/Backend.h"
 #include "afx/AfxState.h"
+#include "backend/Backend.h"
 
 CWinThread::CWinThread() = default;
 CWinThread::~CWinThread() = default;
@@ -57,7 +57,8 @@ BOOL CWinThread::OnIdle(LONG lCount) {
 BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
     if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
         // A move to where the mouse already was does not count as activity.
-        if (m_ptCursorLast.x == pMsg->pt.x && m_ptCursorLast.y == pMsg->pt.y && pMsg->message == m_nMsgLast)
+        if (m_ptCursorLast.x == pMsg->pt.x && m_ptCursorLast.y == pMsg->pt.y &&
+            pMsg->message == m_nMsgLast)
             return FALSE;
         m_ptCursorLast = pMsg->pt;
         m_nMsgLast = pMsg->message;

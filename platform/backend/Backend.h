@@ -16,11 +16,11 @@ enum class ShowState { Normal, Minimized, Maximized };
 
 // A top-level window as the backend first learns of it. Windows start hidden.
 struct TopLevelInfo {
-    DWORD style = 0;        // WS_* (caption, sizing border, minimise and maximise boxes, popup)
-    DWORD exStyle = 0;      // WS_EX_*
-    HWND owner = nullptr;   // owner window (dialogs and message boxes over the main window)
-    RECT client{};          // client area on the screen
-    const char* title = ""; // UTF-8
+    DWORD style = 0;         // WS_* (caption, sizing border, minimise and maximise boxes, popup)
+    DWORD exStyle = 0;       // WS_EX_*
+    HWND owner = nullptr;    // owner window (dialogs and message boxes over the main window)
+    RECT client{};           // client area on the screen
+    const char* title = "";  // UTF-8
 };
 
 class Backend {
@@ -89,10 +89,10 @@ void Focus(HWND hWnd, bool gained);               // the window got or lost the 
 void Moved(HWND hWnd, int clientX, int clientY);  // the window manager moved the window
 void Resized(HWND hWnd, int clientWidth, int clientHeight);
 void ShowStateChanged(HWND hWnd, ShowState state);  // the window manager changed it
-void SysCommand(HWND hWnd, UINT command);         // close box, minimise button and the like: SC_*
-void MouseMove(HWND hWnd, int x, int y);          // client coordinates
+void SysCommand(HWND hWnd, UINT command);           // close box, minimise button and the like: SC_*
+void MouseMove(HWND hWnd, int x, int y);            // client coordinates
 void MouseButton(HWND hWnd, int button, bool down, int x, int y);  // 0 left, 1 right, 2 middle
-void Expose(HWND hWnd);                           // the client area must be painted again
+void Expose(HWND hWnd);  // the client area must be painted again
 }  // namespace events
 
 }  // namespace platform::backend

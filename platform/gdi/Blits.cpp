@@ -42,7 +42,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
     platform::PixelBuffer target;
     if (!dc->Target(target)) return 0;
     platform::gdi::DibShape shape;
-    if (!platform::gdi::ShapeFromInfo(info, usage, target.palette, platform::gdi::UsablePaletteSize(target), shape)) return 0;
+    if (!platform::gdi::ShapeFromInfo(info, usage, target.palette,
+                                      platform::gdi::UsablePaletteSize(target), shape))
+        return 0;
     if (startScan >= static_cast<UINT>(shape.height)) return 0;
     lines = std::min<UINT>(lines, static_cast<UINT>(shape.height) - startScan);
     if (lines == 0) return 0;
@@ -70,7 +72,8 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
     if (shape.topDown) {
         band.top = first;
         band.pitch = static_cast<int>(stride);
-        topRow = static_cast<long long>(shape.height) - ySrc - static_cast<long long>(h) - startScan;
+        topRow = static_cast<long long>(shape.height) - ySrc - static_cast<long long>(h) -
+                 startScan;
     } else {
         band.top = first + (static_cast<long long>(lines) - 1) * stride;
         band.pitch = -static_cast<int>(stride);

@@ -2,16 +2,18 @@
 
 #include <memory>
 
+#include <quibddi.h>
+
 #include "gdi/DibSection.h"
 #include "gdi/GdiObjects.h"
 #include "gdi/PixelFormat.h"
 #include "gdi/WindowLayer.h"
-#include <quibddi.h>
 
 namespace platform::gdi {
 
 DeviceContext::DeviceContext(DcKind kind, HWND window, const platform::PixelBuffer* external)
-    : GdiObject(kind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC), kind_(kind), window_(window), external_(external) {
+    : GdiObject(kind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC), kind_(kind), window_(window),
+      external_(external) {
     state.brush = ToHandle<HBRUSH>(StockObject(WHITE_BRUSH));
     state.pen = ToHandle<HPEN>(StockObject(BLACK_PEN));
     state.font = ToHandle<HFONT>(StockObject(DEFAULT_GUI_FONT));
@@ -20,7 +22,8 @@ DeviceContext::DeviceContext(DcKind kind, HWND window, const platform::PixelBuff
 
 DeviceContext::~DeviceContext() {
     // The bitmap may be selected elsewhere or deleted once this DC is gone.
-    if (auto* dib = Find<DibSection>(bitmap_); dib && !dib->IsStock()) dib->SetSelectedInto(nullptr);
+    if (auto* dib = Find<DibSection>(bitmap_); dib && !dib->IsStock())
+        dib->SetSelectedInto(nullptr);
 }
 
 bool DeviceContext::Target(platform::PixelBuffer& out) const {
@@ -32,15 +35,11 @@ bool DeviceContext::Target(platform::PixelBuffer& out) const {
         out = dib->View();
         return true;
     }
-    case DcKind::Buffer:
-        out = *external_;
-        break;
+    case DcKind::Buffer: out = *external_; break;
     case DcKind::Window:
         if (!platform::gdi::GetWindowClientBuffer(window_, out)) return false;
         break;
-    case DcKind::Screen:
-        out = platform::gdi::ScreenFormat();
-        break;
+    case DcKind::Screen: out = platform::gdi::ScreenFormat(); break;
     }
     // Palettized memory that names no table shows the system palette, as the display does.
     if (IsIndexed(out) && out.bitsPerPixel > 0 && !out.palette) {
@@ -74,7 +73,8 @@ HGDIOBJ SelectBitmap(HDC hdc, DeviceContext& dc, HBITMAP bitmap) {
     // A bitmap is drawn on through one DC at a time.
     if (!dib.IsStock() && dib.SelectedInto()) return nullptr;
     HBITMAP previous = dc.SwapBitmap(bitmap);
-    if (auto* old = Find<DibSection>(previous); old && !old->IsStock()) old->SetSelectedInto(nullptr);
+    if (auto* old = Find<DibSection>(previous); old && !old->IsStock())
+        old->SetSelectedInto(nullptr);
     if (!dib.IsStock()) dib.SetSelectedInto(hdc);
     return previous;
 }
@@ -137,14 +137,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     switch (object->Type()) {
     case OBJ_BITMAP:
         return platform::gdi::SelectBitmap(hdc, *dc, platform::gdi::ToHandle<HBITMAP>(obj));
-    case OBJ_BRUSH:
-        return platform::gdi::Swap(dc->state.brush, obj);
-    case OBJ_PEN:
-        return platform::gdi::Swap(dc->state.pen, obj);
-    case OBJ_FONT:
-        return platform::gdi::Swap(dc->state.font, obj);
-    default:
-        return nullptr;
+    case OBJ_BRUSH: return platform::gdi::Swap(dc->state.brush, obj);
+    case OBJ_PEN: return platform::gdi::Swap(dc->state.pen, obj);
+    case OBJ_FONT: return platform::gdi::Swap(dc->state.font, obj);
+    default: return nullptr;
     }
 }
 

@@ -2,9 +2,10 @@
 // owns, a window's client pixels, the screen) and the drawing state the calls share.
 #pragma once
 
+#include <quibpixels.h>
+
 #include "gdi/GdiHandles.h"
 #include "gdi/PixelCopy.h"
-#include <quibpixels.h>
 
 namespace platform::gdi {
 

@@ -30,7 +30,9 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, VOID** bit
     }
     if (usage == DIB_PAL_COLORS && !target.palette) return nullptr;
     platform::gdi::DibShape shape;
-    if (!platform::gdi::ShapeFromInfo(info, usage, target.palette, platform::gdi::UsablePaletteSize(target), shape)) return nullptr;
+    if (!platform::gdi::ShapeFromInfo(info, usage, target.palette,
+                                      platform::gdi::UsablePaletteSize(target), shape))
+        return nullptr;
     auto dib = platform::gdi::DibSection::Create(std::move(shape));
     if (!dib) return nullptr;
     if (bits) *bits = dib->Bits();
@@ -38,11 +40,13 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, VOID** bit
 }
 
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
-    if (platform::gdi::DibSection* dib = SelectedDib(hdc)) return dib->GetColors(start, count, colors);
+    if (platform::gdi::DibSection* dib = SelectedDib(hdc))
+        return dib->GetColors(start, count, colors);
     // A driver's palettized surface answers with the palette it shows.
     platform::gdi::DeviceContext* dc = platform::gdi::FindDc(hdc);
     platform::PixelBuffer target;
-    if (!colors || !dc || dc->Kind() != platform::gdi::DcKind::Buffer || !dc->Target(target)) return 0;
+    if (!colors || !dc || dc->Kind() != platform::gdi::DcKind::Buffer || !dc->Target(target))
+        return 0;
     UINT size = static_cast<UINT>(platform::gdi::UsablePaletteSize(target));
     if (start >= size) return 0;
     UINT n = std::min(count, size - start);

@@ -42,8 +42,7 @@ bool ShapeFromInfo(const BITMAPINFO* info, UINT usage, const PALETTEENTRY* palet
         shape.bitfields = true;
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
 
     if ((shape.bitsPerPixel == 16 || shape.bitsPerPixel == 32) && !MasksFit(shape)) return false;

@@ -39,9 +39,12 @@ std::unique_ptr<DibSection> DibSection::Create(DibShape shape) {
         shape.bitfields = false;
         if (shape.bitsPerPixel == 24) shape.colorTable.clear();
     }
-    if (shape.bitsPerPixel > 8) shape.colorTable.clear();
-    else if (shape.colorTable.size() > (std::size_t{1} << shape.bitsPerPixel)) return nullptr;
-    if (static_cast<std::int64_t>(DibStride(shape.width, shape.bitsPerPixel)) * shape.height > kMaxBytes)
+    if (shape.bitsPerPixel > 8)
+        shape.colorTable.clear();
+    else if (shape.colorTable.size() > (std::size_t{1} << shape.bitsPerPixel))
+        return nullptr;
+    if (static_cast<std::int64_t>(DibStride(shape.width, shape.bitsPerPixel)) * shape.height >
+        kMaxBytes)
         return nullptr;
     return std::unique_ptr<DibSection>(new DibSection(std::move(shape)));
 }

@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "gdi/GdiHandles.h"
 #include <quibpixels.h>
+
+#include "gdi/GdiHandles.h"
 
 namespace platform::gdi {
 
@@ -20,8 +21,8 @@ struct DibShape {
     int bitsPerPixel = 0;
     // 16 and 32 bits: the channel masks (BI_RGB's defaults filled in by the caller).
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
-    bool bitfields = false;             // masks given explicitly (BI_BITFIELDS)
-    std::vector<RGBQUAD> colorTable;    // 8 bits or fewer; at most 2^bitsPerPixel entries
+    bool bitfields = false;           // masks given explicitly (BI_BITFIELDS)
+    std::vector<RGBQUAD> colorTable;  // 8 bits or fewer; at most 2^bitsPerPixel entries
 };
 
 // True when 16/32-bit masks are each contiguous, non-zero, inside the pixel and disjoint.
@@ -44,8 +45,10 @@ public:
 
     const DibShape& Shape() const { return shape_; }
     int Stride() const { return stride_; }
-    std::uint8_t* Bits() const { return bits_.get(); }  // the lowest address: the bottom row
-                                                         // unless top-down
+    std::uint8_t* Bits() const {
+        return bits_.get();
+    }  // the lowest address: the bottom row
+       // unless top-down
     platform::PixelBuffer View() const;
 
     // Colour table access as GetDIBColorTable / SetDIBColorTable count them.

@@ -22,7 +22,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
         if (!Inside(b, x, y)) return {};
         std::uint32_t raw = platform::gdi::RawForColor(b, platform::gdi::RgbFromColorRef(color));
         platform::gdi::WriteRawRow(b.Row(y), x, 1, b.bitsPerPixel, &raw);
-        result = platform::gdi::ColorRefFromRgb(platform::gdi::ReadPixel(b, x, y));  // the colour the pixel can show
+        result = platform::gdi::ColorRefFromRgb(
+            platform::gdi::ReadPixel(b, x, y));  // the colour the pixel can show
         return {x, y, x + 1, y + 1};
     });
     return result;
@@ -31,7 +32,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     COLORREF result = CLR_INVALID;
     platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
-        if (Inside(b, x, y)) result = platform::gdi::ColorRefFromRgb(platform::gdi::ReadPixel(b, x, y));
+        if (Inside(b, x, y))
+            result = platform::gdi::ColorRefFromRgb(platform::gdi::ReadPixel(b, x, y));
         return {};
     });
     return result;
@@ -42,11 +44,15 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
     if (!rc || !fill) return 0;
     if (fill->hollow) return platform::gdi::FindDc(hdc) ? 1 : 0;
     bool drawn = platform::gdi::DrawOn(hdc, [&](const platform::PixelBuffer& b) -> RECT {
-        RECT r{std::max<LONG>(rc->left, 0), std::max<LONG>(rc->top, 0), std::min<LONG>(rc->right, b.width),
-               std::min<LONG>(rc->bottom, b.height)};
+        RECT r{std::max<LONG>(rc->left, 0), std::max<LONG>(rc->top, 0),
+               std::min<LONG>(rc->right, b.width), std::min<LONG>(rc->bottom, b.height)};
         if (r.left >= r.right || r.top >= r.bottom) return {};
-        std::vector<std::uint32_t> row(r.right - r.left, platform::gdi::RawForColor(b, platform::gdi::RgbFromColorRef(fill->color)));
-        for (LONG y = r.top; y < r.bottom; ++y) platform::gdi::WriteRawRow(b.Row(y), r.left, static_cast<int>(row.size()), b.bitsPerPixel, row.data());
+        std::vector<std::uint32_t> row(
+            r.right - r.left,
+            platform::gdi::RawForColor(b, platform::gdi::RgbFromColorRef(fill->color)));
+        for (LONG y = r.top; y < r.bottom; ++y)
+            platform::gdi::WriteRawRow(b.Row(y), r.left, static_cast<int>(row.size()),
+                                       b.bitsPerPixel, row.data());
         return r;
     });
     return drawn ? 1 : 0;

@@ -7,7 +7,8 @@ namespace platform::gdi {
 namespace {
 
 // Handle value: tag in the top 16 bits (never a user-space address, so a handle is never mistaken
-// for a pointer and vice versa), the slot's generation in the next 24, slot number + 1 in the low 24.
+// for a pointer and vice versa), the slot's generation in the next 24, slot number + 1 in the
+// low 24.
 constexpr std::uint64_t kTag = 0x6D1ULL << 48;
 constexpr std::uint64_t kTagMask = 0xFFFFULL << 48;
 constexpr std::uint64_t kFieldMask = 0xFFFFFF;

@@ -10,14 +10,16 @@ namespace platform::gdi {
 
 class Brush : public GdiObject {
 public:
-    explicit Brush(COLORREF color, bool hollow = false) : GdiObject(OBJ_BRUSH), color(color), hollow(hollow) {}
+    explicit Brush(COLORREF color, bool hollow = false)
+        : GdiObject(OBJ_BRUSH), color(color), hollow(hollow) {}
     COLORREF color;
     bool hollow;  // NULL_BRUSH: paints nothing
 };
 
 class Pen : public GdiObject {
 public:
-    explicit Pen(COLORREF color, bool invisible = false) : GdiObject(OBJ_PEN), color(color), invisible(invisible) {}
+    explicit Pen(COLORREF color, bool invisible = false)
+        : GdiObject(OBJ_PEN), color(color), invisible(invisible) {}
     COLORREF color;
     bool invisible;  // NULL_PEN
 };

@@ -4,17 +4,19 @@
 #include <cstring>
 #include <string>
 
-#include "gdi/DibSection.h"
-#include "gdi/bmp/BmpFile.h"
-#include "gdi/bmp/BmpReader.h"
-#include "gdi/WindowLayer.h"
 #include <quibres.h>
 #include <winuser.h>
+
+#include "gdi/DibSection.h"
+#include "gdi/WindowLayer.h"
+#include "gdi/bmp/BmpFile.h"
+#include "gdi/bmp/BmpReader.h"
 
 namespace {
 
 bool DefaultMasks(const platform::gdi::bmp::DecodedBitmap& d) {
-    if (d.bitsPerPixel == 16) return d.redMask == 0x7C00 && d.greenMask == 0x3E0 && d.blueMask == 0x1F;
+    if (d.bitsPerPixel == 16)
+        return d.redMask == 0x7C00 && d.greenMask == 0x3E0 && d.blueMask == 0x1F;
     return d.redMask == 0xFF0000 && d.greenMask == 0xFF00 && d.blueMask == 0xFF;
 }
 
@@ -32,7 +34,8 @@ HBITMAP DibFromDecoded(const platform::gdi::bmp::DecodedBitmap& d) {
     static_assert(sizeof(platform::gdi::bmp::ColorEntry) == sizeof(RGBQUAD));
     shape.colorTable.resize(d.colorTable.size());
     if (!d.colorTable.empty())
-        std::memcpy(shape.colorTable.data(), d.colorTable.data(), d.colorTable.size() * sizeof(RGBQUAD));
+        std::memcpy(shape.colorTable.data(), d.colorTable.data(),
+                    d.colorTable.size() * sizeof(RGBQUAD));
 
     auto dib = platform::gdi::DibSection::Create(std::move(shape));
     if (!dib) return nullptr;
@@ -41,7 +44,8 @@ HBITMAP DibFromDecoded(const platform::gdi::bmp::DecodedBitmap& d) {
     for (int y = 0; y < d.height; ++y) {
         std::size_t from = static_cast<std::size_t>(y) * d.stride;
         if (from + rowBytes > d.bits.size()) break;
-        std::memcpy(dib->Bits() + static_cast<std::size_t>(y) * dib->Stride(), d.bits.data() + from, rowBytes);
+        std::memcpy(dib->Bits() + static_cast<std::size_t>(y) * dib->Stride(), d.bits.data() + from,
+                    rowBytes);
     }
     return platform::gdi::ToHandle<HBITMAP>(platform::gdi::AddObject(std::move(dib)));
 }
@@ -50,11 +54,14 @@ HBITMAP LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT flags
     if (!name) return nullptr;
     platform::gdi::bmp::DecodedBitmap decoded;
     if (flags & LR_LOADFROMFILE) {
-        if (IS_INTRESOURCE(name) || !platform::gdi::bmp::LoadBmpFile(name, decoded, nullptr)) return nullptr;
+        if (IS_INTRESOURCE(name) || !platform::gdi::bmp::LoadBmpFile(name, decoded, nullptr))
+            return nullptr;
     } else {
         if (!hInst) return nullptr;  // the system's own bitmaps are not offered
         const QuibBitmapResource* resource = QuibFindBitmap(name);
-        if (!resource || !platform::gdi::bmp::DecodeBmp(resource->data, resource->size, decoded, nullptr)) return nullptr;
+        if (!resource ||
+            !platform::gdi::bmp::DecodeBmp(resource->data, resource->size, decoded, nullptr))
+            return nullptr;
     }
     // Only the image's own size: no stretching.
     if ((cx != 0 && cx != decoded.width) || (cy != 0 && cy != decoded.height)) return nullptr;
@@ -63,7 +70,8 @@ HBITMAP LoadBitmapImage(HINSTANCE hInst, LPCSTR name, int cx, int cy, UINT flags
 
 }  // namespace
 
-extern "C" HANDLE LoadImageA(HINSTANCE hInstance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+extern "C" HANDLE LoadImageA(HINSTANCE hInstance, LPCSTR name, UINT type, int cx, int cy,
+                             UINT flags) {
     if (type == IMAGE_BITMAP) return LoadBitmapImage(hInstance, name, cx, cy, flags);
     if (type == IMAGE_ICON) return platform::gdi::LoadIconImage(hInstance, name, cx, cy, flags);
     return nullptr;

@@ -13,7 +13,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (object->IsStock()) return TRUE;  // shared by everyone: never really deleted
     if (dynamic_cast<platform::gdi::DeviceContext*>(object)) return FALSE;  // DeleteDC / ReleaseDC
     // A bitmap selected into a DC is still being drawn on.
-    if (auto* dib = dynamic_cast<platform::gdi::DibSection*>(object); dib && dib->SelectedInto()) return FALSE;
+    if (auto* dib = dynamic_cast<platform::gdi::DibSection*>(object); dib && dib->SelectedInto())
+        return FALSE;
     return platform::gdi::RemoveObject(obj) ? TRUE : FALSE;
 }
 
@@ -44,7 +45,8 @@ DWORD GetObjectType(HGDIOBJ obj) {
 HGDIOBJ GetStockObject(int index) { return platform::gdi::StockObject(index); }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    return platform::gdi::ToHandle<HBRUSH>(platform::gdi::AddObject(std::make_unique<platform::gdi::Brush>(color & 0xFFFFFF)));
+    return platform::gdi::ToHandle<HBRUSH>(
+        platform::gdi::AddObject(std::make_unique<platform::gdi::Brush>(color & 0xFFFFFF)));
 }
 
 }  // extern "C"

@@ -24,7 +24,8 @@ struct SlabDistances {
     std::vector<int> near[3], far[3];
     int count;
 
-    SlabDistances(const std::vector<Rgb>& colors, int side) : count(static_cast<int>(colors.size())) {
+    SlabDistances(const std::vector<Rgb>& colors, int side)
+        : count(static_cast<int>(colors.size())) {
         int width = 256 / side;
         for (int ch = 0; ch < 3; ++ch) {
             near[ch].resize(static_cast<std::size_t>(side) * count);
@@ -92,12 +93,15 @@ PaletteMatcher::PaletteMatcher(const PALETTEENTRY* entries, int count) {
     for (int r = 0; r < kFineSide; ++r)
         for (int g = 0; g < kFineSide; ++g)
             for (int b = 0; b < kFineSide; ++b) {
-                cellStart_[CellIndex(kFineSide, r, g, b)] = static_cast<std::uint32_t>(candidates_.size());
+                cellStart_[CellIndex(kFineSide, r, g, b)] = static_cast<std::uint32_t>(
+                    candidates_.size());
                 found.clear();
-                Survivors(fineDistances, r, g, b, coarse[CellIndex(kCoarseSide, r / ratio, g / ratio, b / ratio)], found);
+                Survivors(fineDistances, r, g, b,
+                          coarse[CellIndex(kCoarseSide, r / ratio, g / ratio, b / ratio)], found);
                 for (auto [i, near] : found) {
                     Rgb c = colors_[i];
-                    candidates_.push_back({static_cast<std::int16_t>(Channel(c, 0)), static_cast<std::int16_t>(Channel(c, 1)),
+                    candidates_.push_back({static_cast<std::int16_t>(Channel(c, 0)),
+                                           static_cast<std::int16_t>(Channel(c, 1)),
                                            static_cast<std::int16_t>(Channel(c, 2)), i});
                 }
             }

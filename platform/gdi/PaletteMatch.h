@@ -21,12 +21,14 @@ public:
     std::uint32_t Nearest(Rgb color) const {
         int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
         int cell = ((r >> 3) * 32 + (g >> 3)) * 32 + (b >> 3);
-        // Distance and index in one key: the smallest key is the nearest entry, the first of equals.
+        // Distance and index in one key: the smallest key is the nearest entry, the first of
+        // equals.
         std::uint32_t best = ~0u;
         for (std::uint32_t k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
             const Candidate& e = candidates_[k];
             int dr = e.red - r, dg = e.green - g, db = e.blue - b;
-            std::uint32_t key = (static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8) | e.index;
+            std::uint32_t key = (static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8) |
+                                e.index;
             best = key < best ? key : best;
         }
         return best == ~0u ? 0 : best & 0xFF;

@@ -40,7 +40,8 @@ void CopySameFormat(const PixelBuffer& dst, const PixelBuffer& src, const CopyRe
         std::size_t bytesPerPixel = bpp / 8;
         std::size_t bytes = bytesPerPixel * r.w;
         for (int y = 0; y < r.h; ++y)
-            std::memcpy(dst.Row(r.dy + y) + bytesPerPixel * r.dx, src.Row(r.sy + y) + bytesPerPixel * r.sx, bytes);
+            std::memcpy(dst.Row(r.dy + y) + bytesPerPixel * r.dx,
+                        src.Row(r.sy + y) + bytesPerPixel * r.sx, bytes);
         return;
     }
     std::vector<std::uint32_t> raw(r.w);
@@ -79,7 +80,8 @@ void CopyFromIndexed(const PixelBuffer& dst, const PixelBuffer& src, const CopyR
 constexpr long long kWholeTableArea = 1 << 16;
 
 template <class Convert>
-void CopyThrough16BitTable(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& r, Convert&& convert) {
+void CopyThrough16BitTable(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& r,
+                           Convert&& convert) {
     std::vector<std::uint32_t> table(1 << 16);
     for (std::uint32_t v = 0; v < table.size(); ++v) table[v] = convert(v);
     std::vector<std::uint32_t> row(r.w);
@@ -98,7 +100,8 @@ void CopyDirectToIndexed(const PixelBuffer& dst, const PixelBuffer& src, const C
     DirectCodec in(src);
     auto matcher = MatcherFor(dst.palette, UsablePaletteSize(dst));
     if (WorthA16BitTable(src, r))
-        return CopyThrough16BitTable(dst, src, r, [&](std::uint32_t v) { return matcher->Nearest(in.ToRgb(v)); });
+        return CopyThrough16BitTable(
+            dst, src, r, [&](std::uint32_t v) { return matcher->Nearest(in.ToRgb(v)); });
     std::vector<std::uint32_t> row(r.w);
     // Neighbouring pixels often repeat a colour (flat areas).
     std::uint32_t lastRaw = 0;
@@ -119,7 +122,8 @@ void CopyDirectToIndexed(const PixelBuffer& dst, const PixelBuffer& src, const C
 void CopyDirectToDirect(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& r) {
     DirectCodec in(src), out(dst);
     if (WorthA16BitTable(src, r))
-        return CopyThrough16BitTable(dst, src, r, [&](std::uint32_t v) { return out.FromRgb(in.ToRgb(v)); });
+        return CopyThrough16BitTable(dst, src, r,
+                                     [&](std::uint32_t v) { return out.FromRgb(in.ToRgb(v)); });
     std::vector<std::uint32_t> row(r.w);
     for (int y = 0; y < r.h; ++y) {
         ReadRawRow(src.Row(r.sy + y), r.sx, r.w, src.bitsPerPixel, row.data());
@@ -135,19 +139,36 @@ bool HasPixels(const PixelBuffer& b) {
            static_cast<std::size_t>(std::abs(b.pitch)) >= RowBytes(b.width, b.bitsPerPixel);
 }
 
-bool ClipCopy(const PixelBuffer& dst, const PixelBuffer& src, long long dx, long long dy, long long sx,
-              long long sy, long long w, long long h, CopyRect& r) {
+bool ClipCopy(const PixelBuffer& dst, const PixelBuffer& src, long long dx, long long dy,
+              long long sx, long long sy, long long w, long long h, CopyRect& r) {
     if (!HasPixels(dst) || !HasPixels(src)) return false;
     // Callers pass 32-bit values and sums of a few of them; a bound far beyond those keeps the
     // sums below from overflowing whatever arrives.
     constexpr long long kFar = 1LL << 40;
-    if (std::abs(dx) > kFar || std::abs(dy) > kFar || std::abs(sx) > kFar || std::abs(sy) > kFar) return false;
+    if (std::abs(dx) > kFar || std::abs(dy) > kFar || std::abs(sx) > kFar || std::abs(sy) > kFar)
+        return false;
     w = std::min(w, kFar);
     h = std::min(h, kFar);
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
     w = std::min({w, dst.width - dx, src.width - sx});
     h = std::min({h, dst.height - dy, src.height - sy});
     if (w <= 0 || h <= 0) return false;

@@ -20,7 +20,8 @@ bool ClipCopy(const platform::PixelBuffer& dst, const platform::PixelBuffer& src
 
 // Copies a rectangle already clipped by ClipCopy. Overlapping buffers (a DC blitting onto
 // itself) copy as if through a temporary.
-void CopyPixels(const platform::PixelBuffer& dst, const platform::PixelBuffer& src, const CopyRect& r);
+void CopyPixels(const platform::PixelBuffer& dst, const platform::PixelBuffer& src,
+                const CopyRect& r);
 
 // True when a buffer describes pixels that can be read or written.
 bool HasPixels(const platform::PixelBuffer& buffer);

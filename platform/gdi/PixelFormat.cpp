@@ -65,7 +65,8 @@ bool IsSupportedDepth(int bpp) {
 
 bool SameFormat(const platform::PixelBuffer& a, const platform::PixelBuffer& b) {
     if (a.bitsPerPixel != b.bitsPerPixel) return false;
-    if (IsIndexed(a)) return SamePalette(a.palette, UsablePaletteSize(a), b.palette, UsablePaletteSize(b));
+    if (IsIndexed(a))
+        return SamePalette(a.palette, UsablePaletteSize(a), b.palette, UsablePaletteSize(b));
     Masks ma = EffectiveMasks(a), mb = EffectiveMasks(b);
     return ma.red == mb.red && ma.green == mb.green && ma.blue == mb.blue;
 }
@@ -95,13 +96,11 @@ void ReadRawRow(const std::uint8_t* row, int x, int n, int bpp, std::uint32_t* o
     case 24:
         row += 3 * x;
         for (int i = 0; i < n; ++i)
-            out[i] = row[3 * i] | (row[3 * i + 1] << 8) | (static_cast<std::uint32_t>(row[3 * i + 2]) << 16);
+            out[i] = row[3 * i] | (row[3 * i + 1] << 8) |
+                     (static_cast<std::uint32_t>(row[3 * i + 2]) << 16);
         break;
-    case 32:
-        std::memcpy(out, row + 4 * x, 4 * static_cast<std::size_t>(n));
-        break;
-    default:
-        break;
+    case 32: std::memcpy(out, row + 4 * x, 4 * static_cast<std::size_t>(n)); break;
+    default: break;
     }
 }
 
@@ -122,7 +121,8 @@ void WriteRawRow(std::uint8_t* row, int x, int n, int bpp, const std::uint32_t* 
             int px = x + i;
             std::uint8_t& b = row[px >> 1];
             std::uint8_t v = values[i] & 0x0F;
-            b = (px & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v) : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
+            b = (px & 1) ? static_cast<std::uint8_t>((b & 0xF0) | v)
+                         : static_cast<std::uint8_t>((b & 0x0F) | (v << 4));
         }
         break;
     case 8:
@@ -144,11 +144,8 @@ void WriteRawRow(std::uint8_t* row, int x, int n, int bpp, const std::uint32_t* 
             row[3 * i + 2] = static_cast<std::uint8_t>(values[i] >> 16);
         }
         break;
-    case 32:
-        std::memcpy(row + 4 * x, values, 4 * static_cast<std::size_t>(n));
-        break;
-    default:
-        break;
+    case 32: std::memcpy(row + 4 * x, values, 4 * static_cast<std::size_t>(n)); break;
+    default: break;
     }
 }
 
@@ -163,7 +160,8 @@ DirectCodec::DirectCodec(const platform::PixelBuffer& buffer) {
         int keep = bits > 8 ? 8 : bits;
         inShift_[ch] = shift + (bits - keep);
         inMax_[ch] = (1u << keep) - 1;
-        for (std::uint32_t v = 0; v <= inMax_[ch]; ++v) in_[ch][v] = static_cast<std::uint8_t>(WidenTo8(v, keep));
+        for (std::uint32_t v = 0; v <= inMax_[ch]; ++v)
+            in_[ch][v] = static_cast<std::uint8_t>(WidenTo8(v, keep));
         for (std::uint32_t c = 0; c < 256; ++c) out_[ch][c] = (FitFrom8(c, bits) << shift) & mask;
     }
 }
@@ -181,7 +179,8 @@ Rgb ReadPixel(const platform::PixelBuffer& buffer, int x, int y) {
 }
 
 std::uint32_t RawForColor(const platform::PixelBuffer& buffer, Rgb color) {
-    if (IsIndexed(buffer)) return MatcherFor(buffer.palette, UsablePaletteSize(buffer))->Nearest(color);
+    if (IsIndexed(buffer))
+        return MatcherFor(buffer.palette, UsablePaletteSize(buffer))->Nearest(color);
     return DirectCodec(buffer).FromRgb(color);
 }
 

@@ -15,7 +15,9 @@ using Rgb = std::uint32_t;  // 0xRRGGBB
 constexpr Rgb MakeRgb(int r, int g, int b) {
     return (static_cast<Rgb>(r) << 16) | (static_cast<Rgb>(g) << 8) | static_cast<Rgb>(b);
 }
-constexpr Rgb RgbFromColorRef(COLORREF c) { return MakeRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+constexpr Rgb RgbFromColorRef(COLORREF c) {
+    return MakeRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 constexpr COLORREF ColorRefFromRgb(Rgb c) {
     return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
 }

@@ -45,8 +45,8 @@ class COccManager;
 typedef LRESULT (*AFX_PMSG_ADAPTER)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage;
-    UINT nID;      // first command id (WM_COMMAND entries)
-    UINT nLastID;  // last command id (WM_COMMAND entries)
+    UINT nID;              // first command id (WM_COMMAND entries)
+    UINT nLastID;          // last command id (WM_COMMAND entries)
     AFX_PMSG_ADAPTER pfn;  // null ends the table
 };
 struct AFX_MSGMAP {
@@ -54,41 +54,44 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                          \
-protected:                                             \
-    static const AFX_MSGMAP* GetThisMessageMap();      \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }  \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                  \
-        using ThisClass [[maybe_unused]] = theClass;                                   \
-        using TheBaseClass = baseClass;                                                 \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+        using ThisClass [[maybe_unused]] = theClass;                                  \
+        using TheBaseClass = baseClass;                                               \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                          \
-    {0, 0, 0, nullptr}};                                                           \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,        \
-                                          &_messageEntries[0]};                    \
-    return &messageMap;                                                            \
+#define END_MESSAGE_MAP()                                                                         \
+    { 0, 0, 0, nullptr }                                                                          \
+    }                                                                                             \
+    ;                                                                                             \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+    return &messageMap;                                                                           \
     }
 
-#define QUIB_MSG_ENTRY(msg, ...) \
+#define QUIB_MSG_ENTRY(msg, ...)                                                     \
     {msg, 0, 0, [](CCmdTarget* afxTarget, WPARAM wParam, LPARAM lParam) -> LRESULT { \
-         ThisClass* self = static_cast<ThisClass*>(afxTarget);                         \
-         (void)self; (void)wParam; (void)lParam;                                       \
-         __VA_ARGS__                                                                   \
+         ThisClass* self = static_cast<ThisClass*>(afxTarget);                       \
+         (void)self;                                                                 \
+         (void)wParam;                                                               \
+         (void)lParam;                                                               \
+         __VA_ARGS__                                                                 \
      }},
 
-#define ON_COMMAND(id, memberFxn)                                                          \
+#define ON_COMMAND(id, memberFxn)                                                               \
     {WM_COMMAND, (UINT)(id), (UINT)(id), [](CCmdTarget* afxTarget, WPARAM, LPARAM) -> LRESULT { \
-         static_cast<ThisClass*>(afxTarget)->memberFxn();                                  \
-         return 0;                                                                         \
+         static_cast<ThisClass*>(afxTarget)->memberFxn();                                       \
+         return 0;                                                                              \
      }},
-#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn)                                      \
-    {WM_COMMAND, (UINT)(idFirst), (UINT)(idLast),                                         \
-     [](CCmdTarget* afxTarget, WPARAM wParam, LPARAM) -> LRESULT {                        \
-         static_cast<ThisClass*>(afxTarget)->memberFxn(LOWORD(wParam));                   \
-         return 0;                                                                        \
+#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn)                    \
+    {WM_COMMAND, (UINT)(idFirst), (UINT)(idLast),                       \
+     [](CCmdTarget* afxTarget, WPARAM wParam, LPARAM) -> LRESULT {      \
+         static_cast<ThisClass*>(afxTarget)->memberFxn(LOWORD(wParam)); \
+         return 0;                                                      \
      }},
 // LRESULT Handler(WPARAM, LPARAM)
 #define ON_MESSAGE(message, memberFxn) \
@@ -100,50 +103,85 @@ protected:                                             \
 #define ON_WM_NCDESTROY() QUIB_MSG_ENTRY(WM_NCDESTROY, self->OnNcDestroy(); return 0;)
 #define ON_WM_CLOSE() QUIB_MSG_ENTRY(WM_CLOSE, self->OnClose(); return 0;)
 #define ON_WM_PAINT() QUIB_MSG_ENTRY(WM_PAINT, self->OnPaint(); return 0;)
-#define ON_WM_SIZE() \
-    QUIB_MSG_ENTRY(WM_SIZE, self->OnSize((UINT)wParam, (int)LOWORD(lParam), (int)HIWORD(lParam)); return 0;)
-#define ON_WM_MOVE() \
-    QUIB_MSG_ENTRY(WM_MOVE, self->OnMove((int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam)); return 0;)
+#define ON_WM_SIZE()                                                                              \
+    QUIB_MSG_ENTRY(WM_SIZE, self->OnSize((UINT)wParam, (int)LOWORD(lParam), (int)HIWORD(lParam)); \
+                   return 0;)
+#define ON_WM_MOVE()                                                                              \
+    QUIB_MSG_ENTRY(WM_MOVE, self->OnMove((int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam)); \
+                   return 0;)
 #define ON_WM_SYSCOMMAND() \
     QUIB_MSG_ENTRY(WM_SYSCOMMAND, self->OnSysCommand((UINT)wParam, lParam); return 0;)
 #define ON_WM_QUERYDRAGICON() \
     QUIB_MSG_ENTRY(WM_QUERYDRAGICON, return reinterpret_cast<LRESULT>(self->OnQueryDragIcon());)
-#define ON_WM_ACTIVATE()                                                                  \
-    QUIB_MSG_ENTRY(WM_ACTIVATE, self->OnActivate((UINT)LOWORD(wParam),                     \
+#define ON_WM_ACTIVATE()                                                                           \
+    QUIB_MSG_ENTRY(WM_ACTIVATE, self->OnActivate((UINT)LOWORD(wParam),                             \
                                                  CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), \
-                                                 (BOOL)HIWORD(wParam)); return 0;)
-#define ON_WM_SETFOCUS() \
-    QUIB_MSG_ENTRY(WM_SETFOCUS, self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)
-#define ON_WM_KILLFOCUS() \
-    QUIB_MSG_ENTRY(WM_KILLFOCUS, self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)
+                                                 (BOOL)HIWORD(wParam));                            \
+                   return 0;)
+#define ON_WM_SETFOCUS()                                                               \
+    QUIB_MSG_ENTRY(WM_SETFOCUS,                                                        \
+                   self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
+                   return 0;)
+#define ON_WM_KILLFOCUS()                                                               \
+    QUIB_MSG_ENTRY(WM_KILLFOCUS,                                                        \
+                   self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
+                   return 0;)
 #define ON_WM_SHOWWINDOW() \
     QUIB_MSG_ENTRY(WM_SHOWWINDOW, self->OnShowWindow((BOOL)wParam, (UINT)lParam); return 0;)
-#define ON_WM_ERASEBKGND() \
-    QUIB_MSG_ENTRY(WM_ERASEBKGND, return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));)
-#define ON_WM_KEYDOWN() \
-    QUIB_MSG_ENTRY(WM_KEYDOWN, self->OnKeyDown((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); return 0;)
-#define ON_WM_KEYUP() \
-    QUIB_MSG_ENTRY(WM_KEYUP, self->OnKeyUp((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); return 0;)
-#define ON_WM_CHAR() \
-    QUIB_MSG_ENTRY(WM_CHAR, self->OnChar((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); return 0;)
-#define ON_WM_MOUSEMOVE() \
-    QUIB_MSG_ENTRY(WM_MOUSEMOVE, self->OnMouseMove((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
-#define ON_WM_LBUTTONDOWN() \
-    QUIB_MSG_ENTRY(WM_LBUTTONDOWN, self->OnLButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
-#define ON_WM_LBUTTONUP() \
-    QUIB_MSG_ENTRY(WM_LBUTTONUP, self->OnLButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
-#define ON_WM_RBUTTONDOWN() \
-    QUIB_MSG_ENTRY(WM_RBUTTONDOWN, self->OnRButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
-#define ON_WM_RBUTTONUP() \
-    QUIB_MSG_ENTRY(WM_RBUTTONUP, self->OnRButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;)
+#define ON_WM_ERASEBKGND()        \
+    QUIB_MSG_ENTRY(WM_ERASEBKGND, \
+                   return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));)
+#define ON_WM_KEYDOWN()                                                                       \
+    QUIB_MSG_ENTRY(WM_KEYDOWN,                                                                \
+                   self->OnKeyDown((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); \
+                   return 0;)
+#define ON_WM_KEYUP()                                                                       \
+    QUIB_MSG_ENTRY(WM_KEYUP,                                                                \
+                   self->OnKeyUp((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); \
+                   return 0;)
+#define ON_WM_CHAR()                                                                       \
+    QUIB_MSG_ENTRY(WM_CHAR,                                                                \
+                   self->OnChar((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); \
+                   return 0;)
+#define ON_WM_MOUSEMOVE()                                                                       \
+    QUIB_MSG_ENTRY(WM_MOUSEMOVE, self->OnMouseMove((UINT)wParam, CPoint(GET_X_LPARAM(lParam),   \
+                                                                        GET_Y_LPARAM(lParam))); \
+                   return 0;)
+#define ON_WM_LBUTTONDOWN()                                                                    \
+    QUIB_MSG_ENTRY(                                                                            \
+        WM_LBUTTONDOWN,                                                                        \
+        self->OnLButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); \
+        return 0;)
+#define ON_WM_LBUTTONUP()                                                                       \
+    QUIB_MSG_ENTRY(WM_LBUTTONUP, self->OnLButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam),   \
+                                                                        GET_Y_LPARAM(lParam))); \
+                   return 0;)
+#define ON_WM_RBUTTONDOWN()                                                                    \
+    QUIB_MSG_ENTRY(                                                                            \
+        WM_RBUTTONDOWN,                                                                        \
+        self->OnRButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); \
+        return 0;)
+#define ON_WM_RBUTTONUP()                                                                       \
+    QUIB_MSG_ENTRY(WM_RBUTTONUP, self->OnRButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam),   \
+                                                                        GET_Y_LPARAM(lParam))); \
+                   return 0;)
 
 // ---- Small value types ----
 
 class CPoint : public POINT {
 public:
-    CPoint() { x = 0; y = 0; }
-    CPoint(int initX, int initY) { x = initX; y = initY; }
-    CPoint(POINT pt) { x = pt.x; y = pt.y; }
+    CPoint() {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int initX, int initY) {
+        x = initX;
+        y = initY;
+    }
+    CPoint(POINT pt) {
+        x = pt.x;
+        y = pt.y;
+    }
     bool operator==(const POINT& pt) const { return x == pt.x && y == pt.y; }
     bool operator!=(const POINT& pt) const { return !(*this == pt); }
     CPoint operator+(const POINT& pt) const { return CPoint(x + pt.x, y + pt.y); }
@@ -153,9 +191,18 @@ public:
 
 class CSize : public SIZE {
 public:
-    CSize() { cx = 0; cy = 0; }
-    CSize(int initCX, int initCY) { cx = initCX; cy = initCY; }
-    CSize(SIZE s) { cx = s.cx; cy = s.cy; }
+    CSize() {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int initCX, int initCY) {
+        cx = initCX;
+        cy = initCY;
+    }
+    CSize(SIZE s) {
+        cx = s.cx;
+        cy = s.cy;
+    }
     bool operator==(const SIZE& s) const { return cx == s.cx && cy == s.cy; }
     bool operator!=(const SIZE& s) const { return !(*this == s); }
 };
@@ -163,10 +210,25 @@ public:
 class CRect : public RECT {
 public:
     CRect() { left = top = right = bottom = 0; }
-    CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
-    CRect(const RECT& rc) { left = rc.left; top = rc.top; right = rc.right; bottom = rc.bottom; }
+    CRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
+    CRect(const RECT& rc) {
+        left = rc.left;
+        top = rc.top;
+        right = rc.right;
+        bottom = rc.bottom;
+    }
     CRect(LPCRECT rc) : CRect(*rc) {}
-    CRect(POINT pt, SIZE s) { left = pt.x; top = pt.y; right = pt.x + s.cx; bottom = pt.y + s.cy; }
+    CRect(POINT pt, SIZE s) {
+        left = pt.x;
+        top = pt.y;
+        right = pt.x + s.cx;
+        bottom = pt.y + s.cy;
+    }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     CSize Size() const { return CSize(Width(), Height()); }
@@ -175,12 +237,29 @@ public:
     CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
     BOOL IsRectEmpty() const { return left >= right || top >= bottom; }
     BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    BOOL PtInRect(POINT pt) const { return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom; }
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    BOOL PtInRect(POINT pt) const {
+        return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom;
+    }
+    void SetRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { left = top = right = bottom = 0; }
-    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(int dx, int dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     void OffsetRect(POINT pt) { OffsetRect(pt.x, pt.y); }
-    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    void InflateRect(int dx, int dy) {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     bool operator==(const RECT& rc) const {
         return left == rc.left && top == rc.top && right == rc.right && bottom == rc.bottom;
@@ -203,8 +282,14 @@ public:
     CString(TCHAR ch, int repeat = 1) : m_text(repeat > 0 ? repeat : 0, ch) {}
     CString& operator=(const CString&) = default;
     CString& operator=(CString&&) noexcept = default;
-    CString& operator=(LPCTSTR text) { m_text = text ? text : ""; return *this; }
-    CString& operator=(TCHAR ch) { m_text.assign(1, ch); return *this; }
+    CString& operator=(LPCTSTR text) {
+        m_text = text ? text : "";
+        return *this;
+    }
+    CString& operator=(TCHAR ch) {
+        m_text.assign(1, ch);
+        return *this;
+    }
 
     // Loads string resource id; FALSE (and the string left empty) when there is none.
     BOOL LoadString(UINT id);
@@ -221,13 +306,38 @@ public:
     void Format(LPCTSTR format, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(LPCTSTR format, va_list args);
 
-    CString& operator+=(const CString& s) { m_text += s.m_text; return *this; }
-    CString& operator+=(LPCTSTR s) { if (s) m_text += s; return *this; }
-    CString& operator+=(TCHAR ch) { m_text += ch; return *this; }
-    friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, LPCTSTR b) { CString r(a); r += b; return r; }
-    friend CString operator+(LPCTSTR a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, TCHAR b) { CString r(a); r += b; return r; }
+    CString& operator+=(const CString& s) {
+        m_text += s.m_text;
+        return *this;
+    }
+    CString& operator+=(LPCTSTR s) {
+        if (s) m_text += s;
+        return *this;
+    }
+    CString& operator+=(TCHAR ch) {
+        m_text += ch;
+        return *this;
+    }
+    friend CString operator+(const CString& a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, LPCTSTR b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(LPCTSTR a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, TCHAR b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, LPCTSTR b) { return a.m_text == (b ? b : ""); }
@@ -271,7 +381,8 @@ class CCmdTarget : public CObject {
 public:
     // Looks nID up among the WM_COMMAND entries of the message map chain and calls the handler;
     // TRUE when one was found. nCode is the notification code (0 for menus and buttons).
-    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr, void* pHandlerInfo = nullptr);
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
+                          void* pHandlerInfo = nullptr);
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -481,7 +592,8 @@ public:
     virtual void OnCancel();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr, void* pHandlerInfo = nullptr) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
+                  void* pHandlerInfo = nullptr) override;
 
 protected:
     LPCTSTR m_lpszTemplateName = nullptr;
@@ -548,7 +660,8 @@ public:
 
     BOOL DrawIcon(int x, int y, HICON hIcon);
     BOOL DrawIcon(POINT point, HICON hIcon);
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                DWORD dwRop);
     void FillSolidRect(LPCRECT lpRect, COLORREF color);
     COLORREF SetTextColor(COLORREF color);
     COLORREF SetBkColor(COLORREF color);

@@ -48,8 +48,8 @@ typedef IDirect3DViewport2* LPDIRECT3DVIEWPORT2;
 // One device: its identifier, description text, name, hardware and software descriptions. A
 // description whose dcmColorModel is 0 is not offered.
 typedef HRESULT(CALLBACK* LPD3DENUMDEVICESCALLBACK)(GUID* guid, LPSTR description, LPSTR name,
-                                                     LPD3DDEVICEDESC hardware,
-                                                     LPD3DDEVICEDESC software, LPVOID context);
+                                                    LPD3DDEVICEDESC hardware,
+                                                    LPD3DDEVICEDESC software, LPVOID context);
 // One texture format: dwFlags DDSD_PIXELFORMAT with ddpfPixelFormat filled in.
 typedef HRESULT(CALLBACK* LPD3DENUMTEXTUREFORMATSCALLBACK)(LPDDSURFACEDESC desc, LPVOID context);
 
@@ -71,7 +71,8 @@ struct IDirect3DDevice2 : IUnknown {
     virtual HRESULT GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC software) = 0;
     virtual HRESULT AddViewport(LPDIRECT3DVIEWPORT2 viewport) = 0;
     virtual HRESULT DeleteViewport(LPDIRECT3DVIEWPORT2 viewport) = 0;
-    virtual HRESULT EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback, LPVOID context) = 0;
+    virtual HRESULT EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback,
+                                       LPVOID context) = 0;
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;
     virtual HRESULT GetDirect3D(LPDIRECT3D2* d3d) = 0;

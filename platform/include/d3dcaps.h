@@ -19,17 +19,17 @@ struct D3DLIGHTINGCAPS {
 
 // Rasterisation capabilities for one primitive kind (lines, triangles).
 struct D3DPRIMCAPS {
-    DWORD dwSize;  // 56
-    DWORD dwMiscCaps;  // D3DPMISCCAPS_*
-    DWORD dwRasterCaps;  // D3DPRASTERCAPS_*
-    DWORD dwZCmpCaps;  // D3DPCMPCAPS_*
+    DWORD dwSize;          // 56
+    DWORD dwMiscCaps;      // D3DPMISCCAPS_*
+    DWORD dwRasterCaps;    // D3DPRASTERCAPS_*
+    DWORD dwZCmpCaps;      // D3DPCMPCAPS_*
     DWORD dwSrcBlendCaps;  // D3DPBLENDCAPS_*
     DWORD dwDestBlendCaps;
     DWORD dwAlphaCmpCaps;
-    DWORD dwShadeCaps;  // D3DPSHADECAPS_*
-    DWORD dwTextureCaps;  // D3DPTEXTURECAPS_*
-    DWORD dwTextureFilterCaps;  // D3DPTFILTERCAPS_*
-    DWORD dwTextureBlendCaps;  // D3DPTBLENDCAPS_*
+    DWORD dwShadeCaps;           // D3DPSHADECAPS_*
+    DWORD dwTextureCaps;         // D3DPTEXTURECAPS_*
+    DWORD dwTextureFilterCaps;   // D3DPTFILTERCAPS_*
+    DWORD dwTextureBlendCaps;    // D3DPTBLENDCAPS_*
     DWORD dwTextureAddressCaps;  // D3DPTADDRESSCAPS_*
     DWORD dwStippleWidth;
     DWORD dwStippleHeight;
@@ -38,16 +38,16 @@ typedef D3DPRIMCAPS* LPD3DPRIMCAPS;
 static_assert(sizeof(D3DPRIMCAPS) == 56);
 
 struct D3DDEVICEDESC {
-    DWORD dwSize;  // 204
-    DWORD dwFlags;  // D3DDD_*: which fields are valid
+    DWORD dwSize;                 // 204
+    DWORD dwFlags;                // D3DDD_*: which fields are valid
     D3DCOLORMODEL dcmColorModel;  // D3DCOLOR_MONO | D3DCOLOR_RGB bits; 0: not offered
-    DWORD dwDevCaps;  // D3DDEVCAPS_*
+    DWORD dwDevCaps;              // D3DDEVCAPS_*
     D3DTRANSFORMCAPS dtcTransformCaps;
     BOOL bClipping;
     D3DLIGHTINGCAPS dlcLightingCaps;
     D3DPRIMCAPS dpcLineCaps;
     D3DPRIMCAPS dpcTriCaps;
-    DWORD dwDeviceRenderBitDepth;  // DDBD_*
+    DWORD dwDeviceRenderBitDepth;   // DDBD_*
     DWORD dwDeviceZBufferBitDepth;  // DDBD_*
     DWORD dwMaxBufferSize;
     DWORD dwMaxVertexCount;

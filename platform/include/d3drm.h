@@ -115,7 +115,8 @@ struct IDirect3DRMFrame : IUnknown {
     virtual HRESULT GetParent(LPDIRECT3DRMFRAME* parent) = 0;
     // reference null: world coordinates (every root frame sits in them).
     virtual HRESULT GetPosition(LPDIRECT3DRMFRAME reference, LPD3DVECTOR position) = 0;
-    virtual HRESULT SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) = 0;
+    virtual HRESULT SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y,
+                                D3DVALUE z) = 0;
 };
 
 struct IDirect3DRMFrame2 : IDirect3DRMFrame {};

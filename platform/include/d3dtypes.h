@@ -18,8 +18,9 @@ typedef DWORD D3DCOLORMODEL;
 
 #define D3DVAL(v) ((D3DVALUE)(v))
 
-#define RGBA_MAKE(r, g, b, a) \
-    ((D3DCOLOR)(((DWORD)(BYTE)(a) << 24) | ((DWORD)(BYTE)(r) << 16) | ((DWORD)(BYTE)(g) << 8) | (DWORD)(BYTE)(b)))
+#define RGBA_MAKE(r, g, b, a)                                                                   \
+    ((D3DCOLOR)(((DWORD)(BYTE)(a) << 24) | ((DWORD)(BYTE)(r) << 16) | ((DWORD)(BYTE)(g) << 8) | \
+                (DWORD)(BYTE)(b)))
 #define RGB_MAKE(r, g, b) RGBA_MAKE(r, g, b, 0xff)
 #define RGBA_GETALPHA(c) ((DWORD)(c) >> 24)
 #define RGBA_GETRED(c) (((DWORD)(c) >> 16) & 0xff)

@@ -141,7 +141,7 @@ struct DDSCAPS {
 typedef DDSCAPS* LPDDSCAPS;
 
 struct DDPIXELFORMAT {
-    DWORD dwSize;  // 32
+    DWORD dwSize;   // 32
     DWORD dwFlags;  // DDPF_*
     DWORD dwFourCC;
     union {
@@ -161,7 +161,7 @@ static_assert(sizeof(DDPIXELFORMAT) == 32);
 // place of the reserved word before it, and the record is packed to 4 bytes.
 #pragma pack(push, 4)
 struct DDSURFACEDESC {
-    DWORD dwSize;  // 108
+    DWORD dwSize;   // 108
     DWORD dwFlags;  // DDSD_*: which fields are valid
     DWORD dwHeight;
     DWORD dwWidth;

@@ -14,7 +14,7 @@ struct PixelBuffer {
     std::uint8_t* top = nullptr;  // first byte of the top row
     int width = 0;
     int height = 0;
-    int pitch = 0;  // bytes from one row to the next one down; negative for bottom-up memory
+    int pitch = 0;         // bytes from one row to the next one down; negative for bottom-up memory
     int bitsPerPixel = 0;  // 1, 4, 8, 16, 24 or 32
     // Channel masks for 16 and 32 bits per pixel (24 bits is always B, G, R in memory).
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;

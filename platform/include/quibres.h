@@ -18,7 +18,7 @@ struct QuibDialogControl {
 
 struct QuibDialogTemplate {
     WORD id;
-    bool extended;     // DIALOGEX rather than DIALOG
+    bool extended;  // DIALOGEX rather than DIALOG
     DWORD style;
     DWORD exStyle;
     short x, y, cx, cy;  // dialog units

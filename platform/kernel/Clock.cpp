@@ -2,8 +2,9 @@
 #include <chrono>
 #include <thread>
 
-#include "backend/Backend.h"
 #include <winbase.h>
+
+#include "backend/Backend.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Run-time module loading. A module name "x.dll" means "libx.so" in the executable's own folder
 // and nowhere else: no current directory and no search path, since loading code from a place the
 // user did not choose is how a program gets hijacked.
-#include <dlfcn.h>
-#include <link.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include <quibtest.h>
 #include <winbase.h>
+
 #include "kernel/ExecutablePath.h"
 
 namespace {

@@ -146,7 +146,9 @@ extern "C" HWND SetActiveWindow(HWND hWnd) {
     return old;
 }
 
-extern "C" BOOL SetForegroundWindow(HWND hWnd) { return SetActiveWindow(hWnd) || GetActiveWindow() == RootHandle(hWnd); }
+extern "C" BOOL SetForegroundWindow(HWND hWnd) {
+    return SetActiveWindow(hWnd) || GetActiveWindow() == RootHandle(hWnd);
+}
 
 extern "C" BOOL BringWindowToTop(HWND hWnd) {
     HWND top = RootHandle(hWnd);

@@ -71,7 +71,8 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         if (type == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
         return DLGC_BUTTON;
     case WM_LBUTTONDOWN:
         // Held until the release, so the button can look raised while the pointer is away.
@@ -90,9 +91,7 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (click) Click(hWnd);
         return 0;
     }
-    case WM_CAPTURECHANGED:
-        SetPushed(hWnd, false);
-        return 0;
+    case WM_CAPTURECHANGED: SetPushed(hWnd, false); return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) SetPushed(hWnd, true);
         return 0;
@@ -105,20 +104,20 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK: Click(hWnd); return 0;
     case BM_GETCHECK: return w->buttonState & (BST_CHECKED | 2);
     case BM_SETCHECK:
-        w->buttonState = (w->buttonState & ~static_cast<UINT>(BST_CHECKED | 2)) | (static_cast<UINT>(wParam) & 3);
+        w->buttonState = (w->buttonState & ~static_cast<UINT>(BST_CHECKED | 2)) |
+                         (static_cast<UINT>(wParam) & 3);
         InvalidateRect(hWnd, nullptr, TRUE);
         return 0;
     case BM_GETSTATE: return w->buttonState | (GetFocus() == hWnd ? BST_FOCUS : 0);
     case BM_SETSTATE: SetPushed(hWnd, wParam != 0); return 0;
     case BM_SETSTYLE:
-        w->style = (w->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+        w->style = (w->style & ~static_cast<DWORD>(BS_TYPEMASK)) |
+                   (static_cast<DWORD>(wParam) & BS_TYPEMASK);
         if (lParam) InvalidateRect(hWnd, nullptr, TRUE);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
-        InvalidateRect(hWnd, nullptr, TRUE);
-        return 0;
+    case WM_ENABLE: InvalidateRect(hWnd, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintWith(hWnd, draw::PaintButton); return 0;
     default: return DefWindowProcA(hWnd, msg, wParam, lParam);

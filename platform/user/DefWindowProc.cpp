@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "user/Surface.h"
 #include "user/Menus.h"
 #include "user/Paint.h"
+#include "user/Surface.h"
 
 using namespace platform::user;
 
@@ -33,7 +33,8 @@ LRESULT SysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
     case SC_MOUSEMENU: {
         POINT origin{0, 0};
         ClientToScreen(hWnd, &origin);
-        if ((wParam & 0xFFF0) == SC_MOUSEMENU) origin = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if ((wParam & 0xFFF0) == SC_MOUSEMENU)
+            origin = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ShowSystemMenuPopup(hWnd, origin.x, origin.y);
         return 0;
     }
@@ -68,7 +69,8 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_SETTEXT: {
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (!w->IsChild())
-            if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->SetTopLevelTitle(hWnd, w->text.c_str());
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend())
+                b->SetTopLevelTitle(hWnd, w->text.c_str());
         InvalidateRect(hWnd, nullptr, TRUE);
         return TRUE;
     }
@@ -105,12 +107,14 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
         }
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_APPS) SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), -1);
+        if (wParam == VK_APPS)
+            SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), -1);
         return 0;
     case WM_RBUTTONUP: {
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(hWnd, &at);
-        return SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(at.x, at.y));
+        return SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd),
+                            MAKELPARAM(at.x, at.y));
     }
     case WM_CONTEXTMENU: return ContextMenu(hWnd, wParam, lParam);
     case WM_SETICON: {
@@ -121,7 +125,8 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
                 b->SetTopLevelIcon(hWnd, reinterpret_cast<HICON>(lParam), wParam == ICON_BIG);
         return reinterpret_cast<LRESULT>(old);
     }
-    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->iconBig : w->iconSmall);
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->iconBig : w->iconSmall);
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(w->cls->icon);
     default: return 0;
     }

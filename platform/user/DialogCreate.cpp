@@ -54,8 +54,8 @@ HWND CreateDialogFromTemplate(HINSTANCE hInstance, const QuibDialogTemplate* tmp
         OffsetRect(&r, origin.x, origin.y);
     }
     HWND hDlg = CreateWindowExA(t.exStyle, kDialogClass, t.title ? t.title : "",
-                                t.style & ~static_cast<DWORD>(WS_VISIBLE), r.left, r.top, width, height,
-                                child ? owner : ownerTop, nullptr, hInstance, nullptr);
+                                t.style & ~static_cast<DWORD>(WS_VISIBLE), r.left, r.top, width,
+                                height, child ? owner : ownerTop, nullptr, hInstance, nullptr);
     Window* w = Find(hDlg);
     if (!w || !w->dialog) return nullptr;
     w->dialog->baseUnits = base;
@@ -65,11 +65,10 @@ HWND CreateDialogFromTemplate(HINSTANCE hInstance, const QuibDialogTemplate* tmp
     for (int i = 0; i < t.controlCount; ++i) {
         const QuibDialogControl& c = t.controls[i];
         RECT cr = ToPixels(c.x, c.y, c.cx, c.cy, base);
-        HWND control = CreateWindowExA(c.exStyle, c.className, c.text ? c.text : "",
-                                       c.style | WS_CHILD, cr.left, cr.top, cr.right - cr.left,
-                                       cr.bottom - cr.top, hDlg,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), hInstance,
-                                       nullptr);
+        HWND control = CreateWindowExA(
+            c.exStyle, c.className, c.text ? c.text : "", c.style | WS_CHILD, cr.left, cr.top,
+            cr.right - cr.left, cr.bottom - cr.top, hDlg,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), hInstance, nullptr);
         if (!control && !(t.style & DS_NOFAILCREATE)) {
             if (Find(hDlg)) DestroyWindow(hDlg);
             return nullptr;
@@ -78,7 +77,8 @@ HWND CreateDialogFromTemplate(HINSTANCE hInstance, const QuibDialogTemplate* tmp
     }
 
     HWND first = FirstTabStop(hDlg);
-    LRESULT wantsFocus = SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
+    LRESULT wantsFocus = SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first),
+                                      initParam);
     w = Find(hDlg);
     if (!w) return nullptr;
     if (wantsFocus && !w->dialog->savedFocus) w->dialog->savedFocus = first ? first : hDlg;
@@ -90,14 +90,15 @@ HWND CreateDialogFromTemplate(HINSTANCE hInstance, const QuibDialogTemplate* tmp
 
 using namespace platform::user;
 
-extern "C" HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA dlgTemplate, HWND owner,
-                                           DLGPROC dialogProc, LPARAM initParam) {
+extern "C" HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA dlgTemplate,
+                                           HWND owner, DLGPROC dialogProc, LPARAM initParam) {
     return CreateDialogFromTemplate(hInstance, dlgTemplate, owner, dialogProc, initParam, false);
 }
 
-extern "C" HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                                   LPARAM initParam) {
-    return CreateDialogFromTemplate(hInstance, QuibFindDialog(templateName), owner, dialogProc, initParam, false);
+extern "C" HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner,
+                                   DLGPROC dialogProc, LPARAM initParam) {
+    return CreateDialogFromTemplate(hInstance, QuibFindDialog(templateName), owner, dialogProc,
+                                    initParam, false);
 }
 
 extern "C" BOOL MapDialogRect(HWND hDlg, LPRECT rect) {

@@ -25,7 +25,8 @@ HWND FirstTabStop(HWND hDlg) {
     Window* w = Find(hDlg);
     if (!w) return nullptr;
     for (HWND child : w->children)
-        if (Window* c = Find(child); c && (c->style & WS_TABSTOP) && CanTakeFocus(child)) return child;
+        if (Window* c = Find(child); c && (c->style & WS_TABSTOP) && CanTakeFocus(child))
+            return child;
     return nullptr;
 }
 
@@ -52,7 +53,8 @@ extern "C" HWND GetNextDlgTabItem(HWND hDlg, HWND control, BOOL previous) {
     if (!w) return nullptr;
     std::vector<HWND> stops;
     for (HWND child : w->children)
-        if (Window* c = Find(child); c && (c->style & WS_TABSTOP) && CanTakeFocus(child)) stops.push_back(child);
+        if (Window* c = Find(child); c && (c->style & WS_TABSTOP) && CanTakeFocus(child))
+            stops.push_back(child);
     if (stops.empty()) return nullptr;
     auto it = std::find(stops.begin(), stops.end(), control);
     if (it == stops.end()) return previous ? stops.back() : stops.front();
@@ -65,12 +67,14 @@ extern "C" BOOL IsDialogMessageA(HWND hDlg, LPMSG msg) {
     if (!msg || !Find(hDlg)) return FALSE;
     if (msg->hwnd != hDlg && !IsChild(hDlg, msg->hwnd)) return FALSE;
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
-        UINT code = static_cast<UINT>(SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
+        UINT code = static_cast<UINT>(
+            SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
         bool wantsAll = (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
         if (msg->message == WM_CHAR) {
             // The characters of the keys the dialog manager takes are swallowed.
             UINT ch = static_cast<UINT>(msg->wParam);
-            if (!wantsAll && (ch == '\r' || ch == 0x1B || (ch == '\t' && !(code & DLGC_WANTTAB)))) return TRUE;
+            if (!wantsAll && (ch == '\r' || ch == 0x1B || (ch == '\t' && !(code & DLGC_WANTTAB))))
+                return TRUE;
         } else if (!wantsAll) {
             switch (msg->wParam) {
             case VK_ESCAPE:
@@ -88,18 +92,19 @@ extern "C" BOOL IsDialogMessageA(HWND hDlg, LPMSG msg) {
                 }
                 HWND button = GetDlgItem(hDlg, id);
                 if (button && !IsWindowEnabled(button)) return TRUE;
-                SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(button));
                 return TRUE;
             }
             case VK_TAB:
                 if (!(code & DLGC_WANTTAB)) {
                     bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-                    if (HWND next = GetNextDlgTabItem(hDlg, GetFocus(), back ? TRUE : FALSE)) SetFocus(next);
+                    if (HWND next = GetNextDlgTabItem(hDlg, GetFocus(), back ? TRUE : FALSE))
+                        SetFocus(next);
                     return TRUE;
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }

@@ -26,7 +26,8 @@ INT_PTR RunDialogBox(HINSTANCE hInstance, const QuibDialogTemplate* tmpl, HWND o
     UserState& s = State();
     s.modalStack.push_back(hDlg);
     if (Window* w = Find(hDlg)) w->dialog->reenableOwner = disabledOwner;
-    if (Window* w = Find(hDlg); w && !w->dialog->ended && !w->visible) ShowWindow(hDlg, SW_SHOWNORMAL);
+    if (Window* w = Find(hDlg); w && !w->dialog->ended && !w->visible)
+        ShowWindow(hDlg, SW_SHOWNORMAL);
 
     INT_PTR result = 0;
     for (;;) {
@@ -57,13 +58,13 @@ INT_PTR RunDialogBox(HINSTANCE hInstance, const QuibDialogTemplate* tmpl, HWND o
 
 using namespace platform::user;
 
-extern "C" INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA dlgTemplate, HWND owner,
-                                           DLGPROC dialogProc, LPARAM initParam) {
+extern "C" INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA dlgTemplate,
+                                           HWND owner, DLGPROC dialogProc, LPARAM initParam) {
     return RunDialogBox(hInstance, dlgTemplate, owner, dialogProc, initParam);
 }
 
-extern "C" INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                                   LPARAM initParam) {
+extern "C" INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner,
+                                   DLGPROC dialogProc, LPARAM initParam) {
     const QuibDialogTemplate* tmpl = QuibFindDialog(templateName);
     if (!tmpl) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

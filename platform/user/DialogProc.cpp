@@ -12,7 +12,8 @@ namespace {
 // Messages whose result is the dialog procedure's return value itself rather than
 // DWLP_MSGRESULT.
 bool ReturnsDirectly(UINT msg) {
-    return msg == WM_INITDIALOG || msg == WM_QUERYDRAGICON || (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
+    return msg == WM_INITDIALOG || msg == WM_QUERYDRAGICON ||
+           (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
 }
 
 int DefaultButtonId(HWND hDlg) {
@@ -86,7 +87,6 @@ extern "C" LRESULT DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam
         else if (HWND next = GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0))
             SetFocus(next);
         return 0;
-    default:
-        return DefWindowProcA(hDlg, msg, wParam, lParam);
+    default: return DefWindowProcA(hDlg, msg, wParam, lParam);
     }
 }

@@ -86,7 +86,8 @@ void SetShowState(HWND hWnd, ShowState state, bool fromBackend) {
     if (state == ShowState::Minimized) LeaveActivation(hWnd);
     SetGeometry(hWnd, r, fromBackend, true);
     w = Find(hWnd);
-    if (w && state != ShowState::Minimized && w->visible && !fromBackend) ActivateWindow(hWnd, false);
+    if (w && state != ShowState::Minimized && w->visible && !fromBackend)
+        ActivateWindow(hWnd, false);
 }
 
 }  // namespace platform::user
@@ -106,7 +107,8 @@ extern "C" BOOL ShowWindow(HWND hWnd, int cmdShow) {
         if (!w) return TRUE;
         w->visible = false;
         if (top) {
-            if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->ShowTopLevel(hWnd, false);
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend())
+                b->ShowTopLevel(hWnd, false);
             LeaveActivation(hWnd);
         } else {
             if (ContainsFocus(hWnd)) ChangeFocus(nullptr);
@@ -125,9 +127,7 @@ extern "C" BOOL ShowWindow(HWND hWnd, int cmdShow) {
         if (top) ActivateWindow(hWnd, false);
         return wasVisible;
     case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE:
-        MakeVisible(hWnd);
-        return wasVisible;
+    case SW_SHOWNOACTIVATE: MakeVisible(hWnd); return wasVisible;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
@@ -218,7 +218,8 @@ extern "C" int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
     return MAKELONG(dx, dy);
 }
 
-extern "C" BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+extern "C" BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy,
+                             UINT flags) {
     Window* w = Find(hWnd);
     if (!w) return FALSE;
     RECT r = w->showState == ShowState::Normal ? w->rect : w->restoreRect;

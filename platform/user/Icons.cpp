@@ -4,8 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gdi/WindowLayer.h"
 #include <windows.h>
+
+#include "gdi/WindowLayer.h"
 
 namespace platform::gdi {
 
@@ -148,7 +149,8 @@ extern "C" HICON LoadIconA(HINSTANCE hInstance, LPCSTR name) {
 }
 
 extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON hIcon) {
-    const QuibIconImage* image = platform::gdi::IconImageForSize(hIcon, GetSystemMetrics(SM_CXICON));
+    const QuibIconImage* image = platform::gdi::IconImageForSize(hIcon,
+                                                                 GetSystemMetrics(SM_CXICON));
     if (!image || !hdc) return FALSE;
     for (int row = 0; row < image->height; ++row)
         for (int col = 0; col < image->width; ++col) {

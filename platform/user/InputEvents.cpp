@@ -95,7 +95,8 @@ void MouseMove(HWND hWnd, int x, int y) {
     ClientToScreen(hWnd, &screen);
     State().lastMouse = screen;
     POINT pt;
-    if (HWND target = MouseTarget(hWnd, x, y, pt)) PostInternal(target, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    if (HWND target = MouseTarget(hWnd, x, y, pt))
+        PostInternal(target, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
 }
 
 void MouseButton(HWND hWnd, int button, bool down, int x, int y) {

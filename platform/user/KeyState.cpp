@@ -80,8 +80,8 @@ void Key(UINT vk, bool down) {
     UserState& s = State();
     HWND target = s.focus ? s.focus : s.active;
     if (!target || !s.hasKeyboard) return;
-    bool system = vk == VK_MENU || vk == VK_F10 || (AltDown() && vk != VK_MENU && vk != VK_CONTROL) ||
-                  (!down && vk == VK_MENU);
+    bool system = vk == VK_MENU || vk == VK_F10 ||
+                  (AltDown() && vk != VK_MENU && vk != VK_CONTROL) || (!down && vk == VK_MENU);
     UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1;
     if (AltDown() && vk != VK_MENU) lParam |= 1L << 29;

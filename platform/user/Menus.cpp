@@ -40,8 +40,7 @@ Menu* FindMenu(HMENU hMenu) {
 }
 
 MenuItem* FindItem(Menu& menu, UINT idOrPos, UINT flags) {
-    if (flags & MF_BYPOSITION)
-        return idOrPos < menu.items.size() ? &menu.items[idOrPos] : nullptr;
+    if (flags & MF_BYPOSITION) return idOrPos < menu.items.size() ? &menu.items[idOrPos] : nullptr;
     for (MenuItem& item : menu.items)
         if (!(item.flags & MF_SEPARATOR) && item.id == idOrPos) return &item;
     return nullptr;
@@ -77,9 +76,10 @@ void UpdateSystemMenuStates(HWND hWnd, Menu& menu) {
         case SC_MAXIMIZE: disabled = state == ShowState::Maximized; break;
         default: break;
         }
-        if (item.id == SC_RESTORE || item.id == SC_MOVE || item.id == SC_SIZE || item.id == SC_MINIMIZE ||
-            item.id == SC_MAXIMIZE)
-            item.flags = disabled ? (item.flags | MF_GRAYED) : (item.flags & ~static_cast<UINT>(MF_GRAYED | MF_DISABLED));
+        if (item.id == SC_RESTORE || item.id == SC_MOVE || item.id == SC_SIZE ||
+            item.id == SC_MINIMIZE || item.id == SC_MAXIMIZE)
+            item.flags = disabled ? (item.flags | MF_GRAYED)
+                                  : (item.flags & ~static_cast<UINT>(MF_GRAYED | MF_DISABLED));
     }
 }
 
@@ -137,7 +137,8 @@ extern "C" BOOL EnableMenuItem(HMENU hMenu, UINT idItem, UINT enable) {
     MenuItem* item = menu ? FindItem(*menu, idItem, enable) : nullptr;
     if (!item) return -1;
     UINT old = item->flags & (MF_GRAYED | MF_DISABLED);
-    item->flags = (item->flags & ~static_cast<UINT>(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+    item->flags = (item->flags & ~static_cast<UINT>(MF_GRAYED | MF_DISABLED)) |
+                  (enable & (MF_GRAYED | MF_DISABLED));
     return static_cast<BOOL>(old);
 }
 
@@ -148,7 +149,8 @@ extern "C" int GetMenuItemCount(HMENU hMenu) {
 
 extern "C" UINT GetMenuItemID(HMENU hMenu, int pos) {
     Menu* menu = FindMenu(hMenu);
-    if (!menu || pos < 0 || pos >= static_cast<int>(menu->items.size())) return static_cast<UINT>(-1);
+    if (!menu || pos < 0 || pos >= static_cast<int>(menu->items.size()))
+        return static_cast<UINT>(-1);
     const MenuItem& item = menu->items[static_cast<std::size_t>(pos)];
     if (item.flags & MF_POPUP) return static_cast<UINT>(-1);
     return static_cast<UINT>(item.id);
@@ -171,11 +173,13 @@ extern "C" UINT GetMenuState(HMENU hMenu, UINT idItem, UINT flags) {
     return item ? item->flags : static_cast<UINT>(-1);
 }
 
-extern "C" BOOL TrackPopupMenu(HMENU hMenu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+extern "C" BOOL TrackPopupMenu(HMENU hMenu, UINT flags, int x, int y, int, HWND owner,
+                               const RECT*) {
     Menu* menu = FindMenu(hMenu);
     if (!menu) return FALSE;
     if (menu->systemOf) UpdateSystemMenuStates(menu->systemOf, *menu);
-    SendMessageA(owner, menu->systemOf ? WM_INITMENU : WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+    SendMessageA(owner, menu->systemOf ? WM_INITMENU : WM_INITMENUPOPUP,
+                 reinterpret_cast<WPARAM>(hMenu), 0);
     bool isSystem = menu->systemOf != nullptr;
     UINT id = draw::TrackMenuPopup(hMenu, x, y, owner);
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);

@@ -18,11 +18,15 @@ int LineCells(const std::string& line) {
         unsigned char c = static_cast<unsigned char>(line[i]);
         unsigned cp = c;
         int len = 1;
-        if (c >= 0xF0) cp = c & 0x07, len = 4;
-        else if (c >= 0xE0) cp = c & 0x0F, len = 3;
-        else if (c >= 0xC0) cp = c & 0x1F, len = 2;
+        if (c >= 0xF0)
+            cp = c & 0x07, len = 4;
+        else if (c >= 0xE0)
+            cp = c & 0x0F, len = 3;
+        else if (c >= 0xC0)
+            cp = c & 0x1F, len = 2;
         for (int k = 1; k < len && i + static_cast<std::size_t>(k) < line.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]) & 0x3F);
+            cp = (cp << 6) |
+                 (static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]) & 0x3F);
         i += static_cast<std::size_t>(len);
         bool halfWidthKana = cp >= 0xFF61 && cp <= 0xFF9F;
         cells += (cp >= 0x1100 && !halfWidthKana) ? 2 : 1;
@@ -32,9 +36,7 @@ int LineCells(const std::string& line) {
 
 INT_PTR CALLBACK MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
-    case WM_INITDIALOG:
-        draw::ArrangeMessageBox(hWnd);
-        return TRUE;
+    case WM_INITDIALOG: draw::ArrangeMessageBox(hWnd); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             // The only button is OK: Escape and the close box answer OK as well.
@@ -55,13 +57,15 @@ using namespace platform::user;
 extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string body = text ? text : "";
     const char* title = caption ? caption : "Error";
-    if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->MessageBoxShown(title, body.c_str());
+    if (platform::backend::Backend* b = platform::backend::CurrentBackend())
+        b->MessageBoxShown(title, body.c_str());
 
     // Layout in dialog units: a 4-unit cell per half-width character, 8 units per line.
     std::vector<std::string> lines;
     for (std::size_t start = 0;;) {
         std::size_t nl = body.find('\n', start);
-        lines.push_back(body.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        lines.push_back(
+            body.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
@@ -78,7 +82,9 @@ extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     short textY = static_cast<short>(11 + (contentH - textH) / 2);
 
     std::vector<QuibDialogControl> controls;
-    if (icon) controls.push_back({"STATIC", "#32515", -1, 11, 11, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, 0});
+    if (icon)
+        controls.push_back(
+            {"STATIC", "#32515", -1, 11, 11, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, 0});
     controls.push_back({"STATIC", body.c_str(), 0xFFFF, textX, textY, textW, textH,
                         WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP, 0});
     controls.push_back({"BUTTON", "OK", IDOK, static_cast<short>((width - 50) / 2), buttonY, 50, 14,

@@ -53,13 +53,15 @@ bool PeekInternal(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
         if (out) *out = m;
         return true;
     }
-    bool quitInRange = (filterMin == 0 && filterMax == 0) || (WM_QUIT >= filterMin && WM_QUIT <= filterMax);
+    bool quitInRange = (filterMin == 0 && filterMax == 0) ||
+                       (WM_QUIT >= filterMin && WM_QUIT <= filterMax);
     if (s.quitPosted && quitInRange) {
         if (out) *out = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0);
         if (remove) s.quitPosted = false;
         return true;
     }
-    bool paintInRange = (filterMin == 0 && filterMax == 0) || (WM_PAINT >= filterMin && WM_PAINT <= filterMax);
+    bool paintInRange = (filterMin == 0 && filterMax == 0) ||
+                        (WM_PAINT >= filterMin && WM_PAINT <= filterMax);
     if (paintInRange) {
         if (HWND paint = FindWindowToPaint(filter)) {
             // WM_PAINT stays pending until the window validates itself.
@@ -94,7 +96,8 @@ extern "C" void PostQuitMessage(int exitCode) {
     State().quitCode = exitCode;
 }
 
-extern "C" LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+extern "C" LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam,
+                                   LPARAM lParam) {
     return proc ? proc(hWnd, msg, wParam, lParam) : 0;
 }
 
@@ -107,7 +110,8 @@ extern "C" LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
     return CallWindowProcA(w->proc, hWnd, msg, wParam, lParam);
 }
 
-extern "C" BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+extern "C" BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax,
+                             UINT removeFlags) {
     bool remove = (removeFlags & PM_REMOVE) != 0;
     if (PeekInternal(msg, hWnd, filterMin, filterMax, remove)) return TRUE;
     PumpBackend(0);
@@ -135,8 +139,8 @@ extern "C" BOOL WaitMessage() {
     return TRUE;
 }
 
-extern "C" DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms,
-                                           DWORD wakeMask) {
+extern "C" DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+                                           DWORD ms, DWORD wakeMask) {
     (void)waitAll;
     (void)wakeMask;
     if (count != 0 || handles) {
@@ -172,6 +176,7 @@ extern "C" BOOL TranslateMessage(const MSG* msg) {
     else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_BACK)
         ch = vk;
     if (!ch) return FALSE;
-    PostInternal(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, ch, msg->lParam, true);
+    PostInternal(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, ch, msg->lParam,
+                 true);
     return TRUE;
 }

@@ -74,8 +74,9 @@ extern "C" BOOL ValidateRect(HWND hWnd, const RECT* rect) {
     Window* w = Find(hWnd);
     if (!w) return FALSE;
     RECT client{0, 0, w->Width(), w->Height()};
-    if (!rect || (rect->left <= w->update.left && rect->top <= w->update.top &&
-                  rect->right >= w->update.right && rect->bottom >= w->update.bottom) ||
+    if (!rect ||
+        (rect->left <= w->update.left && rect->top <= w->update.top &&
+         rect->right >= w->update.right && rect->bottom >= w->update.bottom) ||
         EqualRect(rect, &client)) {
         w->needsPaint = false;
         w->needsErase = false;

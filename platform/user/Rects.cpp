@@ -17,10 +17,13 @@ extern "C" BOOL CopyRect(LPRECT dst, const RECT* src) {
     return TRUE;
 }
 
-extern "C" BOOL IsRectEmpty(const RECT* r) { return !r || r->left >= r->right || r->top >= r->bottom; }
+extern "C" BOOL IsRectEmpty(const RECT* r) {
+    return !r || r->left >= r->right || r->top >= r->bottom;
+}
 
 extern "C" BOOL EqualRect(const RECT* a, const RECT* b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
+           a->bottom == b->bottom;
 }
 
 extern "C" BOOL OffsetRect(LPRECT r, int dx, int dy) {
@@ -60,8 +63,8 @@ extern "C" BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
     } else if (IsRectEmpty(b)) {
         *dst = *a;
     } else {
-        *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                    std::max(a->bottom, b->bottom)};
+        *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
+                    std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
     }
     return !IsRectEmpty(dst);
 }

@@ -1,8 +1,7 @@
 // The program's resource table and the lookups by id or name.
-#include <strings.h>
-
 #include <cstdlib>
 #include <string>
+#include <strings.h>
 
 #include <quibres.h>
 

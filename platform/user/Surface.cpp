@@ -58,10 +58,8 @@ std::uint32_t PixelValue(COLORREF color) {
         }
         return static_cast<std::uint32_t>(best);
     }
-    case 16:
-        return static_cast<std::uint32_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-    default:
-        return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
+    case 16: return static_cast<std::uint32_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    default: return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
     }
 }
 
@@ -129,7 +127,9 @@ bool GetWindowClientBuffer(HWND hWnd, PixelBuffer& out) {
         top = parent;
     }
     int topWidth = top->pitch > 0 ? top->Width() : 0;
-    int topHeight = top->pitch > 0 ? static_cast<int>(top->pixels.size() / static_cast<std::size_t>(top->pitch)) : 0;
+    int topHeight = top->pitch > 0 ? static_cast<int>(top->pixels.size() /
+                                                      static_cast<std::size_t>(top->pitch))
+                                   : 0;
     topWidth = std::min(topWidth, top->pitch / std::max(1, BytesPerPixel()));
     int left = std::clamp(x, 0, topWidth), topY = std::clamp(y, 0, topHeight);
     int right = std::clamp(x + w->Width(), 0, topWidth);
@@ -139,9 +139,10 @@ bool GetWindowClientBuffer(HWND hWnd, PixelBuffer& out) {
     out.width = std::max(0, right - left);
     out.height = std::max(0, bottom - topY);
     out.pitch = top->pitch;
-    out.top = top->pixels.empty() ? nullptr
-                                  : top->pixels.data() + static_cast<std::size_t>(topY) * top->pitch +
-                                        static_cast<std::size_t>(left) * BytesPerPixel();
+    out.top = top->pixels.empty()
+                  ? nullptr
+                  : top->pixels.data() + static_cast<std::size_t>(topY) * top->pitch +
+                        static_cast<std::size_t>(left) * BytesPerPixel();
     return true;
 }
 
@@ -186,8 +187,7 @@ PixelBuffer ScreenFormat() {
         f.greenMask = 0x0000FF00;
         f.blueMask = 0x000000FF;
         break;
-    default:
-        break;
+    default: break;
     }
     return f;
 }

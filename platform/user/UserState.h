@@ -12,8 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/Backend.h"
 #include <windows.h>
+
+#include "backend/Backend.h"
 
 namespace platform::user {
 
@@ -104,8 +105,8 @@ struct UserState {
 
     HWND active = nullptr;
     HWND focus = nullptr;
-    HWND capture = nullptr;  // the window all mouse messages go to, see SetCapture
-    bool hasKeyboard = true;     // the application holds the system's keyboard focus
+    HWND capture = nullptr;         // the window all mouse messages go to, see SetCapture
+    bool hasKeyboard = true;        // the application holds the system's keyboard focus
     HWND activeWhenBack = nullptr;  // the window to activate when the keyboard comes back
 
     std::vector<HWND> modalStack;  // dialog boxes and message boxes, outer to inner

@@ -1,9 +1,8 @@
 #include "user/WindowClasses.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 namespace platform::user {
 
@@ -98,7 +97,8 @@ extern "C" BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* out) {
 extern "C" int GetClassNameA(HWND hWnd, LPSTR name, int size) {
     Window* w = Find(hWnd);
     if (!w || !name || size <= 0) return 0;
-    int n = static_cast<int>(std::min<std::size_t>(w->cls->name.size(), static_cast<std::size_t>(size - 1)));
+    int n = static_cast<int>(
+        std::min<std::size_t>(w->cls->name.size(), static_cast<std::size_t>(size - 1)));
     std::memcpy(name, w->cls->name.data(), static_cast<std::size_t>(n));
     name[n] = '\0';
     return n;

@@ -53,8 +53,8 @@ void DestroyTree(HWND hWnd) {
 
 using namespace platform::user;
 
-extern "C" HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                                int y, int width, int height, HWND parent, HMENU menuOrId,
+extern "C" HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                                int x, int y, int width, int height, HWND parent, HMENU menuOrId,
                                 HINSTANCE hInstance, LPVOID param) {
     const WindowClass* cls = FindClass(className);
     if (!cls) {
@@ -139,7 +139,9 @@ extern "C" HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowNa
         if (child)
             MakeVisible(hWnd);
         else
-            ShowWindow(hWnd, (style & WS_MAXIMIZE) ? SW_MAXIMIZE : (style & WS_MINIMIZE) ? SW_MINIMIZE : SW_SHOW);
+            ShowWindow(hWnd, (style & WS_MAXIMIZE)   ? SW_MAXIMIZE
+                             : (style & WS_MINIMIZE) ? SW_MINIMIZE
+                                                     : SW_SHOW);
     }
     return Find(hWnd) ? hWnd : nullptr;
 }
@@ -163,13 +165,15 @@ extern "C" BOOL DestroyWindow(HWND hWnd) {
         w->destroying = true;
         if (w->visible) {
             w->visible = false;
-            if (platform::backend::Backend* b = platform::backend::CurrentBackend()) b->ShowTopLevel(hWnd, false);
+            if (platform::backend::Backend* b = platform::backend::CurrentBackend())
+                b->ShowTopLevel(hWnd, false);
         }
         LeaveActivation(hWnd);
     } else {
         w->destroying = true;
         if (ContainsFocus(hWnd)) ChangeFocus(nullptr);
-        if (Window* parent = Find(w->parent); parent && w->visible) Invalidate(*parent, &w->rect, true);
+        if (Window* parent = Find(w->parent); parent && w->visible)
+            Invalidate(*parent, &w->rect, true);
     }
     DestroyTree(hWnd);
     return TRUE;

@@ -81,7 +81,8 @@ extern "C" HWND GetWindow(HWND hWnd, UINT cmd) {
     switch (cmd) {
     case GW_HWNDFIRST: return siblings->empty() ? nullptr : siblings->front();
     case GW_HWNDLAST: return siblings->empty() ? nullptr : siblings->back();
-    case GW_HWNDNEXT: return it == siblings->end() || it + 1 == siblings->end() ? nullptr : *(it + 1);
+    case GW_HWNDNEXT:
+        return it == siblings->end() || it + 1 == siblings->end() ? nullptr : *(it + 1);
     case GW_HWNDPREV: return it == siblings->begin() || it == siblings->end() ? nullptr : *(it - 1);
     default: return nullptr;
     }
@@ -151,7 +152,9 @@ extern "C" LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value) {
     return 0;
 }
 
-extern "C" LONG GetWindowLongA(HWND hWnd, int index) { return static_cast<LONG>(GetWindowLongPtrA(hWnd, index)); }
+extern "C" LONG GetWindowLongA(HWND hWnd, int index) {
+    return static_cast<LONG>(GetWindowLongPtrA(hWnd, index));
+}
 extern "C" LONG SetWindowLongA(HWND hWnd, int index, LONG value) {
     return static_cast<LONG>(SetWindowLongPtrA(hWnd, index, value));
 }
@@ -163,7 +166,8 @@ extern "C" BOOL SetWindowTextA(HWND hWnd, LPCSTR text) {
 
 extern "C" int GetWindowTextA(HWND hWnd, LPSTR text, int size) {
     if (!Find(hWnd) || !text || size <= 0) return 0;
-    return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
 }
 
 extern "C" int GetWindowTextLengthA(HWND hWnd) {
@@ -184,7 +188,9 @@ extern "C" int GetDlgCtrlID(HWND hWnd) {
     return w && w->IsChild() ? static_cast<int>(w->id) : 0;
 }
 
-extern "C" BOOL SetDlgItemTextA(HWND hDlg, int id, LPCSTR text) { return SetWindowTextA(GetDlgItem(hDlg, id), text); }
+extern "C" BOOL SetDlgItemTextA(HWND hDlg, int id, LPCSTR text) {
+    return SetWindowTextA(GetDlgItem(hDlg, id), text);
+}
 
 extern "C" UINT GetDlgItemTextA(HWND hDlg, int id, LPSTR text, int size) {
     HWND item = GetDlgItem(hDlg, id);

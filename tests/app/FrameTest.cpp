@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "RenderTestSupport.h"
-#include "scene/SceneGeometry.h"
 #include "app/Viewer.h"
 #include "app/ViewerDlg.h"
+#include "scene/SceneGeometry.h"
 
 using namespace rendertest;
 
@@ -27,31 +27,24 @@ struct ExpectedFan {
 };
 
 // Which texture dresses what, written out as a table per mode.
-int WallOwner(int mode, int s)
-{
-    if (mode >= 1 && mode <= 4)
-        return mode - 1;
-    if (mode != 0)
-        return -1;
+int WallOwner(int mode, int s) {
+    if (mode >= 1 && mode <= 4) return mode - 1;
+    if (mode != 0) return -1;
     if (s >= 25 && s <= 34) return 0;
     if (s >= 15 && s <= 24) return 1;
     if (s >= 5 && s <= 14) return 2;
     return 3;  // 0..4 and 35..39
 }
 
-int FloorOwner(int mode, int j)
-{
-    if (mode >= 1 && mode <= 4)
-        return mode - 1;
-    if (mode != 0)
-        return -1;
+int FloorOwner(int mode, int j) {
+    if (mode >= 1 && mode <= 4) return mode - 1;
+    if (mode != 0) return -1;
     return j < 10 ? 0 : 2;
 }
 
 int LidOwner(int mode) { return mode == 0 ? 0 : (mode >= 1 && mode <= 4 ? mode - 1 : -1); }
 
-std::vector<ExpectedFan> ExpectedFans(int mode)
-{
+std::vector<ExpectedFan> ExpectedFans(int mode) {
     std::vector<ExpectedFan> fans;
     for (int i = 0; i < 4; i++) {
         if (LidOwner(mode) == i) {
@@ -61,15 +54,18 @@ std::vector<ExpectedFan> ExpectedFans(int mode)
         for (int r = 0; r < 39; r++) {
             for (int s = 0; s < 40; s++) {
                 if (WallOwner(mode, s) == i)
-                    fans.push_back({i, {{'c', r, s}, {'c', r, (s + 1) % 40},
-                                        {'c', r + 1, (s + 1) % 40}, {'c', r + 1, s}}});
+                    fans.push_back({i,
+                                    {{'c', r, s},
+                                     {'c', r, (s + 1) % 40},
+                                     {'c', r + 1, (s + 1) % 40},
+                                     {'c', r + 1, s}}});
             }
         }
         for (int j = 0; j < 19; j++) {
             for (int k = 0; k < 19; k++) {
                 if (FloorOwner(mode, j) == i)
-                    fans.push_back({i, {{'f', j, k}, {'f', j, k + 1}, {'f', j + 1, k + 1},
-                                        {'f', j + 1, k}}});
+                    fans.push_back(
+                        {i, {{'f', j, k}, {'f', j, k + 1}, {'f', j + 1, k + 1}, {'f', j + 1, k}}});
             }
         }
     }
@@ -115,20 +111,20 @@ protected:
         Vec3 scenePoint{}, rotated{}, projected{};
         double u = 0, v = 0;
         switch (p.kind) {
-            case 'f':
-                scenePoint = scene::FloorPoint(p.a, p.b);
-                u = dlg->m_floorU[i][p.a][p.b];
-                v = dlg->m_floorV[i][p.a][p.b];
-                break;
-            case 'c':
-                scenePoint = scene::CylinderPoint(p.a, p.b);
-                u = dlg->m_cylU[i][p.a][p.b];
-                v = dlg->m_cylV[i][p.a][p.b];
-                break;
-            default:
-                scenePoint = scene::LidCentre();
-                u = dlg->m_capU[i];
-                v = dlg->m_capV[i];
+        case 'f':
+            scenePoint = scene::FloorPoint(p.a, p.b);
+            u = dlg->m_floorU[i][p.a][p.b];
+            v = dlg->m_floorV[i][p.a][p.b];
+            break;
+        case 'c':
+            scenePoint = scene::CylinderPoint(p.a, p.b);
+            u = dlg->m_cylU[i][p.a][p.b];
+            v = dlg->m_cylV[i][p.a][p.b];
+            break;
+        default:
+            scenePoint = scene::LidCentre();
+            u = dlg->m_capU[i];
+            v = dlg->m_capV[i];
         }
         dlg->RotatePoint(scenePoint, rotated);
         dlg->ProjectPoint(rotated, projected);
@@ -163,8 +159,8 @@ protected:
             if (!ok) {
                 failures++;
                 ADD_FAILURE() << "mode " << mode << ", fan " << n << " (texture " << e.texture
-                              << ", first point " << e.points[0].kind << " " << e.points[0].a
-                              << "," << e.points[0].b << ") differs";
+                              << ", first point " << e.points[0].kind << " " << e.points[0].a << ","
+                              << e.points[0].b << ") differs";
             }
         }
     }
@@ -194,10 +190,10 @@ TEST_F(Frame, CallsAroundTheDrawingInTheirOrder) {
         expected.push_back("Device.SetLightState 1 " + std::to_string(0x200 + i));
         expected.push_back("Device.SetRenderState 1 " + std::to_string(0x100 + i));
     }
-    for (const char* tail : {"Device.SetLightState 1 0", "Device.SetRenderState 1 0",
-                             "Device.EndScene", "Viewport.ForceUpdate 0 0 640 480",
-                             "Viewport2.Release", "Viewport2.Release", "Primary.IsLost",
-                             "ZBuffer.IsLost", "RMDevice.Update", "Primary.Blt"})
+    for (const char* tail :
+         {"Device.SetLightState 1 0", "Device.SetRenderState 1 0", "Device.EndScene",
+          "Viewport.ForceUpdate 0 0 640 480", "Viewport2.Release", "Viewport2.Release",
+          "Primary.IsLost", "ZBuffer.IsLost", "RMDevice.Update", "Primary.Blt"})
         expected.push_back(tail);
     EXPECT_EQ(fakes::Log(), expected);
     EXPECT_EQ(record.device.currentViewport, &immediate);
@@ -209,10 +205,10 @@ TEST_F(Frame, ModeZeroGivesEachRegionItsOwnPhotograph) {
     dlg->m_texMode = 0;
     dlg->RenderFrame();
     int perTexture[4] = {};
-    for (const fakes::Fan& f : record.device.fans)
-        perTexture[f.texture - 0x100]++;
+    for (const fakes::Fan& f : record.device.fans) perTexture[f.texture - 0x100]++;
     EXPECT_EQ(record.device.fans.size(), 1961u);
-    EXPECT_EQ((std::vector<int>(perTexture, perTexture + 4)), (std::vector<int>{620, 390, 561, 390}));
+    EXPECT_EQ((std::vector<int>(perTexture, perTexture + 4)),
+              (std::vector<int>{620, 390, 561, 390}));
     ExpectFans(0);
 }
 

@@ -1,12 +1,13 @@
 // The whole program under the framework's message loop: idle passes, frames, the About box and
 // the ways the program ends.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "ShellHarness.h"
+#include <gtest/gtest.h>
+
 #include <quibtest.h>
+
+#include "ShellHarness.h"
 #include "res/resource.h"
 
 namespace {
@@ -55,8 +56,8 @@ TEST(ViewerAppIdle, OnceTheWindowIsRegisteredEveryCountAsksForMore) {
 TEST(ViewerAppLoop, TheRequiredScriptsEndWithExitCodeZero) {
     for (const char* ending : {"key ESCAPE tap\n", "close\n"}) {
         HeadlessSession session;
-        const RunResult run =
-            RunProgram(session, std::string("frames 3\nkey RIGHT down\nframes 5\n") + ending);
+        const RunResult run = RunProgram(
+            session, std::string("frames 3\nkey RIGHT down\nframes 5\n") + ending);
         EXPECT_EQ(run.exitCode, 0) << ending;
         EXPECT_EQ(session.backend.DestroyedCount(run.mainWindow), 1) << ending;
         EXPECT_FALSE(::IsWindow(run.mainWindow)) << ending;
@@ -85,21 +86,21 @@ TEST(ViewerAppLoop, TheRequiredScriptsEndWithExitCodeZero) {
 TEST(ViewerAppLoop, IdleCountGrowsAndRestartsAfterInput) {
     HeadlessSession session;
     std::size_t paintAt = 0, moveAt = 0, sameMoveAt = 0;
-    const RunResult run = RunProgram(session, "frames 12\nkey 0x41 tap\nframes 4\n",
-                                     [&](TestApp& app) {
-        app.hooks[2] = [&app, &paintAt] {
-            paintAt = app.passes.size();
-            ::InvalidateRect(app.mainWindow, nullptr, TRUE);
-        };
-        app.hooks[5] = [&app, &moveAt] {
-            moveAt = app.passes.size();
-            platform::backend::events::MouseMove(app.mainWindow, 40, 30);
-        };
-        app.hooks[8] = [&app, &sameMoveAt] {
-            sameMoveAt = app.passes.size();
-            platform::backend::events::MouseMove(app.mainWindow, 40, 30);
-        };
-    });
+    const RunResult run = RunProgram(
+        session, "frames 12\nkey 0x41 tap\nframes 4\n", [&](TestApp& app) {
+            app.hooks[2] = [&app, &paintAt] {
+                paintAt = app.passes.size();
+                ::InvalidateRect(app.mainWindow, nullptr, TRUE);
+            };
+            app.hooks[5] = [&app, &moveAt] {
+                moveAt = app.passes.size();
+                platform::backend::events::MouseMove(app.mainWindow, 40, 30);
+            };
+            app.hooks[8] = [&app, &sameMoveAt] {
+                sameMoveAt = app.passes.size();
+                platform::backend::events::MouseMove(app.mainWindow, 40, 30);
+            };
+        });
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GE(run.passes.size(), 16u);
     EXPECT_EQ(run.passes[0].count, 0);
@@ -122,8 +123,8 @@ TEST(ViewerAppLoop, IdleCountGrowsAndRestartsAfterInput) {
 
 TEST(ViewerAppLoop, WithoutTheFocusIdlePassesWaitInsteadOfSpinning) {
     HeadlessSession session;
-    const RunResult run =
-        RunProgram(session, "key RIGHT down\nframes 2\nfocus off\nwait 100\nfocus on\nframes 3\n");
+    const RunResult run = RunProgram(
+        session, "key RIGHT down\nframes 2\nfocus off\nwait 100\nfocus on\nframes 3\n");
     ASSERT_EQ(run.exitCode, 0);
     // Phases: focused, in the background, focused again.
     int phase = 0, background = 0, framesAfter = 0;
@@ -158,13 +159,13 @@ struct SysCommandCase {
 
 TEST(ViewerAppLoop, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
     const SysCommandCase cases[] = {
-        {15, false}, {16, true}, {17, true}, {24, true}, {31, true}, {32, false},
-        {0x30, false}, {SC_MINIMIZE, false}, {SC_CLOSE, false},
+        {15, false}, {16, true},    {17, true},           {24, true},        {31, true},
+        {32, false}, {0x30, false}, {SC_MINIMIZE, false}, {SC_CLOSE, false},
     };
     for (const SysCommandCase& c : cases) {
         HeadlessSession session;
-        const RunResult run =
-            RunProgram(session, "frames 1\nsyscommand " + std::to_string(c.id) + "\n");
+        const RunResult run = RunProgram(session,
+                                         "frames 1\nsyscommand " + std::to_string(c.id) + "\n");
         EXPECT_EQ(run.exitCode, 0) << c.id;
         EXPECT_EQ(session.backend.CreatedWithTitle(kAboutTitle), c.opensAbout ? 1 : 0) << c.id;
         EXPECT_EQ(session.backend.DestroyedCount(run.mainWindow), 1) << c.id;
@@ -194,18 +195,19 @@ TEST(ViewerAppLoop, NoFrameWhileTheAboutBoxIsOpen) {
     ASSERT_GT(gap, 0u);
     int framesAfter = 0;
     for (std::size_t i = gap; i < run.passes.size(); i++)
-        if (Ticked(run.passes[i]) && run.passes[i].yawAfter > run.passes[i].yawBefore) framesAfter++;
+        if (Ticked(run.passes[i]) && run.passes[i].yawAfter > run.passes[i].yawBefore)
+            framesAfter++;
     EXPECT_GE(framesAfter, 3);
 }
 
 TEST(ViewerAppLoop, EnterKeepsTheProgramRunning) {
     HeadlessSession session;
     bool visibleAfterEnter = false;
-    const RunResult run = RunProgram(session, "frames 1\nkey RETURN tap\nframes 3\n",
-                                     [&](TestApp& app) {
-        // Pass 0 runs before the key; passes 1 to 3 after it.
-        app.hooks[2] = [&] { visibleAfterEnter = ::IsWindowVisible(app.mainWindow) != FALSE; };
-    });
+    const RunResult run = RunProgram(
+        session, "frames 1\nkey RETURN tap\nframes 3\n", [&](TestApp& app) {
+            // Pass 0 runs before the key; passes 1 to 3 after it.
+            app.hooks[2] = [&] { visibleAfterEnter = ::IsWindowVisible(app.mainWindow) != FALSE; };
+        });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(visibleAfterEnter);
     int frames = 0;

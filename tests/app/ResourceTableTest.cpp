@@ -1,5 +1,5 @@
 // The program's resources as the framework and the window layer find them.
-#include <gtest/gtest.h>
+#include "res/resource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <quibres.h>
-#include "res/resource.h"
 #include <windows.h>
 
 namespace {

@@ -1,13 +1,13 @@
 // The reference-view texture coordinates that SetupScene stores, and the camera it leaves.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "scene/SceneGeometry.h"
+#include <gtest/gtest.h>
+
 #include "app/Viewer.h"
 #include "app/ViewerDlg.h"
+#include "scene/SceneGeometry.h"
 
 namespace {
 
@@ -150,8 +150,7 @@ TEST_F(SceneSetup, LeavesTheCameraInTheLastPoseAndRegistersTheWindow) {
 
     const Reference last(3, 0, 0);
     for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            EXPECT_NEAR(dlg->m_rot[i][j], last.rot[i][j], 1e-15) << i << j;
+        for (int j = 0; j < 3; j++) EXPECT_NEAR(dlg->m_rot[i][j], last.rot[i][j], 1e-15) << i << j;
     // The client size is the size handler's alone.
     EXPECT_EQ(dlg->m_width, 0);
     EXPECT_EQ(dlg->m_height, 0);

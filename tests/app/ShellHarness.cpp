@@ -1,11 +1,12 @@
 #include "ShellHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
-#include "backend/headless/ScriptRunner.h"
+#include <gtest/gtest.h>
+
 #include <quibtest.h>
+
+#include "backend/headless/ScriptRunner.h"
 
 namespace shell_test {
 
@@ -58,14 +59,16 @@ HeadlessSession::~HeadlessSession() {
 
 RunResult RunProgram(HeadlessSession& session, const std::string& script,
                      const std::function<void(TestApp&)>& prepare) {
-    platform::backend::headless::ParseResult parsed = platform::backend::headless::ParseScript(script);
+    platform::backend::headless::ParseResult parsed = platform::backend::headless::ParseScript(
+        script);
     RunResult result;
     if (parsed.error) {
         ADD_FAILURE() << "bad test script, line " << parsed.error->line << ": "
                       << parsed.error->message;
         return result;
     }
-    platform::backend::headless::ScriptRunner runner(session.backend, std::move(parsed.steps), "test script");
+    platform::backend::headless::ScriptRunner runner(session.backend, std::move(parsed.steps),
+                                                     "test script");
     RecordingBackend& backend = session.backend;
     backend.SetDriver([&](DWORD timeout) { runner.OnPump(timeout); });
     backend.SetIdleObserver([&] { runner.OnIdlePass(); });

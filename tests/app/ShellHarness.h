@@ -21,10 +21,10 @@ namespace shell_test {
 struct IdlePass {
     LONG count = 0;
     BOOL result = FALSE;
-    bool viewerSet = false;     // m_pViewer was set when the pass began
-    bool focused = false;       // the main window had the focus
-    bool windowAlive = false;   // the main window still existed
-    bool modalOpen = false;     // a modal box was open
+    bool viewerSet = false;    // m_pViewer was set when the pass began
+    bool focused = false;      // the main window had the focus
+    bool windowAlive = false;  // the main window still existed
+    bool modalOpen = false;    // a modal box was open
     double yawBefore = 0, yawAfter = 0;
     int texModeAfter = 0;
     ULONGLONG clockBefore = 0, clockAfter = 0;

@@ -1,10 +1,10 @@
 // One tick of the main window: the focus test, the fifteen keys, the matrix and the pause.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-#include "scene/Camera.h"
+#include <gtest/gtest.h>
+
 #include "ShellHarness.h"
+#include "scene/Camera.h"
 
 namespace {
 
@@ -62,11 +62,16 @@ struct MoveKey {
 };
 
 const MoveKey kMoveKeys[] = {
-    {"LEFT", VK_LEFT, 'y', -0.05}, {"RIGHT", VK_RIGHT, 'y', 0.05},
-    {"UP", VK_UP, 'p', -0.05},     {"DOWN", VK_DOWN, 'p', 0.05},
-    {"PAGE DOWN", VK_NEXT, 'Y', -1.0}, {"PAGE UP", VK_PRIOR, 'Y', 1.0},
-    {"A", 'A', 'Z', -1.0},         {"D", 'D', 'Z', 1.0},
-    {"S", 'S', 'X', -1.0},         {"W", 'W', 'X', 1.0},
+    {"LEFT", VK_LEFT, 'y', -0.05},
+    {"RIGHT", VK_RIGHT, 'y', 0.05},
+    {"UP", VK_UP, 'p', -0.05},
+    {"DOWN", VK_DOWN, 'p', 0.05},
+    {"PAGE DOWN", VK_NEXT, 'Y', -1.0},
+    {"PAGE UP", VK_PRIOR, 'Y', 1.0},
+    {"A", 'A', 'Z', -1.0},
+    {"D", 'D', 'Z', 1.0},
+    {"S", 'S', 'X', -1.0},
+    {"W", 'W', 'X', 1.0},
 };
 
 TEST_F(Tick, EachHeldKeyStepsItsMemberOnEveryTick) {
@@ -89,8 +94,7 @@ TEST_F(Tick, EachHeldKeyStepsItsMemberOnEveryTick) {
 
 TEST_F(Tick, AKeyMovesNothingElse) {
     for (const MoveKey& key : kMoveKeys) {
-        const double before[5] = {dlg->m_yaw, dlg->m_pitch, dlg->m_camX, dlg->m_camY,
-                                  dlg->m_camZ};
+        const double before[5] = {dlg->m_yaw, dlg->m_pitch, dlg->m_camX, dlg->m_camY, dlg->m_camZ};
         const char names[5] = {'y', 'p', 'X', 'Y', 'Z'};
         Press(key.vk);
         dlg->Tick();
@@ -112,7 +116,8 @@ TEST_F(Tick, OppositeKeysCancel) {
         Press(kMoveKeys[i + 1].vk);
         dlg->Tick();
         dlg->Tick();
-        EXPECT_NEAR(*member, start, 1e-12) << kMoveKeys[i].name << " with " << kMoveKeys[i + 1].name;
+        EXPECT_NEAR(*member, start, 1e-12)
+            << kMoveKeys[i].name << " with " << kMoveKeys[i + 1].name;
         Release(kMoveKeys[i].vk);
         Release(kMoveKeys[i + 1].vk);
         dlg->Tick();
@@ -126,9 +131,11 @@ struct ModeCase {
 
 TEST_F(Tick, DigitKeysChooseTheTextureModeAndTheLaterKeyWins) {
     const ModeCase cases[] = {
-        {{'1'}, 1}, {{'2'}, 2}, {{'3'}, 3}, {{'4'}, 4}, {{'0'}, 0},
-        {{'1', '3'}, 3}, {{'3', '1'}, 3}, {{'0', '4'}, 4}, {{'2', '0'}, 2},
-        {{'0', '1', '2', '3', '4'}, 4},
+        {{'1'}, 1},      {{'2'}, 2},
+        {{'3'}, 3},      {{'4'}, 4},
+        {{'0'}, 0},      {{'1', '3'}, 3},
+        {{'3', '1'}, 3}, {{'0', '4'}, 4},
+        {{'2', '0'}, 2}, {{'0', '1', '2', '3', '4'}, 4},
     };
     for (const ModeCase& c : cases) {
         dlg->m_texMode = c.mode == 1 ? 2 : 1;  // something else first

@@ -1,10 +1,10 @@
 // The main window's camera: rotation matrix, point rotation and projection to whole pixels.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "app/ViewerDlg.h"
 
@@ -87,8 +87,8 @@ TEST_F(ViewerCamera, FirstReferencePoseRows) {
 // so that no term of any element drops out, including angles that grew past a full turn.
 TEST_F(ViewerCamera, MatrixIsTheProductOfTheThreeTurns) {
     const double cases[][3] = {
-        {0.3, 0.0, 0.0}, {0.0, 0.4, 0.0}, {0.0, 0.0, 0.5}, {0.7, -1.1, 2.3},
-        {-3.9, 0.25, 14.05}, {1.0e3, -2.5, 7.0 * std::numbers::pi + 0.1},
+        {0.3, 0.0, 0.0},  {0.0, 0.4, 0.0},     {0.0, 0.0, 0.5},
+        {0.7, -1.1, 2.3}, {-3.9, 0.25, 14.05}, {1.0e3, -2.5, 7.0 * std::numbers::pi + 0.1},
     };
     for (const auto& c : cases) {
         Pose(c[0], c[1], c[2]);
@@ -149,8 +149,7 @@ TEST_F(ViewerCamera, ProjectionCases) {
         {"-0.8 truncates toward zero to 0, not -1", 640, 480, {-4.01, 0, 0}, 0, 240, 1.0},
         {"399.9 truncates to 399", 640, 480, {0.99875, 0, 0}, 399, 240, 1.0},
         {"odd client: the halves are integer halves", 641, 481, {0, 0, 0}, 320, 240, 1.0},
-        {"behind the camera: mirrored through the centre", 640, 480, {1, -20, 0.5}, 240, 200,
-         -1.0},
+        {"behind the camera: mirrored through the centre", 640, 480, {1, -20, 0.5}, 240, 200, -1.0},
         {"depth is the scaled distance", 640, 480, {0, 30, 0}, 320, 240, 4.0},
     };
     for (const auto& c : cases) {

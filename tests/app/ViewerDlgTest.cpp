@@ -1,10 +1,10 @@
 // The main window: its construction, what OnInitDialog adds, the size and icon handlers.
-#include <gtest/gtest.h>
-
 #include <vector>
 
-#include "app/IconPlacement.h"
+#include <gtest/gtest.h>
+
 #include "ShellHarness.h"
+#include "app/IconPlacement.h"
 #include "res/resource.h"
 
 namespace {
@@ -37,10 +37,10 @@ TEST(ViewerDlgConstruction, MembersAreLaidOutInOrder) {
     CViewerApp app;
     CViewerDlg dlg(nullptr);
     const void* order[] = {
-        &dlg.m_bNeedSetup, &dlg.m_rot, &dlg.m_pitch, &dlg.m_roll, &dlg.m_yaw,
-        &dlg.m_camX, &dlg.m_camY, &dlg.m_camZ, &dlg.m_width, &dlg.m_height,
-        &dlg.m_texMode, &dlg.m_capU, &dlg.m_capV, &dlg.m_cylU, &dlg.m_cylV,
-        &dlg.m_floorU, &dlg.m_floorV, &dlg.m_tex, &dlg.m_pScene, &dlg.m_pCamera,
+        &dlg.m_bNeedSetup, &dlg.m_rot,         &dlg.m_pitch,       &dlg.m_roll,   &dlg.m_yaw,
+        &dlg.m_camX,       &dlg.m_camY,        &dlg.m_camZ,        &dlg.m_width,  &dlg.m_height,
+        &dlg.m_texMode,    &dlg.m_capU,        &dlg.m_capV,        &dlg.m_cylU,   &dlg.m_cylV,
+        &dlg.m_floorU,     &dlg.m_floorV,      &dlg.m_tex,         &dlg.m_pScene, &dlg.m_pCamera,
         &dlg.m_bgMaterial, &dlg.m_hBgMaterial, &dlg.m_pBgMaterial, &dlg.m_hIcon,
     };
     for (std::size_t i = 1; i < std::size(order); i++)
@@ -94,10 +94,10 @@ struct SizeCase {
 // Only the sizes count: the kind of change is not looked at.
 TEST_F(LiveViewer, SizeMessagesWithAZeroSideChangeNothing) {
     const SizeCase cases[] = {
-        {SIZE_MINIMIZED, 0, 0, false}, {SIZE_RESTORED, 0, 0, false},
-        {SIZE_RESTORED, 0, 240, false}, {SIZE_RESTORED, 320, 0, false},
+        {SIZE_MINIMIZED, 0, 0, false},   {SIZE_RESTORED, 0, 0, false},
+        {SIZE_RESTORED, 0, 240, false},  {SIZE_RESTORED, 320, 0, false},
         {SIZE_RESTORED, 320, 240, true}, {SIZE_RESTORED, 320, 240, true},
-        {SIZE_MINIMIZED, 1, 1, true}, {SIZE_MAXIMIZED, 640, 480, true},
+        {SIZE_MINIMIZED, 1, 1, true},    {SIZE_MAXIMIZED, 640, 480, true},
     };
     for (const SizeCase& c : cases) {
         const int width = dlg->m_width, height = dlg->m_height;

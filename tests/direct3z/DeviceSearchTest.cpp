@@ -72,8 +72,11 @@ TEST_F(DeviceSearch, ZBufferDepthIsTheSmallestTheHardwareOffers) {
     struct Case {
         DWORD depths, bits;
     };
-    const Case cases[] = {{DDBD_16 | DDBD_32, 16}, {DDBD_24 | DDBD_32, 24}, {DDBD_32, 32},
-                          {DDBD_16 | DDBD_24 | DDBD_32, 16}, {DDBD_24, 24}};
+    const Case cases[] = {{DDBD_16 | DDBD_32, 16},
+                          {DDBD_24 | DDBD_32, 24},
+                          {DDBD_32, 32},
+                          {DDBD_16 | DDBD_24 | DDBD_32, 16},
+                          {DDBD_24, 24}};
     for (const Case& c : cases) {
         EXPECT_EQ(D3ZZBufferDepth(c.depths), c.bits) << std::hex << c.depths;
 
@@ -92,7 +95,8 @@ TEST_F(DeviceSearch, ZBufferDepthIsTheSmallestTheHardwareOffers) {
 
 TEST_F(DeviceSearch, HardwareWithoutAZBufferIsSkippedWholeAndSoftwareIsMade) {
     // Its software description matches, but is never looked at: the hardware one was.
-    AddDevice(0xC1, "No Z HAL", Description(D3DCOLOR_RGB, DDBD_8), Description(D3DCOLOR_RGB, kAnyZ));
+    AddDevice(0xC1, "No Z HAL", Description(D3DCOLOR_RGB, DDBD_8),
+              Description(D3DCOLOR_RGB, kAnyZ));
     AddDevice(0x21, "RGB Emulation", Description(0, 0), Description(D3DCOLOR_RGB, kAnyZ));
     AddDevice(0x22, "MMX Emulation", Description(0, 0), Description(D3DCOLOR_RGB, kAnyZ));
 
@@ -164,7 +168,8 @@ TEST_F(DeviceSearch, NoDirect3DFromDirectDraw) {
     const std::string out = Run(D3DCOLOR_RGB, &result);
     EXPECT_EQ(result, 0);
     EXPECT_NE(out.find("D3Z:Error:Failed to QI Direct3D2 from DirectDraw\n"), std::string::npos);
-    EXPECT_EQ(TakeMessageBoxes(), std::vector<std::string>{"Direct3D2インターフェイスの取得に失敗しました"});
+    EXPECT_EQ(TakeMessageBoxes(),
+              std::vector<std::string>{"Direct3D2インターフェイスの取得に失敗しました"});
     EXPECT_EQ(g_d3z.pDD, nullptr);
     EXPECT_EQ(bare.refs, 0);
 }
@@ -212,15 +217,14 @@ struct PresetCase {
 
 TEST_F(CreateRetainedMode, QualityPresetFollowsTheHardwareFlagExceptOnEightBits) {
     const std::vector<std::string> hardwarePreset = {
-        "RMDevice.SetBufferCount 2",    "RMDevice.SetShades 16",
+        "RMDevice.SetBufferCount 2",     "RMDevice.SetShades 16",
         "RM.SetDefaultTextureColors 16", "RM.SetDefaultTextureShades 16",
-        "RMDevice.SetTextureQuality 1", "RMDevice.SetQuality 137",
+        "RMDevice.SetTextureQuality 1",  "RMDevice.SetQuality 137",
         "RMDevice.SetDither 1",
     };
     const std::vector<std::string> softwarePreset = {
-        "RMDevice.SetBufferCount 2",    "RMDevice.SetDither 0",
-        "RMDevice.SetQuality 136",      "RMDevice.SetTextureQuality 0",
-        "RMDevice.SetShades 32",
+        "RMDevice.SetBufferCount 2",    "RMDevice.SetDither 0",  "RMDevice.SetQuality 136",
+        "RMDevice.SetTextureQuality 0", "RMDevice.SetShades 32",
     };
     const PresetCase cases[] = {
         {16, 1, hardwarePreset}, {32, 1, hardwarePreset}, {16, 0, softwarePreset},

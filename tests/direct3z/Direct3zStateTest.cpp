@@ -2,8 +2,9 @@
 // which order, and the two flag setters.
 #include <cstring>
 
-#include "RenderTestSupport.h"
 #include <quibtest.h>
+
+#include "RenderTestSupport.h"
 
 using namespace rendertest;
 
@@ -11,9 +12,9 @@ namespace {
 
 // Release order shared by D3ZCleanup and the reset at D3ZInitialize.
 const std::vector<std::string> kReleaseOrder = {
-    "Viewport.Release",   "RMDevice.Release", "Device.Release",     "DesktopPalette.Release",
-    "ZBuffer.Release",    "RM.Release",       "D3D.Release",        "BackBuffer.Release",
-    "Clipper.Release",    "Primary.Release",  "DD.Release",
+    "Viewport.Release", "RMDevice.Release", "Device.Release", "DesktopPalette.Release",
+    "ZBuffer.Release",  "RM.Release",       "D3D.Release",    "BackBuffer.Release",
+    "Clipper.Release",  "Primary.Release",  "DD.Release",
 };
 
 class RecordLifecycle : public RecordTest {
@@ -31,8 +32,7 @@ protected:
     // Every field given a value no start would give it.
     void Scribble() {
         record.Install();
-        for (auto& e : g_d3z.desktopPaletteEntries)
-            e = PALETTEENTRY{1, 2, 3, 4};
+        for (auto& e : g_d3z.desktopPaletteEntries) e = PALETTEENTRY{1, 2, 3, 4};
         std::strcpy(g_d3z.deviceName, "Old Device");
         std::strcpy(g_d3z.fatalText, "old text");
         g_d3z.colorModel = D3DCOLOR_RGB;
@@ -117,9 +117,9 @@ TEST_F(RecordLifecycle, CleanupReleasesEverythingOnceAndKeepsTheWindowState) {
     EXPECT_EQ(out, "D3Z:Direct3Z Cleanup\n");
     EXPECT_EQ(fakes::Log(), kReleaseOrder);
     for (IUnknown* p : std::initializer_list<IUnknown*>{
-             g_d3z.pDD, g_d3z.pD3D, g_d3z.pD3DRM, g_d3z.pPrimary, g_d3z.pBackBuffer,
-             g_d3z.pZBuffer, g_d3z.pDesktopPalette, g_d3z.pClipper, g_d3z.pD3DDevice,
-             g_d3z.pRMDevice, g_d3z.pViewport})
+             g_d3z.pDD, g_d3z.pD3D, g_d3z.pD3DRM, g_d3z.pPrimary, g_d3z.pBackBuffer, g_d3z.pZBuffer,
+             g_d3z.pDesktopPalette, g_d3z.pClipper, g_d3z.pD3DDevice, g_d3z.pRMDevice,
+             g_d3z.pViewport})
         EXPECT_EQ(p, nullptr);
     EXPECT_EQ(g_d3z.bRenderingEnabled, 0);
     EXPECT_EQ(g_d3z.bWindowReady, 1);

@@ -98,7 +98,10 @@ public:
 class FakePalette : public Fake<IDirectDrawPalette> {
 public:
     using Fake::Fake;
-    HRESULT GetCaps(LPDWORD caps) override { *caps = flags; return DD_OK; }
+    HRESULT GetCaps(LPDWORD caps) override {
+        *caps = flags;
+        return DD_OK;
+    }
     HRESULT GetEntries(DWORD, DWORD, DWORD, LPPALETTEENTRY) override { return DD_OK; }
     HRESULT SetEntries(DWORD, DWORD, DWORD, LPPALETTEENTRY) override { return DD_OK; }
     DWORD flags = 0;
@@ -165,8 +168,15 @@ public:
 class FakeMaterial : public Fake<IDirect3DMaterial2> {
 public:
     using Fake::Fake;
-    HRESULT SetMaterial(LPD3DMATERIAL m) override { material = *m; Note("SetMaterial"); return setResult; }
-    HRESULT GetMaterial(LPD3DMATERIAL m) override { *m = material; return D3D_OK; }
+    HRESULT SetMaterial(LPD3DMATERIAL m) override {
+        material = *m;
+        Note("SetMaterial");
+        return setResult;
+    }
+    HRESULT GetMaterial(LPD3DMATERIAL m) override {
+        *m = material;
+        return D3D_OK;
+    }
     HRESULT GetHandle(LPDIRECT3DDEVICE2 device, LPD3DMATERIALHANDLE h) override;
     D3DMATERIAL material{};
     D3DMATERIALHANDLE handle = 0;
@@ -222,8 +232,14 @@ public:
     HRESULT AddViewport(LPDIRECT3DVIEWPORT2) override { return D3D_OK; }
     HRESULT DeleteViewport(LPDIRECT3DVIEWPORT2) override { return D3D_OK; }
     HRESULT EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback, LPVOID context) override;
-    HRESULT BeginScene() override { Note("BeginScene"); return D3D_OK; }
-    HRESULT EndScene() override { Note("EndScene"); return D3D_OK; }
+    HRESULT BeginScene() override {
+        Note("BeginScene");
+        return D3D_OK;
+    }
+    HRESULT EndScene() override {
+        Note("EndScene");
+        return D3D_OK;
+    }
     HRESULT GetDirect3D(LPDIRECT3D2*) override { return E_FAIL; }
     HRESULT SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) override;
     HRESULT GetCurrentViewport(LPDIRECT3DVIEWPORT2*) override { return E_FAIL; }
@@ -255,7 +271,11 @@ public:
 class FakeRMViewport : public Fake<IDirect3DRMViewport> {
 public:
     using Fake::Fake;
-    HRESULT SetBack(D3DVALUE b) override { back = b; Note("SetBack"); return setBackResult; }
+    HRESULT SetBack(D3DVALUE b) override {
+        back = b;
+        Note("SetBack");
+        return setBackResult;
+    }
     D3DVALUE GetBack() override { return back; }
     HRESULT SetFront(D3DVALUE) override { return D3DRM_OK; }
     D3DVALUE GetFront() override { return 1.0f; }
@@ -266,7 +286,10 @@ public:
     DWORD GetWidth() override { return 0; }
     DWORD GetHeight() override { return 0; }
     HRESULT GetDirect3DViewport(LPDIRECT3DVIEWPORT* viewport) override;
-    HRESULT Clear() override { Note("Clear"); return D3DRM_OK; }
+    HRESULT Clear() override {
+        Note("Clear");
+        return D3DRM_OK;
+    }
     HRESULT ForceUpdate(DWORD x1, DWORD y1, DWORD x2, DWORD y2) override;
 
     D3DVALUE back = 0;
@@ -277,13 +300,25 @@ public:
 class FakeRMDevice : public Fake<IDirect3DRMDevice2> {
 public:
     using Fake::Fake;
-    HRESULT SetBufferCount(DWORD n) override { Note("SetBufferCount " + std::to_string(n)); return D3DRM_OK; }
+    HRESULT SetBufferCount(DWORD n) override {
+        Note("SetBufferCount " + std::to_string(n));
+        return D3DRM_OK;
+    }
     DWORD GetBufferCount() override { return 0; }
-    HRESULT SetDither(BOOL d) override { Note("SetDither " + std::to_string(d)); return D3DRM_OK; }
+    HRESULT SetDither(BOOL d) override {
+        Note("SetDither " + std::to_string(d));
+        return D3DRM_OK;
+    }
     BOOL GetDither() override { return FALSE; }
-    HRESULT SetShades(DWORD n) override { Note("SetShades " + std::to_string(n)); return D3DRM_OK; }
+    HRESULT SetShades(DWORD n) override {
+        Note("SetShades " + std::to_string(n));
+        return D3DRM_OK;
+    }
     DWORD GetShades() override { return 0; }
-    HRESULT SetQuality(D3DRMRENDERQUALITY q) override { Note("SetQuality " + std::to_string(q)); return D3DRM_OK; }
+    HRESULT SetQuality(D3DRMRENDERQUALITY q) override {
+        Note("SetQuality " + std::to_string(q));
+        return D3DRM_OK;
+    }
     D3DRMRENDERQUALITY GetQuality() override { return 0; }
     HRESULT SetTextureQuality(D3DRMTEXTUREQUALITY q) override {
         Note("SetTextureQuality " + std::to_string(q));
@@ -292,7 +327,10 @@ public:
     D3DRMTEXTUREQUALITY GetTextureQuality() override { return D3DRMTEXTURE_NEAREST; }
     DWORD GetWidth() override { return 0; }
     DWORD GetHeight() override { return 0; }
-    HRESULT Update() override { Note("Update"); return D3DRM_OK; }
+    HRESULT Update() override {
+        Note("Update");
+        return D3DRM_OK;
+    }
     HRESULT GetDirect3DDevice2(LPDIRECT3DDEVICE2*) override { return E_FAIL; }
 };
 

@@ -1,7 +1,8 @@
 // Loading the DirectX runtime by name: the result codes, and what stays loaded after a failure.
 // Each case is a folder of stand-in libraries that lack some of the seven entry points.
-#include "RenderTestSupport.h"
 #include <quibtest.h>
+
+#include "RenderTestSupport.h"
 
 using namespace rendertest;
 
@@ -26,11 +27,11 @@ struct LoadCase {
 TEST_F(LoadRuntime, ResultCodes) {
     const LoadCase cases[] = {
         {"complete", 0, true},
-        {"none", 1, false},                  // no d3drm.dll
-        {"no-ddraw", 2, false},              // d3drm.dll alone
-        {"no-create", 3, true},              // Direct3DRMCreate missing
-        {"no-blue", 6, true},                // D3DRMColorGetBlue missing
-        {"no-red-no-enumerate", 9, true},    // the last missing one counts
+        {"none", 1, false},                // no d3drm.dll
+        {"no-ddraw", 2, false},            // d3drm.dll alone
+        {"no-create", 3, true},            // Direct3DRMCreate missing
+        {"no-blue", 6, true},              // D3DRMColorGetBlue missing
+        {"no-red-no-enumerate", 9, true},  // the last missing one counts
         {"no-green-no-ddcreate", 8, true},
     };
     for (const LoadCase& c : cases) {

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include <windows.h>
+
 #include "backend/headless/HeadlessBackend.h"
 #include "res/Resources.h"
-#include <windows.h>
 
 namespace rendertest {
 
 namespace {
 
-std::vector<std::string>& Boxes()
-{
+std::vector<std::string>& Boxes() {
     static std::vector<std::string> boxes;
     return boxes;
 }
@@ -30,8 +30,7 @@ public:
             pending_ = true;
         });
         backend_.SetDriver([this](DWORD) {
-            if (!pending_)
-                return;
+            if (!pending_) return;
             if (HWND box = GetActiveWindow()) {
                 PostMessageA(box, WM_COMMAND, IDOK, 0);
                 pending_ = false;
@@ -50,50 +49,49 @@ const auto* const kScreen = ::testing::AddGlobalTestEnvironment(new HeadlessScre
 
 }  // namespace
 
-std::vector<std::string> TakeMessageBoxes()
-{
+std::vector<std::string> TakeMessageBoxes() {
     std::vector<std::string> out;
     out.swap(Boxes());
     return out;
 }
 
-std::string DebugOutput(const std::function<void()>& code)
-{
+std::string DebugOutput(const std::function<void()>& code) {
     ::testing::internal::CaptureStderr();
     code();
     return ::testing::internal::GetCapturedStderr();
 }
 
-std::vector<std::string> RecordDifferences(const D3ZState& a, const D3ZState& b)
-{
+std::vector<std::string> RecordDifferences(const D3ZState& a, const D3ZState& b) {
     std::vector<std::string> out;
 #define D3Z_FIELD(f) \
-    if (std::memcmp(&a.f, &b.f, sizeof(a.f)) != 0) \
-        out.push_back(#f);
-    D3Z_FIELD(pDD) D3Z_FIELD(pD3D) D3Z_FIELD(pD3DRM) D3Z_FIELD(pD3DRMBase) D3Z_FIELD(pPrimary)
-    D3Z_FIELD(pBackBuffer) D3Z_FIELD(pZBuffer) D3Z_FIELD(pDesktopPalette)
-    D3Z_FIELD(desktopPaletteEntries) D3Z_FIELD(pClipper) D3Z_FIELD(pD3DDevice)
-    D3Z_FIELD(pRMDevice) D3Z_FIELD(pViewport) D3Z_FIELD(deviceName) D3Z_FIELD(colorModel)
-    D3Z_FIELD(clientRect) D3Z_FIELD(bHardwareDevice) D3Z_FIELD(bPreferRGB)
-    D3Z_FIELD(bRenderingEnabled) D3Z_FIELD(bWindowReady) D3Z_FIELD(bResizing)
-    D3Z_FIELD(fatalText) D3Z_FIELD(width) D3Z_FIELD(height) D3Z_FIELD(bitsPerPixel)
-    D3Z_FIELD(hWnd) D3Z_FIELD(bEnumDone) D3Z_FIELD(hDDraw) D3Z_FIELD(hD3DRM)
-    D3Z_FIELD(pfnDirect3DRMCreate) D3Z_FIELD(pfnColorGetGreen) D3Z_FIELD(pfnColorGetRed)
-    D3Z_FIELD(pfnColorGetBlue) D3Z_FIELD(pfnCreateColorRGB) D3Z_FIELD(pfnDirectDrawCreate)
-    D3Z_FIELD(pfnDirectDrawEnumerate) D3Z_FIELD(hardwareGuid)
+    if (std::memcmp(&a.f, &b.f, sizeof(a.f)) != 0) out.push_back(#f);
+    D3Z_FIELD(pDD)
+    D3Z_FIELD(pD3D)
+    D3Z_FIELD(pD3DRM) D3Z_FIELD(pD3DRMBase) D3Z_FIELD(pPrimary) D3Z_FIELD(pBackBuffer)
+        D3Z_FIELD(pZBuffer) D3Z_FIELD(pDesktopPalette) D3Z_FIELD(desktopPaletteEntries)
+            D3Z_FIELD(pClipper) D3Z_FIELD(pD3DDevice) D3Z_FIELD(pRMDevice) D3Z_FIELD(pViewport)
+                D3Z_FIELD(deviceName) D3Z_FIELD(colorModel) D3Z_FIELD(clientRect)
+                    D3Z_FIELD(bHardwareDevice) D3Z_FIELD(bPreferRGB) D3Z_FIELD(bRenderingEnabled)
+                        D3Z_FIELD(bWindowReady) D3Z_FIELD(bResizing) D3Z_FIELD(fatalText)
+                            D3Z_FIELD(width) D3Z_FIELD(height) D3Z_FIELD(bitsPerPixel)
+                                D3Z_FIELD(hWnd) D3Z_FIELD(bEnumDone) D3Z_FIELD(hDDraw)
+                                    D3Z_FIELD(hD3DRM) D3Z_FIELD(pfnDirect3DRMCreate)
+                                        D3Z_FIELD(pfnColorGetGreen) D3Z_FIELD(pfnColorGetRed)
+                                            D3Z_FIELD(pfnColorGetBlue) D3Z_FIELD(pfnCreateColorRGB)
+                                                D3Z_FIELD(pfnDirectDrawCreate)
+                                                    D3Z_FIELD(pfnDirectDrawEnumerate)
+                                                        D3Z_FIELD(hardwareGuid)
 #undef D3Z_FIELD
-    return out;
+                                                            return out;
 }
 
-FakeRecord::FakeRecord()
-{
+FakeRecord::FakeRecord() {
     dd.Answer(IID_IDirect3D2, &d3d);
     backBuffer.desc.dwWidth = 640;
     backBuffer.desc.dwHeight = 480;
 }
 
-void FakeRecord::Install()
-{
+void FakeRecord::Install() {
     g_d3z.pDD = &dd;
     g_d3z.pD3D = &d3d;
     g_d3z.pD3DRM = &rm;
@@ -107,16 +105,12 @@ void FakeRecord::Install()
     g_d3z.pViewport = &viewport;
 }
 
-void RecordTest::SetUp()
-{
+void RecordTest::SetUp() {
     D3ZResetRecord();
     fakes::ClearLog();
     TakeMessageBoxes();
 }
 
-void RecordTest::TearDown()
-{
-    D3ZResetRecord();
-}
+void RecordTest::TearDown() { D3ZResetRecord(); }
 
 }  // namespace rendertest

@@ -2,14 +2,14 @@
 // piece of code, and a record filled with recording fakes.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "direct3z/Direct3z.h"
+#include <gtest/gtest.h>
+
 #include "Fakes.h"
+#include "direct3z/Direct3z.h"
 
 namespace rendertest {
 

@@ -3,10 +3,11 @@
 // coming back to the same count however many resizes there are.
 #include <cstdlib>
 
+#include <quibtest.h>
+
 #include "RenderTestSupport.h"
 #include "app/Viewer.h"
 #include "app/ViewerDlg.h"
-#include <quibtest.h>
 
 using namespace rendertest;
 
@@ -16,8 +17,7 @@ typedef long (*LiveObjectsFn)();
 typedef void (*ReloadFn)();
 
 template <class T>
-T Entry(HMODULE module, const char* name)
-{
+T Entry(HMODULE module, const char* name) {
     return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
@@ -37,8 +37,7 @@ protected:
         hWnd = dlg->GetSafeHwnd();
     }
     void TearDown() override {
-        if (::IsWindow(hWnd))
-            dlg->DestroyWindow();
+        if (::IsWindow(hWnd)) dlg->DestroyWindow();
         D3ZCleanup();
         unsetenv("QUIB_DDRAW_HW_DEVICES");
         reloadDD();
@@ -58,8 +57,7 @@ protected:
         DDSURFACEDESC d{};
         d.dwSize = sizeof(d);
         EXPECT_NE(g_d3z.pZBuffer, nullptr);
-        if (g_d3z.pZBuffer)
-            g_d3z.pZBuffer->GetSurfaceDesc(&d);
+        if (g_d3z.pZBuffer) g_d3z.pZBuffer->GetSurfaceDesc(&d);
         return d;
     }
     void SimulateHardware(const char* devices) {
@@ -164,8 +162,7 @@ TEST_F(RealRuntime, ManyResizesLeaveTheSameLiveObjects) {
         });
         // The size handler let go of the textures and asked for a set-up.
         EXPECT_EQ(dlg->m_bNeedSetup, 1) << n;
-        for (int i = 0; i < 4; i++)
-            EXPECT_EQ(dlg->m_tex[i].pTexSurface, nullptr) << n << " " << i;
+        for (int i = 0; i < 4; i++) EXPECT_EQ(dlg->m_tex[i].pTexSurface, nullptr) << n << " " << i;
 
         DebugOutput([this] { dlg->RenderFrame(); });
         EXPECT_EQ(dlg->m_bNeedSetup, 0);

@@ -8,8 +8,7 @@ namespace {
 
 fakes::FakeDirectDraw* g_nextDD = nullptr;
 
-HRESULT WINAPI CreateFakeDirectDraw(GUID* driver, LPDIRECTDRAW* dd, IUnknown* outer)
-{
+HRESULT WINAPI CreateFakeDirectDraw(GUID* driver, LPDIRECTDRAW* dd, IUnknown* outer) {
     fakes::Log().push_back(std::string("DirectDrawCreate") + (driver || outer ? " with args" : ""));
     g_nextDD->AddRef();
     *dd = g_nextDD;
@@ -47,9 +46,8 @@ TEST_F(WindowSurfaces, BuildAsksForAPrimaryAndAVideoMemoryBackBufferOfTheClientS
     EXPECT_EQ(out, "D3Z:CreateDirectDrawWin\nD3Z:Direct3Z Cleanup\n");
 
     const std::vector<std::string> calls = {
-        "DirectDrawCreate",    "DD.GetCaps",      "DD.SetCooperativeLevel 8",
-        "DD.CreateSurface",    "DD.CreateSurface", "DD.CreateClipper",
-        "Clipper.SetHWnd",     "Surface1.SetClipper",
+        "DirectDrawCreate", "DD.GetCaps",       "DD.SetCooperativeLevel 8", "DD.CreateSurface",
+        "DD.CreateSurface", "DD.CreateClipper", "Clipper.SetHWnd",          "Surface1.SetClipper",
     };
     EXPECT_EQ(fakes::Log(), calls);
     ASSERT_EQ(dd.surfaces.size(), 2u);
@@ -112,8 +110,13 @@ TEST_F(WindowSurfaces, ResizeAfterCleanupRebuildsTheWindowObjectsButNoDevices) {
     EXPECT_EQ(out, "D3Z:Resize Window\n" + size);
 
     const std::vector<std::string> calls = {
-        "DirectDrawCreate", "DD.SetCooperativeLevel 8", "DD.CreateSurface", "DD.CreateSurface",
-        "DD.CreateClipper", "Clipper.SetHWnd",          "Surface" + std::to_string(before + 1) + ".SetClipper",
+        "DirectDrawCreate",
+        "DD.SetCooperativeLevel 8",
+        "DD.CreateSurface",
+        "DD.CreateSurface",
+        "DD.CreateClipper",
+        "Clipper.SetHWnd",
+        "Surface" + std::to_string(before + 1) + ".SetClipper",
     };
     EXPECT_EQ(fakes::Log(), calls);
     ASSERT_EQ(dd.surfaces.size(), before + 2);
@@ -138,9 +141,9 @@ TEST_F(WindowSurfaces, ResizeReleasesAllButRetainedModeAndRebuildsTheDevices) {
 
     const std::string out = DebugOutput([] { D3ZResizeWindow(NULL, 320, 200); });
     const std::vector<std::string> releases = {
-        "Viewport.Release", "RMDevice.Release", "Device.Release",  "D3D.Release",
-        "DesktopPalette.Release", "ZBuffer.Release", "BackBuffer.Release",
-        "Clipper.Release", "Primary.Release", "DD.Release",
+        "Viewport.Release",       "RMDevice.Release", "Device.Release",     "D3D.Release",
+        "DesktopPalette.Release", "ZBuffer.Release",  "BackBuffer.Release", "Clipper.Release",
+        "Primary.Release",        "DD.Release",
     };
     const auto log = fakes::Log();
     ASSERT_GE(log.size(), releases.size());

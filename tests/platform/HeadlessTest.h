@@ -3,15 +3,16 @@
 // the program finds its queue empty.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <functional>
 
-#include "TestResources.h"
-#include "backend/headless/HeadlessBackend.h"
+#include <gtest/gtest.h>
+
 #include <quibtest.h>
 #include <windows.h>
+
+#include "TestResources.h"
+#include "backend/headless/HeadlessBackend.h"
 
 namespace quibtest {
 

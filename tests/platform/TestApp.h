@@ -33,7 +33,8 @@ protected:
         ++cancelCount;
         Note("OnCancel");
         CDialog::OnCancel();
-        if (destroyOnCancel && !(m_hWnd && (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD))) DestroyWindow();
+        if (destroyOnCancel && !(m_hWnd && (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD)))
+            DestroyWindow();
     }
     void PostNcDestroy() override {
         Note("PostNcDestroy");
@@ -41,7 +42,8 @@ protected:
         if (deleteOnNcDestroy) delete this;
     }
     afx_msg void OnSize(UINT type, int cx, int cy) {
-        Note("WM_SIZE " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+        Note("WM_SIZE " + std::to_string(type) + " " + std::to_string(cx) + "x" +
+             std::to_string(cy));
         Default();
     }
     afx_msg void OnMove(int x, int y) {

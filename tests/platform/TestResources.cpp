@@ -1,7 +1,8 @@
 #include "TestResources.h"
 
-#include "user/Dialogs.h"
 #include <windows.h>
+
+#include "user/Dialogs.h"
 
 namespace quibtest {
 
@@ -16,14 +17,14 @@ const QuibDialogControl kModalControls[] = {
 };
 
 const QuibDialogTemplate kDialogs[] = {
-    {kMainDialog, true, WS_OVERLAPPEDWINDOW | WS_VISIBLE | DS_SETFONT, WS_EX_APPWINDOW, 0, 0, 275, 203, "Main", 9, 0,
-     0, 1, "ＭＳ Ｐゴシック", nullptr, 0},
-    {kModalBox, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 180, 50, "Box", 9, 0,
-     0, 1, "ＭＳ Ｐゴシック", kModalControls, 3},
+    {kMainDialog, true, WS_OVERLAPPEDWINDOW | WS_VISIBLE | DS_SETFONT, WS_EX_APPWINDOW, 0, 0, 275,
+     203, "Main", 9, 0, 0, 1, "ＭＳ Ｐゴシック", nullptr, 0},
+    {kModalBox, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0,
+     180, 50, "Box", 9, 0, 0, 1, "ＭＳ Ｐゴシック", kModalControls, 3},
     {kHiddenDialog, true, WS_OVERLAPPEDWINDOW | DS_SETFONT, 0, 0, 0, 100, 80, "Hidden", 9, 0, 0, 1,
      "ＭＳ Ｐゴシック", nullptr, 0},
-    {kEmptyModal, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 10, 10, 100, 40, "Empty",
-     9, 0, 0, 1, "ＭＳ Ｐゴシック", nullptr, 0},
+    {kEmptyModal, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 10, 10,
+     100, 40, "Empty", 9, 0, 0, 1, "ＭＳ Ｐゴシック", nullptr, 0},
 };
 
 BYTE kIconIndices[32 * 32];
@@ -41,9 +42,15 @@ const QuibResourceTable kTable = {kDialogs, 4, kIcons, 1, kStrings, 2, nullptr, 
 
 const QuibResourceTable& Resources() { return kTable; }
 
-int DialogPixelsX(int cx) { return MulDiv(cx, platform::user::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cx, 4); }
-int DialogPixelsY(int cy) { return MulDiv(cy, platform::user::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cy, 8); }
+int DialogPixelsX(int cx) {
+    return MulDiv(cx, platform::user::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cx, 4);
+}
+int DialogPixelsY(int cy) {
+    return MulDiv(cy, platform::user::DialogBaseUnits("ＭＳ Ｐゴシック", 9).cy, 8);
+}
 
-std::string MainClientSize() { return std::to_string(DialogPixelsX(275)) + "x" + std::to_string(DialogPixelsY(203)); }
+std::string MainClientSize() {
+    return std::to_string(DialogPixelsX(275)) + "x" + std::to_string(DialogPixelsY(203));
+}
 
 }  // namespace quibtest

@@ -8,13 +8,13 @@
 namespace quibtest {
 
 enum : WORD {
-    kMainDialog = 200,       // overlapped, WS_VISIBLE, no controls, 275 x 203 units, 9 pt
-    kModalBox = 201,         // popup with OK (default) and Cancel buttons
-    kHiddenDialog = 202,     // like kMainDialog without WS_VISIBLE
-    kEmptyModal = 203,       // popup without controls
+    kMainDialog = 200,    // overlapped, WS_VISIBLE, no controls, 275 x 203 units, 9 pt
+    kModalBox = 201,      // popup with OK (default) and Cancel buttons
+    kHiddenDialog = 202,  // like kMainDialog without WS_VISIBLE
+    kEmptyModal = 203,    // popup without controls
     kIcon = 128,
-    kString = 300,           // "テスト文字列"
-    kEmptyString = 301,      // ""
+    kString = 300,       // "テスト文字列"
+    kEmptyString = 301,  // ""
 };
 
 const QuibResourceTable& Resources();

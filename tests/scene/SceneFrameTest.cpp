@@ -1,12 +1,13 @@
 // The scene library on its own: which texture draws how many fans in each mode, every fan drawn
 // once, the reference tables' fixed points and the vertex rule.
-#include <gtest/gtest.h>
+#include "scene/SceneFrame.h"
 
 #include <map>
 #include <set>
 #include <tuple>
 
-#include "scene/SceneFrame.h"
+#include <gtest/gtest.h>
+
 #include "scene/Vertex.h"
 
 namespace {
@@ -46,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FansPerMode,
                          ::testing::Values(ModeCase{0, {620, 390, 561, 390}},
                                            ModeCase{1, {1961, 0, 0, 0}},
                                            ModeCase{3, {0, 0, 1961, 0}},
-                                           ModeCase{4, {0, 0, 0, 1961}},
-                                           ModeCase{7, {0, 0, 0, 0}}),
+                                           ModeCase{4, {0, 0, 0, 1961}}, ModeCase{7, {0, 0, 0, 0}}),
                          [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST(SceneWalk, SeamsJoinTheLastSegmentToTheFirst) {

@@ -1,18 +1,17 @@
 #include "TextureBitmaps.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "BmpWriter.h"
 
 namespace rendertest {
 
 std::vector<std::uint8_t> SolidBmp(int width, int height, int bitsPerPixel, std::uint32_t colour,
-                                   int tableSize)
-{
+                                   int tableSize) {
     bmptest::BmpLayout layout;
     layout.width = width;
     layout.height = height;
@@ -20,48 +19,42 @@ std::vector<std::uint8_t> SolidBmp(int width, int height, int bitsPerPixel, std:
     std::vector<std::uint32_t> values(width * height, colour);
     if (bitsPerPixel <= 8) {
         layout.colorsUsed = tableSize;
-        for (int i = 0; i < tableSize; i++)
-            layout.palette.push_back(0x010101u * i);
-        if (tableSize > 1)
-            layout.palette[1] = colour;
+        for (int i = 0; i < tableSize; i++) layout.palette.push_back(0x010101u * i);
+        if (tableSize > 1) layout.palette[1] = colour;
         values.assign(width * height, 1);
     }
     layout.pixels = bmptest::PackRows(values, width, height, bitsPerPixel, false);
     return bmptest::WriteBmp(layout);
 }
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quib-texture-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "no temporary folder";
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
     path_ = pattern;
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempFolder::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
-{
+std::string TempFolder::Write(const std::string& name,
+                              const std::vector<std::uint8_t>& bytes) const {
     const std::string file = path_ + "/" + name;
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return file;
 }
 
-HBITMAP LoadBitmapBytes(const std::vector<std::uint8_t>& bytes)
-{
+HBITMAP LoadBitmapBytes(const std::vector<std::uint8_t>& bytes) {
     TempFolder folder;
     const std::string file = folder.Write("bitmap.bmp", bytes);
     return static_cast<HBITMAP>(
         LoadImageA(NULL, file.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
 }
 
-SurfaceMemory::~SurfaceMemory()
-{
+SurfaceMemory::~SurfaceMemory() {
     for (Entry& e : entries_) {
         SelectObject(e.dc, e.previous);
         DeleteDC(e.dc);
@@ -69,8 +62,7 @@ SurfaceMemory::~SurfaceMemory()
     }
 }
 
-void SurfaceMemory::Attach(fakes::FakeSurface& surface)
-{
+void SurfaceMemory::Attach(fakes::FakeSurface& surface) {
     const int width = static_cast<int>(surface.desc.dwWidth);
     const int height = static_cast<int>(surface.desc.dwHeight);
     BITMAPINFO info{};
@@ -92,11 +84,9 @@ void SurfaceMemory::Attach(fakes::FakeSurface& surface)
     entries_.push_back(e);
 }
 
-std::uint32_t SurfaceMemory::Pixel(const fakes::FakeSurface& surface, int x, int y) const
-{
+std::uint32_t SurfaceMemory::Pixel(const fakes::FakeSurface& surface, int x, int y) const {
     for (const Entry& e : entries_) {
-        if (e.surface != &surface)
-            continue;
+        if (e.surface != &surface) continue;
         const int stride = (e.width * 3 + 3) & ~3;
         const std::uint8_t* p = e.bits + y * stride + x * 3;
         return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Fakes.h"
 #include <windows.h>
+
+#include "Fakes.h"
 
 namespace rendertest {
 

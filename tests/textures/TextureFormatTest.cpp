@@ -1,14 +1,14 @@
 // The texture format rule: opaque RGB above 8 bits or palettized 8 bits qualify, and the one
 // nearest at or above the bitmap's depth wins, the first among equals.
+#include "textures/Texture.h"
+
 #include <cstring>
 
 #include "RenderTestSupport.h"
-#include "textures/Texture.h"
 
 namespace {
 
-DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD extraFlags = 0, DWORD a = 0)
-{
+DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD extraFlags = 0, DWORD a = 0) {
     DDPIXELFORMAT f{};
     f.dwSize = sizeof(f);
     f.dwFlags = DDPF_RGB | extraFlags;
@@ -20,8 +20,7 @@ DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD extraFlags = 0, D
     return f;
 }
 
-DDPIXELFORMAT Palettized(DWORD bits)
-{
+DDPIXELFORMAT Palettized(DWORD bits) {
     DDPIXELFORMAT f{};
     f.dwSize = sizeof(f);
     f.dwFlags = DDPF_RGB | (bits == 8 ? DDPF_PALETTEINDEXED8 : DDPF_PALETTEINDEXED4);
@@ -37,17 +36,13 @@ const DDPIXELFORMAT kArgb1555 = Rgb(16, 0x7C00, 0x03E0, 0x001F, DDPF_ALPHAPIXELS
 const DDPIXELFORMAT kPal8 = Palettized(8);
 const DDPIXELFORMAT kPal4 = Palettized(4);
 
-DDPIXELFORMAT Pal8WithoutRgbFlag()
-{
+DDPIXELFORMAT Pal8WithoutRgbFlag() {
     DDPIXELFORMAT f = kPal8;
     f.dwFlags = DDPF_PALETTEINDEXED8;
     return f;
 }
 
-DDPIXELFORMAT Unpalettized8()
-{
-    return Rgb(8, 0xE0, 0x1C, 0x03);
-}
+DDPIXELFORMAT Unpalettized8() { return Rgb(8, 0xE0, 0x1C, 0x03); }
 
 struct FormatCase {
     const char* what;
@@ -56,22 +51,27 @@ struct FormatCase {
     DDPIXELFORMAT expected;
 };
 
-bool Same(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b)
-{
+bool Same(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
 
 TEST(TextureFormat, NearestQualifyingFormatAtOrAboveTheBitmapDepth) {
     const FormatCase cases[] = {
-        {"16 first, 8 below, 32 replaces 16, 24 replaces 32", 24,
-         {kRgb565, kPal8, kRgb32, kRgb24}, kRgb24},
+        {"16 first, 8 below, 32 replaces 16, 24 replaces 32",
+         24,
+         {kRgb565, kPal8, kRgb32, kRgb24},
+         kRgb24},
         {"equal distance: the earlier stays", 24, {kRgb555, kRgb565}, kRgb555},
         {"palettized 8 at distance 0 beats 16", 8, {kRgb565, kPal8}, kPal8},
         {"alpha formats never qualify", 16, {kArgb1555, kRgb565}, kRgb565},
-        {"4-bit bitmap: palettized 8 nearer than 16; 4 bits never", 4,
-         {kPal4, kRgb565, kPal8}, kPal8},
+        {"4-bit bitmap: palettized 8 nearer than 16; 4 bits never",
+         4,
+         {kPal4, kRgb565, kPal8},
+         kPal8},
         {"24-bit bitmap with palettized 8 only", 24, {kPal8}, kPal8},
-        {"palettized without the RGB flag qualifies", 8, {Pal8WithoutRgbFlag()},
+        {"palettized without the RGB flag qualifies",
+         8,
+         {Pal8WithoutRgbFlag()},
          Pal8WithoutRgbFlag()},
         {"an 8-bit format must be palettized", 8, {Unpalettized8(), kRgb32}, kRgb32},
         {"none qualifies: all zero", 16, {kArgb1555, kPal4, Unpalettized8()}, DDPIXELFORMAT{}},

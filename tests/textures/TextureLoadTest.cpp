@@ -1,19 +1,20 @@
 // Loading a bitmap into a Texture: where the bitmap comes from, the surfaces and palette made
 // for it, the pixels copied through GDI, the handles and material, and the failure exits that
 // leave the record empty with nothing held.
+#include "textures/Texture.h"
+
 #include <unistd.h>
 
-#include "RenderTestSupport.h"
-#include "textures/Texture.h"
-#include "TextureBitmaps.h"
 #include <quibres.h>
+
+#include "RenderTestSupport.h"
+#include "TextureBitmaps.h"
 
 using namespace rendertest;
 
 namespace {
 
-DDPIXELFORMAT Format(DWORD flags, DWORD bits)
-{
+DDPIXELFORMAT Format(DWORD flags, DWORD bits) {
     DDPIXELFORMAT f{};
     f.dwSize = sizeof(f);
     f.dwFlags = flags;
@@ -26,8 +27,7 @@ DDPIXELFORMAT Format(DWORD flags, DWORD bits)
     return f;
 }
 
-bool Empty(const Texture& t)
-{
+bool Empty(const Texture& t) {
     return !t.pSrcSurface && !t.pTexSurface && !t.pPalette && !t.pMaterial && t.hTexture == 0 &&
            t.hMaterial == 0;
 }
@@ -66,12 +66,9 @@ protected:
 
     // Every object a load made is let go again.
     void ExpectNothingHeld() {
-        for (const auto& s : dd.surfaces)
-            EXPECT_EQ(s->refs, 0) << s->name;
-        for (const auto& p : dd.palettes)
-            EXPECT_EQ(p->refs, 0) << p->name;
-        for (const auto& m : d3d.materials)
-            EXPECT_EQ(m->refs, 0) << m->name;
+        for (const auto& s : dd.surfaces) EXPECT_EQ(s->refs, 0) << s->name;
+        for (const auto& p : dd.palettes) EXPECT_EQ(p->refs, 0) << p->name;
+        for (const auto& m : d3d.materials) EXPECT_EQ(m->refs, 0) << m->name;
         for (const auto& t : textures)
             EXPECT_EQ(t->refs, 1) << t->name << " (queried and released)";
     }
@@ -83,7 +80,7 @@ protected:
 
     fakes::FakeDirectDraw dd{"DD"};
     fakes::FakeD3D d3d{"D3D"};
-    fakes::FakeDevice device{"Device"};        // the device Load is given
+    fakes::FakeDevice device{"Device"};            // the device Load is given
     fakes::FakeDevice stateDevice{"StateDevice"};  // the record's device
     SurfaceMemory memory;
     std::vector<std::unique_ptr<fakes::FakeTexture>> textures;
@@ -102,7 +99,8 @@ TEST_F(TextureLoad, SoftwareDeviceDrawsFromOneSystemMemorySurfaceHeldTwice) {
     EXPECT_EQ(tex.pSrcSurface, &surface);
     EXPECT_EQ(tex.pTexSurface, &surface);
     EXPECT_EQ(surface.refs, 2);
-    EXPECT_EQ(surface.desc.dwFlags, (DWORD)(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT));
+    EXPECT_EQ(surface.desc.dwFlags,
+              (DWORD)(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT));
     EXPECT_EQ(surface.desc.ddsCaps.dwCaps, (DWORD)(DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY));
     EXPECT_EQ(surface.desc.dwWidth, 8u);
     EXPECT_EQ(surface.desc.dwHeight, 4u);
@@ -202,8 +200,7 @@ TEST_F(TextureLoad, EveryFailureLeavesTheRecordEmptyWithNothingHeld) {
         textures.clear();
         fakes::ClearLog();
         g_d3z.bHardwareDevice = c.hardware;
-        if (c.failingSurface)
-            dd.surfaceResults[c.failingSurface] = DDERR_OUTOFVIDEOMEMORY;
+        if (c.failingSurface) dd.surfaceResults[c.failingSurface] = DDERR_OUTOFVIDEOMEMORY;
         getDCResult = c.getDC;
         restoreResult = c.restore;
         textureLoadResult = c.textureLoad;
@@ -255,9 +252,9 @@ TEST_F(TextureLoad, PaletteFromTheColourTable) {
         int bits, tableSize;
         DWORD caps;
     };
-    for (const Case c : {Case{4, 16, DDPCAPS_4BIT}, Case{4, 2, DDPCAPS_4BIT},
-                         Case{8, 16, DDPCAPS_4BIT}, Case{8, 17, DDPCAPS_8BIT},
-                         Case{8, 256, DDPCAPS_8BIT}}) {
+    for (const Case c :
+         {Case{4, 16, DDPCAPS_4BIT}, Case{4, 2, DDPCAPS_4BIT}, Case{8, 16, DDPCAPS_4BIT},
+          Case{8, 17, DDPCAPS_8BIT}, Case{8, 256, DDPCAPS_8BIT}}) {
         SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.tableSize));
         dd.palettes.clear();
         HBITMAP bitmap = LoadBitmapBytes(SolidBmp(4, 4, c.bits, 0x112233, c.tableSize));
@@ -305,12 +302,10 @@ TEST_F(TextureLoad, ABitmapFoundNowhereEndsTheProcessWithABoundedMessage) {
                 "messagebox: Missing\\.bmpﾌｧｲﾙが読み込めません\n");
 
     std::string longName = "x";
-    for (int i = 0; i < 100; i++)
-        longName += "あ";  // three bytes each
+    for (int i = 0; i < 100; i++) longName += "あ";  // three bytes each
     // 219 bytes are left for the name; 1 + 72 * 3 = 217 end on a character boundary.
     std::string kept = "x";
-    for (int i = 0; i < 72; i++)
-        kept += "あ";
+    for (int i = 0; i < 72; i++) kept += "あ";
     EXPECT_EXIT(tex.Load(&device, longName.c_str()), ::testing::ExitedWithCode(1),
                 "messagebox: " + kept + "ﾌｧｲﾙが読み込めません\n");
 }

@@ -1,7 +1,7 @@
 // The line the desktop program prints without a display.
-#include <gtest/gtest.h>
-
 #include "viewer/NoDisplayMessage.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,8 +38,7 @@ const MessageCase kCases[] = {
 
 TEST(NoDisplayMessageTest, NamesTheCauseAndTheHeadlessRunnerBesideTheProgram) {
     for (const MessageCase& c : kCases) {
-        EXPECT_EQ(viewer::NoDisplayMessage(c.argv0, c.display, c.wayland, c.driver),
-                  c.expected);
+        EXPECT_EQ(viewer::NoDisplayMessage(c.argv0, c.display, c.wayland, c.driver), c.expected);
     }
 }
 

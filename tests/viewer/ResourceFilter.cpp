@@ -8,8 +8,7 @@
 
 extern "C" void __real_QuibRegisterResources(const QuibResourceTable* table);
 
-extern "C" void __wrap_QuibRegisterResources(const QuibResourceTable* table)
-{
+extern "C" void __wrap_QuibRegisterResources(const QuibResourceTable* table) {
     static QuibResourceTable filtered;
     static std::vector<QuibBitmapResource> kept;
     if (table == nullptr) {

@@ -1,10 +1,10 @@
 // Where the photographs come from: the program's resources first, files of the same name in
 // the working folder otherwise, and a message with exit code 1 when one is found in neither.
 // Test builds of the viewer leave bitmaps out of the resource table.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "ViewerRun.h"
 
@@ -17,13 +17,11 @@ const char* const kPhotos[] = {"Quib1.bmp", "Quib2.bmp", "Quib3.bmp", "Quib4.bmp
 const char kScript[] = "resize 512 512\nkey 4 tap\nframes 2\ncapture-client frame.png\n";
 
 // A 512 x 512 bitmap of one colour: what a stray file of a photograph's name might hold.
-void WriteRedBitmap(const fs::path& file)
-{
+void WriteRedBitmap(const fs::path& file) {
     const int size = 512, stride = size * 3;
     std::vector<unsigned char> bytes(54 + stride * size, 0);
     auto put32 = [&](size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < 4; i++) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
     };
     bytes[0] = 'B';
     bytes[1] = 'M';
@@ -34,22 +32,20 @@ void WriteRedBitmap(const fs::path& file)
     put32(22, size);
     bytes[26] = 1;
     bytes[28] = 24;
-    for (size_t i = 54; i + 2 < bytes.size(); i += 3)
-        bytes[i + 2] = 0xFF;
+    for (size_t i = 54; i + 2 < bytes.size(); i += 3) bytes[i + 2] = 0xFF;
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
-bool SamePicture(const Picture& a, const Picture& b)
-{
+bool SamePicture(const Picture& a, const Picture& b) {
     return a.width > 0 && a.width == b.width && a.height == b.height && a.rgb == b.rgb;
 }
 
 class BitmapLookup : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const auto& f : folders)
-            fs::remove_all(f);
+        for (const auto& f : folders) fs::remove_all(f);
     }
     Outcome Start(const std::string& program, const std::string& folder = "") {
         Launch run{kScript};
@@ -69,8 +65,7 @@ protected:
 
 TEST_F(BitmapLookup, AResourceIsPreferredToAFileOfTheSameName) {
     const std::string folder = NewFolder();
-    for (const char* name : kPhotos)
-        WriteRedBitmap(fs::path(folder) / name);
+    for (const char* name : kPhotos) WriteRedBitmap(fs::path(folder) / name);
     const Outcome o = Start(QUIB_HEADLESS, folder);
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(SamePicture(ReadPng(o.folder + "/frame.png"), Reference()));

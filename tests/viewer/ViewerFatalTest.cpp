@@ -1,8 +1,8 @@
 // The fatal paths of the program: each failure the driver settings can cause, the message boxes
 // it shows in order, and exit code 1.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "ViewerRun.h"
 
@@ -23,7 +23,8 @@ TEST(Fatal, EachFailureShowsItsMessageAndEndsWithCodeOne) {
     const FatalCase cases[] = {
         {"a back buffer without video memory",
          {{"QUIB_DDRAW_VIDMEM", "64K"}},
-         {"DirectDraw Error －ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください"}},
+         {"DirectDraw Error "
+          "－ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください"}},
         {"a lost primary at the copy to the screen",
          {{"QUIB_DDRAW_FAIL", "IDirectDrawSurface::Blt:1+:0x887601C2"}},
          {"DirectDraw Error DDERR_SURFACELOST"}},
@@ -38,10 +39,12 @@ TEST(Fatal, EachFailureShowsItsMessageAndEndsWithCodeOne) {
          {"IDirect3DRMの取得に失敗しました", kSetUpFailed}},
         {"no IDirect3DRM2",
          {{"QUIB_D3DRM_FAIL", "IDirect3DRM2::QueryInterface:1:0x80004002"}},
-         {"IDirect3DRM2の取得に失敗しました。DirectX5以上がインストールされているか確認してください。",
+         {"IDirect3DRM2の取得に失敗しました。DirectX5以上がインストールされているか確認してください"
+          "。",
           kSetUpFailed}},
         {"no software device",
-         {{"QUIB_DDRAW_NO_MMX", "1"}, {"QUIB_DDRAW_FAIL", "IDirect3D2::CreateDevice:1+:0x887602C1"}},
+         {{"QUIB_DDRAW_NO_MMX", "1"},
+          {"QUIB_DDRAW_FAIL", "IDirect3D2::CreateDevice:1+:0x887602C1"}},
          {"Direct3DDeviceの生成に失敗しました", kSetUpFailed}},
         {"no Z-buffer",
          {{"QUIB_DDRAW_FAIL", "CreateSurface:3:0x8876017C"}},

@@ -1,10 +1,10 @@
 // The whole viewer as a program on the headless screen: the rendering layer's debugger lines
 // through a start, a resize, a move and a close; the device it picks with simulated hardware;
 // and what resizes rebuild.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "ViewerRun.h"
 
@@ -16,24 +16,20 @@ namespace {
 const std::string kRgbNoted = "D3Z:DeviceName :RGB Emulation a4665c60\n";
 const std::string kRampNoted = "D3Z:DeviceName :Ramp Emulation f2086b20\n";
 
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts)
-{
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
-std::string Size(int w, int h)
-{
+std::string Size(int w, int h) {
     return "D3Z:Viewport width:" + std::to_string(w) + " height:" + std::to_string(h) + "\n";
 }
 
 class Lifecycle : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const auto& f : folders)
-            std::filesystem::remove_all(f);
+        for (const auto& f : folders) std::filesystem::remove_all(f);
     }
     Outcome Start(const Launch& run) {
         Outcome o = RunViewer(run);
@@ -44,8 +40,7 @@ protected:
 };
 
 // The first set-up's lines for a software device, with the client size it found.
-std::vector<std::string> FirstSetUp(int w, int h)
-{
+std::vector<std::string> FirstSetUp(int w, int h) {
     return {"D3Z:Direct3Z Initialize\n",
             "D3Z:CreateDirectDrawWin\n",
             "D3Z:Direct3Z Cleanup\n",
@@ -60,7 +55,8 @@ std::vector<std::string> FirstSetUp(int w, int h)
 }
 
 TEST_F(Lifecycle, DebugLinesOfAStartAResizeAMoveAndAClose) {
-    const Outcome o = Start(Launch{"resize 640 480\nframes 1\nresize 800 600\nframes 1\nmove 100 80\nframes 1\n"});
+    const Outcome o = Start(
+        Launch{"resize 640 480\nframes 1\nresize 800 600\nframes 1\nmove 100 80\nframes 1\n"});
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(o.MessageBoxes().empty());
 
@@ -101,7 +97,8 @@ TEST_F(Lifecycle, MinimisingRebuildsNothing) {
 
 // A texture whose material cannot be made is left out, and the program goes on without it.
 TEST_F(Lifecycle, ATextureWithoutItsMaterialIsLeftOut) {
-    const Outcome o = Start(Launch{"frames 3\n", {}, {{"QUIB_DDRAW_FAIL", "IDirect3D2::CreateMaterial:2:0x887602EE"}}});
+    const Outcome o = Start(
+        Launch{"frames 3\n", {}, {{"QUIB_DDRAW_FAIL", "IDirect3D2::CreateMaterial:2:0x887602EE"}}});
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(o.MessageBoxes().empty());
     EXPECT_EQ(o.Count("ruzo: Failed to CreateMaterial\n"), 1);
@@ -136,8 +133,8 @@ TEST_F(Lifecycle, DeviceChoiceWithSimulatedHardware) {
     };
     for (const DeviceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome o = Start(Launch{"frames 1\nresize 600 400\nframes 1\n", {},
-                                 {{"QUIB_DDRAW_HW_DEVICES", c.devices}}});
+        const Outcome o = Start(Launch{
+            "frames 1\nresize 600 400\nframes 1\n", {}, {{"QUIB_DDRAW_HW_DEVICES", c.devices}}});
         EXPECT_EQ(o.exitCode, 0) << o.err;
         const std::vector<std::string> lines = o.DebugLines();
 
@@ -145,12 +142,11 @@ TEST_F(Lifecycle, DeviceChoiceWithSimulatedHardware) {
         // next Resize, and the device lines between are the ones expected.
         std::vector<std::vector<std::string>> searches;
         for (size_t i = 0; i < lines.size(); i++) {
-            if (lines[i] != "D3Z:CreateD3DRM\n")
-                continue;
+            if (lines[i] != "D3Z:CreateD3DRM\n") continue;
             std::vector<std::string> s;
-            for (size_t k = i + 1; k < lines.size() && lines[k] != "D3Z:D3ZViewport\n" &&
-                                   lines[k] != "D3Z:Direct3Z Initialize\n" &&
-                                   lines[k] != "D3Z:Direct3Z Cleanup\n";
+            for (size_t k = i + 1;
+                 k < lines.size() && lines[k] != "D3Z:D3ZViewport\n" &&
+                 lines[k] != "D3Z:Direct3Z Initialize\n" && lines[k] != "D3Z:Direct3Z Cleanup\n";
                  k++)
                 s.push_back(lines[k]);
             searches.push_back(s);
@@ -163,15 +159,15 @@ TEST_F(Lifecycle, DeviceChoiceWithSimulatedHardware) {
 }
 
 TEST_F(Lifecycle, AnEightBitDesktopGetsItsPaletteAndDraws) {
-    const Outcome o = Start(Launch{"frames 2\ncapture-client frame.png\n", {"--screen", "640x480x8"}});
+    const Outcome o = Start(
+        Launch{"frames 2\ncapture-client frame.png\n", {"--screen", "640x480x8"}});
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.Count("D3Z:palettized \n"), 1);
     const Picture p = ReadPng(o.folder + "/frame.png");
     ASSERT_GT(p.width, 0);
     std::set<std::uint32_t> colours;
     for (int y = 0; y < p.height; y += 3)
-        for (int x = 0; x < p.width; x += 3)
-            colours.insert(p.At(x, y));
+        for (int x = 0; x < p.width; x += 3) colours.insert(p.At(x, y));
     EXPECT_GT(colours.size(), 8u) << "a picture, not a flat fill";
 }
 

@@ -1,10 +1,10 @@
 // The picture itself. From the starting pose, which is the pose of the fourth photograph, the
 // scene dressed with that photograph alone must look like the photograph wherever there is
 // geometry; the background is the white the frame clears to. Keys change the picture.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "ViewerRun.h"
 
@@ -14,28 +14,25 @@ namespace {
 
 int Channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
-int Difference(std::uint32_t a, std::uint32_t b)
-{
+int Difference(std::uint32_t a, std::uint32_t b) {
     return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
            std::abs(Channel(a, 0) - Channel(b, 0));
 }
 
 struct Comparison {
-    int geometry = 0;   // pixels that are not the white background
-    int close = 0;      // of those, how many are near the photograph's pixel
+    int geometry = 0;  // pixels that are not the white background
+    int close = 0;     // of those, how many are near the photograph's pixel
     double meanDifference = 0;
 };
 
 // Pixels of the capture that show geometry, against the same pixels of the photograph.
-Comparison Compare(const Picture& capture, const Picture& photo)
-{
+Comparison Compare(const Picture& capture, const Picture& photo) {
     Comparison c;
     long total = 0;
     for (int y = 0; y < capture.height; y++) {
         for (int x = 0; x < capture.width; x++) {
             const std::uint32_t p = capture.At(x, y);
-            if (p == 0xFFFFFF)
-                continue;
+            if (p == 0xFFFFFF) continue;
             const int d = Difference(p, photo.At(x, y));
             c.geometry++;
             c.close += d <= 60;
@@ -98,8 +95,7 @@ TEST_F(Picture512, TheFirstFrameShowsTheCylinderStandingOnTheFloor) {
 
     // The cylinder stands in the middle of the view, above the floor: down the centre column
     // the picture is never the white background from the lid to the bottom of the view.
-    for (int y = 100; y < 511; y += 4)
-        EXPECT_NE(frame.At(256, y), 0xFFFFFFu) << y;
+    for (int y = 100; y < 511; y += 4) EXPECT_NE(frame.At(256, y), 0xFFFFFFu) << y;
     EXPECT_EQ(frame.At(5, 5), 0xFFFFFFu);
 }
 

@@ -1,31 +1,29 @@
 #include "ViewerRun.h"
 
-#include <gtest/gtest.h>
-#include <png.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <signal.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <png.h>
 
 namespace viewertest {
 
 namespace {
 
-const char* const kSettings[] = {"QUIB_DDRAW_HW_DEVICES", "QUIB_DDRAW_TEXTURE_FORMATS",
-                                 "QUIB_DDRAW_FAIL",       "QUIB_D3DRM_FAIL",
-                                 "QUIB_DDRAW_LOSE",       "QUIB_DDRAW_NO_MMX",
-                                 "QUIB_DDRAW_VIDMEM"};
+const char* const kSettings[] = {
+    "QUIB_DDRAW_HW_DEVICES", "QUIB_DDRAW_TEXTURE_FORMATS", "QUIB_DDRAW_FAIL",  "QUIB_D3DRM_FAIL",
+    "QUIB_DDRAW_LOSE",       "QUIB_DDRAW_NO_MMX",          "QUIB_DDRAW_VIDMEM"};
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -40,23 +38,19 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-bool StartsWith(const std::string& s, const char* prefix)
-{
+bool StartsWith(const std::string& s, const char* prefix) {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
 }  // namespace
 
-std::string NewFolder()
-{
+std::string NewFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quib-viewer-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "no temporary folder";
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
     return pattern;
 }
 
-std::vector<std::string> Outcome::DebugLines() const
-{
+std::vector<std::string> Outcome::DebugLines() const {
     std::vector<std::string> out;
     for (const std::string& line : Lines(err)) {
         if (StartsWith(line, "D3Z:") || StartsWith(line, " D3z:") || StartsWith(line, "phase ") ||
@@ -66,36 +60,29 @@ std::vector<std::string> Outcome::DebugLines() const
     return out;
 }
 
-std::vector<std::string> Outcome::MessageBoxes() const
-{
+std::vector<std::string> Outcome::MessageBoxes() const {
     std::vector<std::string> out;
     for (std::string line : Lines(err)) {
         // A line may follow a debugger text that did not end in a newline.
         size_t at = line.find("messagebox: ");
-        if (at == std::string::npos)
-            continue;
+        if (at == std::string::npos) continue;
         line = line.substr(at + std::strlen("messagebox: "));
         size_t colon = line.find(": ");
-        if (colon == std::string::npos)
-            continue;
+        if (colon == std::string::npos) continue;
         std::string text = line.substr(colon + 2);
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
+        if (!text.empty() && text.back() == '\n') text.pop_back();
         out.push_back(text);
     }
     return out;
 }
 
-int Outcome::Count(const std::string& wanted) const
-{
+int Outcome::Count(const std::string& wanted) const {
     int n = 0;
-    for (const std::string& line : DebugLines())
-        n += line == wanted;
+    for (const std::string& line : DebugLines()) n += line == wanted;
     return n;
 }
 
-Outcome RunViewer(const Launch& run)
-{
+Outcome RunViewer(const Launch& run) {
     Outcome outcome;
     outcome.folder = run.folder.empty() ? NewFolder() : run.folder;
     const std::string scriptFile = outcome.folder + "/script.txt";
@@ -116,15 +103,11 @@ Outcome RunViewer(const Launch& run)
         dup2(errPipe[1], 2);
         close(errPipe[0]);
         close(errPipe[1]);
-        if (chdir(outcome.folder.c_str()) != 0)
-            _exit(126);
-        for (const char* name : kSettings)
-            unsetenv(name);
-        for (const auto& [name, value] : run.env)
-            setenv(name.c_str(), value.c_str(), 1);
+        if (chdir(outcome.folder.c_str()) != 0) _exit(126);
+        for (const char* name : kSettings) unsetenv(name);
+        for (const auto& [name, value] : run.env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
-        for (auto& a : argv)
-            args.push_back(a.data());
+        for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -140,8 +123,7 @@ Outcome RunViewer(const Launch& run)
         const int ready = poll(&p, 1, 1000);
         if (ready > 0) {
             const ssize_t n = read(errPipe[0], buffer, sizeof(buffer));
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             outcome.err.append(buffer, static_cast<size_t>(n));
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -153,20 +135,17 @@ Outcome RunViewer(const Launch& run)
     close(errPipe[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (killed)
-        ADD_FAILURE() << "the viewer did not end within a minute";
+    if (killed) ADD_FAILURE() << "the viewer did not end within a minute";
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return outcome;
 }
 
-std::uint32_t Picture::At(int x, int y) const
-{
+std::uint32_t Picture::At(int x, int y) const {
     const std::uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
 }
 
-Picture ReadPng(const std::string& file)
-{
+Picture ReadPng(const std::string& file) {
     Picture picture;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -185,8 +164,7 @@ Picture ReadPng(const std::string& file)
     return picture;
 }
 
-Picture ReadBmp24(const std::string& file)
-{
+Picture ReadBmp24(const std::string& file) {
     Picture picture;
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});

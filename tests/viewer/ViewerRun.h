@@ -14,11 +14,8 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 struct Launch {
     Launch(std::string script_, std::vector<std::string> args_ = {}, Settings env_ = {},
            std::string folder_ = {}, std::string program_ = {})
-        : script(std::move(script_)),
-          args(std::move(args_)),
-          env(std::move(env_)),
-          folder(std::move(folder_)),
-          program(std::move(program_)) {}
+        : script(std::move(script_)), args(std::move(args_)), env(std::move(env_)),
+          folder(std::move(folder_)), program(std::move(program_)) {}
 
     std::string script;             // one step a line
     std::vector<std::string> args;  // e.g. --screen 640x480x8
@@ -29,7 +26,7 @@ struct Launch {
 
 struct Outcome {
     int exitCode = -1;
-    std::string err;  // standard error: debugger lines and message boxes
+    std::string err;     // standard error: debugger lines and message boxes
     std::string folder;  // where the captures went
     // The rendering layer's debugger lines, in order, each with its newline.
     std::vector<std::string> DebugLines() const;

@@ -1,12 +1,12 @@
 // bmp2ppm FILE OUT.ppm: decodes a BMP file exactly as LoadImage does and writes its pixels as a
 // binary PPM, so a loaded bitmap can be looked at or compared outside the viewer.
-#include "gdi/bmp/BmpFile.h"
-#include "gdi/bmp/BmpReader.h"
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "gdi/bmp/BmpFile.h"
+#include "gdi/bmp/BmpReader.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool WritePpm(const platform::gdi::bmp::DecodedBitmap& bitmap, const char* path,
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -120,8 +120,7 @@ Material WallMaterial(const Vec3& p) {
 Material LidMaterial(const Vec3& p) {
     const double rho = std::hypot(p.x, p.y);
     const double theta = Azimuth(p);
-    if (rho < 0.2 || (rho > 1.3 && rho < 1.38) || (rho > 1.8 && rho < 1.84))
-        return Gold();
+    if (rho < 0.2 || (rho > 1.3 && rho < 1.38) || (rho > 1.8 && rho < 1.84)) return Gold();
     for (int n = 1; n <= 4; ++n) {
         const double d = WrapAngle(theta - LabelAzimuth(n));
         const double along = rho * std::cos(d);
@@ -135,7 +134,8 @@ Material LidMaterial(const Vec3& p) {
 }
 
 Material FloorMaterial(const Vec3& p) {
-    const bool inside = p.x >= kFloorMin && p.x <= kFloorMax && p.y >= kFloorMin && p.y <= kFloorMax;
+    const bool inside = p.x >= kFloorMin && p.x <= kFloorMax && p.y >= kFloorMin &&
+                        p.y <= kFloorMax;
     if (!inside) {
         // A brass strip edging the tiles, then the studio's dark concrete.
         const double out = std::fmax(std::fmax(kFloorMin - p.x, p.x - kFloorMax),
@@ -174,7 +174,8 @@ GlyphPoint NumeralCoordinates(int n, const Vec3& p) {
     // Arc length from the label's centre line, growing towards falling azimuth: the poses see
     // the scene with that direction to the right.
     const double s = WrapAngle(LabelAzimuth(n) - Azimuth(p)) * kRadius;
-    return GlyphPoint{s / kNumeralHeight + 0.5 * kGlyphWidth, (p.z - kNumeralBase) / kNumeralHeight};
+    return GlyphPoint{s / kNumeralHeight + 0.5 * kGlyphWidth,
+                      (p.z - kNumeralBase) / kNumeralHeight};
 }
 
 int LabelAt(const Vec3& p) {
@@ -192,12 +193,12 @@ int LabelAt(const Vec3& p) {
 
 Material MaterialAt(const Hit& hit) {
     switch (hit.surface) {
-        case Surface::Floor: return FloorMaterial(hit.point);
-        case Surface::Wall: return WallMaterial(hit.point);
-        case Surface::WallTop: return Gold();
-        case Surface::WallInside: return Material{kNavy * 0.6, 0.05, 10.0};
-        case Surface::Lid: return LidMaterial(hit.point);
-        case Surface::None: break;
+    case Surface::Floor: return FloorMaterial(hit.point);
+    case Surface::Wall: return WallMaterial(hit.point);
+    case Surface::WallTop: return Gold();
+    case Surface::WallInside: return Material{kNavy * 0.6, 0.05, 10.0};
+    case Surface::Lid: return LidMaterial(hit.point);
+    case Surface::None: break;
     }
     return Material{};
 }

@@ -11,8 +11,8 @@ namespace photo {
 
 struct Material {
     Rgb albedo;
-    double specular = 0.0;   // weight of the key light's highlight
-    double shininess = 1.0;  // highlight exponent
+    double specular = 0.0;         // weight of the key light's highlight
+    double shininess = 1.0;        // highlight exponent
     Rgb highlight{1.0, 1.0, 1.0};  // metals colour their highlights
 };
 

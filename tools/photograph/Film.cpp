@@ -10,8 +10,8 @@ namespace photo {
 namespace {
 
 constexpr double kExposure = 0.62;
-constexpr double kVignette = 0.28;     // light lost in the corners
-constexpr double kGrainLuma = 0.018;   // in display units
+constexpr double kVignette = 0.28;    // light lost in the corners
+constexpr double kGrainLuma = 0.018;  // in display units
 constexpr double kGrainChroma = 0.005;
 
 // A filmic shoulder (the widely used rational fit of the ACES curve).
@@ -57,7 +57,8 @@ Image Develop(const std::vector<Rgb>& radiance, int width, int height, bool grai
                 const uint64_t h = HashInts(static_cast<int64_t>(seed), x, y, 0x67726169);
                 const double luma = kGrainLuma * GaussianFromHash(h);
                 for (int i = 0; i < 3; ++i)
-                    c[i] += luma + kGrainChroma * GaussianFromHash(h + 1 + static_cast<uint64_t>(i));
+                    c[i] += luma +
+                            kGrainChroma * GaussianFromHash(h + 1 + static_cast<uint64_t>(i));
             }
             uint8_t* out = &img.rgb[(static_cast<size_t>(y) * width + x) * 3];
             for (int i = 0; i < 3; ++i) out[i] = ToByte(c[i]);

@@ -42,8 +42,9 @@ double ArcDistance(const Arc& a, double x, double y) {
     if (rel < 0.0) rel += 2.0 * std::numbers::pi;
     if (rel <= std::fabs(a.sweep)) return std::fabs(std::hypot(px, py) - a.r);
     const double e = a.start + a.sweep;
-    return std::min(std::hypot(x - (a.cx + a.r * std::cos(a.start)), y - (a.cy + a.r * std::sin(a.start))),
-                    std::hypot(x - (a.cx + a.r * std::cos(e)), y - (a.cy + a.r * std::sin(e))));
+    return std::min(
+        std::hypot(x - (a.cx + a.r * std::cos(a.start)), y - (a.cy + a.r * std::sin(a.start))),
+        std::hypot(x - (a.cx + a.r * std::cos(e)), y - (a.cy + a.r * std::sin(e))));
 }
 
 constexpr Segment kOneSegments[] = {

@@ -15,8 +15,8 @@ constexpr double kPi = std::numbers::pi;
 
 struct KeyLight {
     Vec3 centre;
-    Vec3 axis;        // from the light towards the scene origin
-    Vec3 u, v;        // the disc's plane
+    Vec3 axis;  // from the light towards the scene origin
+    Vec3 u, v;  // the disc's plane
     double radius;
     double distance;  // from the origin, where its irradiance is `intensity`
     double intensity;
@@ -63,12 +63,11 @@ double AmbientOcclusion(const Hit& hit) {
     const Vec3& p = hit.point;
     const double rho = std::hypot(p.x, p.y);
     switch (hit.surface) {
-        case Surface::Floor:
-            return rho > kRadius ? 1.0 - 0.6 * std::exp(-(rho - kRadius) / 0.55) : 0.4;
-        case Surface::Wall: return 1.0 - 0.5 * std::exp(-p.z / 0.45);
-        case Surface::Lid: return 1.0 - 0.55 * std::exp(-(kInnerRadius - rho) / 0.1);
-        case Surface::WallInside: return 0.55;
-        default: return 1.0;
+    case Surface::Floor: return rho > kRadius ? 1.0 - 0.6 * std::exp(-(rho - kRadius) / 0.55) : 0.4;
+    case Surface::Wall: return 1.0 - 0.5 * std::exp(-p.z / 0.45);
+    case Surface::Lid: return 1.0 - 0.55 * std::exp(-(kInnerRadius - rho) / 0.1);
+    case Surface::WallInside: return 0.55;
+    default: return 1.0;
     }
 }
 
@@ -110,8 +109,8 @@ Rgb Shade(const Hit& hit, const Vec3& toEye, Rng& rng, int shadowSamples) {
         const double e = k.intensity * (k.distance * k.distance) / (dist * dist) * spot *
                          KeyVisibility(hit.point, n, rng, shadowSamples);
         const Vec3 h = Normalize(l + toEye);
-        const double highlight =
-            m.specular * (m.shininess + 8.0) / 8.0 * std::pow(std::max(0.0, Dot(n, h)), m.shininess);
+        const double highlight = m.specular * (m.shininess + 8.0) / 8.0 *
+                                 std::pow(std::max(0.0, Dot(n, h)), m.shininess);
         const Rgb warm{1.0, 0.93, 0.82};  // a tungsten-ish key against a cool sky
         key = (m.albedo + m.highlight * highlight) * warm * (e * cosN);
     }

@@ -9,7 +9,8 @@ namespace {
 // One mixing round is plenty for lattice values, and noise is the bulk of the texturing cost.
 double Lattice(int64_t i, int64_t j, uint64_t seed) {
     const uint64_t key = static_cast<uint64_t>(i) * 0x9e3779b97f4a7c15ull ^
-                         static_cast<uint64_t>(j) * 0xc2b2ae3d27d4eb4full ^ seed * 0x165667b19e3779f9ull;
+                         static_cast<uint64_t>(j) * 0xc2b2ae3d27d4eb4full ^
+                         seed * 0x165667b19e3779f9ull;
     return UnitFromHash(Mix64(key));
 }
 

@@ -1,7 +1,7 @@
 #include "photograph/PhotoCamera.h"
 
-#include "scene/SceneGeometry.h"
 #include "photograph/VecMath.h"
+#include "scene/SceneGeometry.h"
 
 namespace photo {
 

@@ -49,7 +49,8 @@ Image RenderPhotograph(int view, int width, int height, const RenderSettings& se
     const PhotoCamera cam = MakePhotoCamera(view);
     std::vector<Rgb> radiance(static_cast<size_t>(width) * height);
     int threads = settings.threads;
-    if (threads <= 0) threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads <= 0)
+        threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
 
     // Rows are handed out one at a time; every pixel seeds its own samples, so the split does
     // not change the result.
@@ -57,8 +58,8 @@ Image RenderPhotograph(int view, int width, int height, const RenderSettings& se
     auto work = [&] {
         for (int y = nextRow++; y < height; y = nextRow++)
             for (int x = 0; x < width; ++x)
-                radiance[static_cast<size_t>(y) * width + x] =
-                    RenderPixel(cam, view, x, y, width, height, settings);
+                radiance[static_cast<size_t>(y) * width + x] = RenderPixel(cam, view, x, y, width,
+                                                                           height, settings);
     };
     std::vector<std::jthread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);

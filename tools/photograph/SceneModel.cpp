@@ -126,7 +126,8 @@ bool Occluded(const Ray& ray, double tMin, double tMax) {
     const Vec3& o = ray.origin;
     const Vec3& d = ray.dir;
     const double a = d.x * d.x + d.y * d.y;
-    const Roots r = SolveQuadratic(a, 2.0 * (o.x * d.x + o.y * d.y), o.x * o.x + o.y * o.y - kRadius * kRadius);
+    const Roots r = SolveQuadratic(a, 2.0 * (o.x * d.x + o.y * d.y),
+                                   o.x * o.x + o.y * o.y - kRadius * kRadius);
     if (r.count < 2) return false;
     const double t0 = std::fmax(r.t[0], tMin), t1 = std::fmin(r.t[1], tMax);
     if (t0 >= t1) return false;

@@ -3,17 +3,17 @@
 // the centre, rim at the second-highest ring), so its re-projection fits from any camera.
 #pragma once
 
-#include "scene/Camera.h"
 #include "photograph/PhotoCamera.h"
+#include "scene/Camera.h"
 
 namespace photo {
 
-constexpr double kRadius = 2.0;         // outer wall
+constexpr double kRadius = 2.0;  // outer wall
 constexpr double kWallThickness = 0.06;
 constexpr double kInnerRadius = kRadius - kWallThickness;
-constexpr double kWallTop = 7.8;        // the lip, the viewer's top ring
-constexpr double kLidApex = 7.975;      // the viewer's lid centre
-constexpr double kLidRimHeight = 7.6;   // the viewer's lid rim ring, at the outer radius
+constexpr double kWallTop = 7.8;       // the lip, the viewer's top ring
+constexpr double kLidApex = 7.975;     // the viewer's lid centre
+constexpr double kLidRimHeight = 7.6;  // the viewer's lid rim ring, at the outer radius
 constexpr double kLidSlope = (kLidApex - kLidRimHeight) / kRadius;
 
 // Height of the lid surface at distance rho from the axis.

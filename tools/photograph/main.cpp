@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const auto start = std::chrono::steady_clock::now();
     for (int view = 0; view < scene::kViews; ++view) {
-        const photo::Image img = photo::RenderPhotograph(view, kSize, kSize, photo::RenderSettings{});
+        const photo::Image img = photo::RenderPhotograph(view, kSize, kSize,
+                                                         photo::RenderSettings{});
         const std::string path = dir + "/" + scene::kPhotographNames[view];
         if (!photo::WriteBmp24(path, img)) {
             std::fprintf(stderr, "photograph: cannot write %s\n", path.c_str());

@@ -1,8 +1,8 @@
 // The virtual screen as an RGB picture, from the windows' buffers in the screen's format.
 #include <algorithm>
 
-#include "gdi/WindowLayer.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "gdi/WindowLayer.h"
 
 namespace platform::backend::headless {
 
@@ -48,18 +48,20 @@ void Blit(HWND hWnd, RgbImage& image, int left, int top) {
     PixelBuffer buffer;
     if (!gdi::GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return;
     int x0 = std::max(0, left), y0 = std::max(0, top);
-    int x1 = std::min(image.width, left + buffer.width), y1 = std::min(image.height, top + buffer.height);
+    int x1 = std::min(image.width, left + buffer.width),
+        y1 = std::min(image.height, top + buffer.height);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            ToRgb(buffer, x - left, y - top, &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3]);
+            ToRgb(buffer, x - left, y - top,
+                  &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3]);
 }
 
 }  // namespace
 
 RgbImage HeadlessBackend::ComposeScreen() const {
     RgbImage image;
-    image.width = m_screen.width;
-    image.height = m_screen.height;
+    image.width = screen_.width;
+    image.height = screen_.height;
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
     for (std::size_t i = 0; i < image.pixels.size(); i += 3) {
         image.pixels[i] = GetRValue(kDesktopColor);

@@ -31,41 +31,43 @@ std::string OneLine(const char* text) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(ScreenConfig screen, bool realtime) : m_screen(screen), m_realtime(realtime) {}
+HeadlessBackend::HeadlessBackend(ScreenConfig screen, bool realtime)
+    : screen_(screen), realtime_(realtime) {}
 
-ULONGLONG HeadlessBackend::NowMs() { return m_realtime ? RealNow() : m_virtualNow; }
+ULONGLONG HeadlessBackend::NowMs() { return realtime_ ? RealNow() : virtualNow_; }
 
 void HeadlessBackend::Advance(ULONGLONG ms) {
-    if (m_realtime)
+    if (realtime_)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     else
-        m_virtualNow += ms;
+        virtualNow_ += ms;
 }
 
 void HeadlessBackend::SleepMs(DWORD ms) {
-    ++m_sleepCount;
+    ++sleepCount_;
     Advance(ms);
 }
 
 void HeadlessBackend::Pump(DWORD timeoutMs) {
-    if (m_driver) {
-        m_driver(timeoutMs);
+    if (driver_) {
+        driver_(timeoutMs);
         return;
     }
     if (timeoutMs == INFINITE) {
-        std::fputs("quib: the program waits for input and none can come (headless, no script)\n", stderr);
+        std::fputs("quib: the program waits for input and none can come (headless, no script)\n",
+                   stderr);
         std::exit(2);
     }
     Advance(timeoutMs);
 }
 
 void HeadlessBackend::IdlePass() {
-    if (m_idleObserver) m_idleObserver();
+    if (idleObserver_) idleObserver_();
 }
 
 void HeadlessBackend::MessageBoxShown(const char* caption, const char* text) {
-    if (m_messageBoxObserver) {
-        m_messageBoxObserver(caption, text);
+    if (messageBoxObserver_) {
+        messageBoxObserver_(caption, text);
         return;
     }
     std::fprintf(stderr, "messagebox: %s: %s\n", OneLine(caption).c_str(), OneLine(text).c_str());

@@ -33,18 +33,18 @@ public:
     // delivers input through platform::events and may move the clock on. Without a driver, a
     // finite wait just passes and an endless one ends the process (nothing could ever come).
     using Driver = std::function<void(DWORD timeoutMs)>;
-    void SetDriver(Driver driver) { m_driver = std::move(driver); }
-    void SetIdleObserver(std::function<void()> observer) { m_idleObserver = std::move(observer); }
+    void SetDriver(Driver driver) { driver_ = std::move(driver); }
+    void SetIdleObserver(std::function<void()> observer) { idleObserver_ = std::move(observer); }
     // Default: each box is written to standard error as "messagebox: CAPTION: TEXT".
     void SetMessageBoxObserver(std::function<void(const char*, const char*)> observer) {
-        m_messageBoxObserver = std::move(observer);
+        messageBoxObserver_ = std::move(observer);
     }
 
-    bool Realtime() const { return m_realtime; }
+    bool Realtime() const { return realtime_; }
     // Lets ms pass: at once on the virtual clock, really in real time.
     void Advance(ULONGLONG ms);
     // How many pauses the program made so far.
-    std::uint64_t SleepCount() const { return m_sleepCount; }
+    std::uint64_t SleepCount() const { return sleepCount_; }
 
     // The virtual screen: visible top-level windows at their client positions, bottom to top,
     // over the desktop colour.
@@ -53,9 +53,9 @@ public:
     RgbImage ComposeClient(HWND hWnd) const;
 
     // Backend
-    int ScreenWidth() const override { return m_screen.width; }
-    int ScreenHeight() const override { return m_screen.height; }
-    int ScreenBitsPerPixel() const override { return m_screen.bitsPerPixel; }
+    int ScreenWidth() const override { return screen_.width; }
+    int ScreenHeight() const override { return screen_.height; }
+    int ScreenBitsPerPixel() const override { return screen_.bitsPerPixel; }
     void CreateTopLevel(HWND, const TopLevelInfo&) override {}
     void DestroyTopLevel(HWND) override {}
     void ShowTopLevel(HWND, bool) override {}
@@ -72,13 +72,13 @@ public:
     void MessageBoxShown(const char* caption, const char* text) override;
 
 private:
-    ScreenConfig m_screen;
-    bool m_realtime;
-    ULONGLONG m_virtualNow = 0;
-    std::uint64_t m_sleepCount = 0;
-    Driver m_driver;
-    std::function<void()> m_idleObserver;
-    std::function<void(const char*, const char*)> m_messageBoxObserver;
+    ScreenConfig screen_;
+    bool realtime_;
+    ULONGLONG virtualNow_ = 0;
+    std::uint64_t sleepCount_ = 0;
+    Driver driver_;
+    std::function<void()> idleObserver_;
+    std::function<void(const char*, const char*)> messageBoxObserver_;
 };
 
 // Writes an RGB picture as a PNG file; false with a reason on failure.

@@ -8,8 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "backend/headless/HeadlessBackend.h"
 #include <afxwin.h>
+
+#include "backend/headless/HeadlessBackend.h"
 #include "backend/headless/ScriptRunner.h"
 
 namespace platform::backend::headless {
@@ -17,15 +18,18 @@ namespace platform::backend::headless {
 namespace {
 
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr, "quib-headless: %s\nusage: quib-headless [--screen WxHxBPP] [--script FILE] [--realtime]\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "quib-headless: %s\nusage: quib-headless [--screen WxHxBPP] [--script FILE] [--realtime]\n",
+        problem.c_str());
     std::exit(2);
 }
 
 ScreenConfig ParseScreen(const std::string& text) {
     ScreenConfig screen;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%dx%d%c", &screen.width, &screen.height, &screen.bitsPerPixel, &tail) != 3 ||
+    if (std::sscanf(text.c_str(), "%dx%dx%d%c", &screen.width, &screen.height, &screen.bitsPerPixel,
+                    &tail) != 3 ||
         screen.width < 1 || screen.height < 1 || screen.width > 16384 || screen.height > 16384 ||
         (screen.bitsPerPixel != 8 && screen.bitsPerPixel != 16 && screen.bitsPerPixel != 24 &&
          screen.bitsPerPixel != 32))

@@ -33,7 +33,8 @@ std::optional<long> Number(const std::string& text, long min, long max, bool all
     }
     long value = 0;
     auto [end, ec] = std::from_chars(first, last, value, base);
-    if (ec != std::errc() || end != last || first == last || value < min || value > max) return std::nullopt;
+    if (ec != std::errc() || end != last || first == last || value < min || value > max)
+        return std::nullopt;
     return value;
 }
 
@@ -45,7 +46,8 @@ struct Parser {
         return false;
     }
 
-    bool Arguments(int line, const std::vector<std::string>& w, std::size_t count, const char* usage) {
+    bool Arguments(int line, const std::vector<std::string>& w, std::size_t count,
+                   const char* usage) {
         if (w.size() != count + 1) return Fail(line, std::string("expected: ") + usage);
         return true;
     }
@@ -79,7 +81,8 @@ struct Parser {
                 return Fail(line, "key: '" + w[2] + "' is not down, up or tap");
         } else if (name == "focus") {
             if (!Arguments(line, w, 1, "focus on|off")) return false;
-            if (w[1] != "on" && w[1] != "off") return Fail(line, "focus: '" + w[1] + "' is not on or off");
+            if (w[1] != "on" && w[1] != "off")
+                return Fail(line, "focus: '" + w[1] + "' is not on or off");
             step.kind = StepKind::Focus;
             step.on = w[1] == "on";
         } else if (name == "resize" || name == "move") {
@@ -90,20 +93,23 @@ struct Parser {
             auto x = Number(w[1], min, max), y = Number(w[2], min, max);
             if (!x || !y)
                 return Fail(line, name + ": '" + w[1] + " " + w[2] + "' is not " +
-                                      (resize ? "a size of 1 to 16384 pixels" : "a position") + " (" + usage + ")");
+                                      (resize ? "a size of 1 to 16384 pixels" : "a position") +
+                                      " (" + usage + ")");
             step.kind = resize ? StepKind::Resize : StepKind::Move;
             step.a = *x;
             step.b = *y;
-        } else if (name == "minimize" || name == "maximize" || name == "restore" || name == "close") {
+        } else if (name == "minimize" || name == "maximize" || name == "restore" ||
+                   name == "close") {
             if (!Arguments(line, w, 0, name.c_str())) return false;
-            step.kind = name == "minimize" ? StepKind::Minimize
+            step.kind = name == "minimize"   ? StepKind::Minimize
                         : name == "maximize" ? StepKind::Maximize
                         : name == "restore"  ? StepKind::Restore
                                              : StepKind::Close;
         } else if (name == "syscommand") {
             if (!Arguments(line, w, 1, "syscommand N")) return false;
             auto n = Number(w[1], 0, 0xFFFF, true);
-            if (!n) return Fail(line, "syscommand: '" + w[1] + "' is not a command id of 0 to 0xFFFF");
+            if (!n)
+                return Fail(line, "syscommand: '" + w[1] + "' is not a command id of 0 to 0xFFFF");
             step.kind = StepKind::SysCommand;
             step.a = *n;
         } else if (name == "capture" || name == "capture-client" || name == "capture-active" ||
@@ -133,9 +139,9 @@ UINT KeyCodeFromName(const std::string& name) {
     static const struct {
         const char* name;
         UINT vk;
-    } named[] = {{"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},   {"UP", VK_UP},         {"DOWN", VK_DOWN},
-                 {"PRIOR", VK_PRIOR},   {"NEXT", VK_NEXT},     {"ESCAPE", VK_ESCAPE}, {"RETURN", VK_RETURN},
-                 {"SPACE", VK_SPACE}};
+    } named[] = {{"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},   {"UP", VK_UP},
+                 {"DOWN", VK_DOWN},     {"PRIOR", VK_PRIOR},   {"NEXT", VK_NEXT},
+                 {"ESCAPE", VK_ESCAPE}, {"RETURN", VK_RETURN}, {"SPACE", VK_SPACE}};
     for (const auto& k : named)
         if (n == k.name) return k.vk;
     if (n.size() == 1 && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= '0' && n[0] <= '9')))

@@ -2,16 +2,14 @@
 //
 //   frames N                 let N ticks that pass the focus test run
 //   wait MS                  let MS milliseconds of the runner's clock pass
-//   key NAME down|up|tap     NAME: LEFT RIGHT UP DOWN PRIOR NEXT ESCAPE RETURN SPACE, A-Z, 0-9, 0xNN
-//   focus on|off             the main window gets or loses the keyboard
-//   resize W H               the window manager sizes the main window's client area
-//   move X Y                 ... moves it (client position on the screen)
-//   minimize | maximize | restore | close    the frame's buttons
-//   syscommand N             a system-menu command (decimal or 0x hex)
-//   capture FILE             a PNG of the virtual screen
-//   capture-client FILE      a PNG of the main window's client area
-//   capture-active FILE      a PNG of the active window's client area (a dialog, a message box)
-//   capture-window FILE      a PNG of the topmost shown window's client area (also a popup menu)
+//   key NAME down|up|tap     NAME: LEFT RIGHT UP DOWN PRIOR NEXT ESCAPE RETURN SPACE, A-Z, 0-9,
+//   0xNN focus on|off             the main window gets or loses the keyboard resize W H the window
+//   manager sizes the main window's client area move X Y                 ... moves it (client
+//   position on the screen) minimize | maximize | restore | close    the frame's buttons syscommand
+//   N             a system-menu command (decimal or 0x hex) capture FILE             a PNG of the
+//   virtual screen capture-client FILE      a PNG of the main window's client area capture-active
+//   FILE      a PNG of the active window's client area (a dialog, a message box) capture-window
+//   FILE      a PNG of the topmost shown window's client area (also a popup menu)
 #pragma once
 
 #include <optional>
@@ -23,20 +21,33 @@
 namespace platform::backend::headless {
 
 enum class StepKind {
-    Frames, Wait, Key, Focus, Resize, Move, Minimize, Maximize, Restore, Close, SysCommand, Capture, CaptureClient,
-    CaptureActive, CaptureWindow
+    Frames,
+    Wait,
+    Key,
+    Focus,
+    Resize,
+    Move,
+    Minimize,
+    Maximize,
+    Restore,
+    Close,
+    SysCommand,
+    Capture,
+    CaptureClient,
+    CaptureActive,
+    CaptureWindow
 };
 
 enum class KeyAction { Down, Up, Tap };
 
 struct Step {
     StepKind kind{};
-    int line = 0;        // 1-based line in the script
-    long a = 0, b = 0;   // frames/wait count; resize W H; move X Y; syscommand id
+    int line = 0;       // 1-based line in the script
+    long a = 0, b = 0;  // frames/wait count; resize W H; move X Y; syscommand id
     UINT vk = 0;
     KeyAction action = KeyAction::Tap;
-    bool on = false;     // focus
-    std::string file;    // captures
+    bool on = false;   // focus
+    std::string file;  // captures
 };
 
 struct ScriptError {

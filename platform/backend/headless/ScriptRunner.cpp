@@ -15,17 +15,18 @@ constexpr long kPumpsAfterEndLimit = 200000;
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(platform::backend::headless::HeadlessBackend& backend, std::vector<Step> steps, std::string name)
-    : m_backend(backend), m_steps(std::move(steps)), m_name(std::move(name)) {}
+ScriptRunner::ScriptRunner(platform::backend::headless::HeadlessBackend& backend,
+                           std::vector<Step> steps, std::string name)
+    : backend_(backend), steps_(std::move(steps)), name_(std::move(name)) {}
 
 void ScriptRunner::Attach() {
-    m_backend.SetDriver([this](DWORD timeout) { OnPump(timeout); });
-    m_backend.SetIdleObserver([this] { OnIdlePass(); });
+    backend_.SetDriver([this](DWORD timeout) { OnPump(timeout); });
+    backend_.SetIdleObserver([this] { OnIdlePass(); });
 }
 
 void ScriptRunner::Fail(const Step& step, const std::string& message) const {
     std::fflush(stdout);
-    std::fprintf(stderr, "quib-headless: %s:%d: %s\n", m_name.c_str(), step.line, message.c_str());
+    std::fprintf(stderr, "quib-headless: %s:%d: %s\n", name_.c_str(), step.line, message.c_str());
     std::fflush(stderr);
     std::exit(2);
 }
@@ -39,11 +40,11 @@ HWND ScriptRunner::MainWindow(const Step* step) const {
 }
 
 void ScriptRunner::OnIdlePass() {
-    ++m_idlePasses;
+    ++idlePasses_;
     // The tick about to run passes the focus test when the main window itself has the focus.
-    if (m_index >= m_steps.size() || !m_started || m_steps[m_index].kind != StepKind::Frames) return;
+    if (index_ >= steps_.size() || !started_ || steps_[index_].kind != StepKind::Frames) return;
     HWND main = MainWindow(nullptr);
-    if (main && GetFocus() == main && m_framesLeft > 0) --m_framesLeft;
+    if (main && GetFocus() == main && framesLeft_ > 0) --framesLeft_;
 }
 
 void ScriptRunner::OnPump(DWORD timeoutMs) {
@@ -51,16 +52,16 @@ void ScriptRunner::OnPump(DWORD timeoutMs) {
     // time passes for the rest of the call.
     bool acted = false;
     for (;;) {
-        if (m_index >= m_steps.size()) {
+        if (index_ >= steps_.size()) {
             EndOfScript(timeoutMs);
             return;
         }
         bool consumed = false;
-        bool finished = RunStep(m_steps[m_index], acted ? 0 : timeoutMs, consumed);
+        bool finished = RunStep(steps_[index_], acted ? 0 : timeoutMs, consumed);
         acted = acted || finished;
         if (finished) {
-            ++m_index;
-            m_started = false;
+            ++index_;
+            started_ = false;
         }
         // A step that left nothing for the program to do shares its moment with the next one.
         if (consumed && (!finished || platform::backend::MessagesWaiting())) return;
@@ -70,49 +71,52 @@ void ScriptRunner::OnPump(DWORD timeoutMs) {
 // One step's share of an empty-queue moment. Returns whether the step is done; consumed tells
 // whether this moment is used up (the program has something to do now).
 bool ScriptRunner::RunStep(const Step& step, DWORD timeoutMs, bool& consumed) {
-    bool starting = !m_started;
-    m_started = true;
+    bool starting = !started_;
+    started_ = true;
     switch (step.kind) {
     case StepKind::Frames: {
         HWND main = MainWindow(&step);
         if (starting) {
-            if (GetFocus() != main) Fail(step, "frames: the main window does not have the focus, so no frame can run");
-            m_framesLeft = step.a;
+            if (GetFocus() != main)
+                Fail(step, "frames: the main window does not have the focus, so no frame can run");
+            framesLeft_ = step.a;
         }
-        if (m_framesLeft <= 0) return true;
+        if (framesLeft_ <= 0) return true;
         // The program itself took the focus away (a message box over the main window): no more
         // frames can come, so the script goes on.
         if (GetFocus() != main) return true;
         if (timeoutMs == INFINITE)
-            Fail(step, "frames: the program waits for messages instead of idling, so no frame can run");
-        if (timeoutMs > 0) m_backend.Advance(timeoutMs);
+            Fail(step,
+                 "frames: the program waits for messages instead of idling, so no frame can "
+                 "run");
+        if (timeoutMs > 0) backend_.Advance(timeoutMs);
         consumed = true;
         return false;
     }
     case StepKind::Wait: {
         if (starting) {
-            m_waitEnd = m_backend.NowMs() + static_cast<ULONGLONG>(step.a);
-            m_sleepsAtLastPoll = m_backend.SleepCount();
-            m_idlePassesAtLastPoll = m_idlePasses;
+            waitEnd_ = backend_.NowMs() + static_cast<ULONGLONG>(step.a);
+            sleepsAtLastPoll_ = backend_.SleepCount();
+            idlePassesAtLastPoll_ = idlePasses_;
         }
-        ULONGLONG now = m_backend.NowMs();
-        if (now >= m_waitEnd) return true;
-        ULONGLONG left = m_waitEnd - now;
+        ULONGLONG now = backend_.NowMs();
+        if (now >= waitEnd_) return true;
+        ULONGLONG left = waitEnd_ - now;
         if (timeoutMs == INFINITE) {
-            m_backend.Advance(left);
+            backend_.Advance(left);
             return true;
         }
         if (timeoutMs > 0) {
-            m_backend.Advance(std::min<ULONGLONG>(left, timeoutMs));
-        } else if (!m_backend.Realtime() && m_idlePasses != m_idlePassesAtLastPoll &&
-                   m_backend.SleepCount() == m_sleepsAtLastPoll) {
+            backend_.Advance(std::min<ULONGLONG>(left, timeoutMs));
+        } else if (!backend_.Realtime() && idlePasses_ != idlePassesAtLastPoll_ &&
+                   backend_.SleepCount() == sleepsAtLastPoll_) {
             // A program whose idle passes never pause still spends time.
-            m_backend.Advance(1);
+            backend_.Advance(1);
         }
-        m_sleepsAtLastPoll = m_backend.SleepCount();
-        m_idlePassesAtLastPoll = m_idlePasses;
+        sleepsAtLastPoll_ = backend_.SleepCount();
+        idlePassesAtLastPoll_ = idlePasses_;
         consumed = true;
-        return m_backend.NowMs() >= m_waitEnd;
+        return backend_.NowMs() >= waitEnd_;
     }
     default:
         Execute(step);
@@ -136,13 +140,19 @@ void ScriptRunner::Execute(const Step& step) {
             events::Focus(active ? active : MainWindow(&step), false);
         }
         break;
-    case StepKind::Resize: events::Resized(MainWindow(&step), static_cast<int>(step.a), static_cast<int>(step.b)); break;
-    case StepKind::Move: events::Moved(MainWindow(&step), static_cast<int>(step.a), static_cast<int>(step.b)); break;
+    case StepKind::Resize:
+        events::Resized(MainWindow(&step), static_cast<int>(step.a), static_cast<int>(step.b));
+        break;
+    case StepKind::Move:
+        events::Moved(MainWindow(&step), static_cast<int>(step.a), static_cast<int>(step.b));
+        break;
     case StepKind::Minimize: events::SysCommand(MainWindow(&step), SC_MINIMIZE); break;
     case StepKind::Maximize: events::SysCommand(MainWindow(&step), SC_MAXIMIZE); break;
     case StepKind::Restore: events::SysCommand(MainWindow(&step), SC_RESTORE); break;
     case StepKind::Close: events::SysCommand(MainWindow(&step), SC_CLOSE); break;
-    case StepKind::SysCommand: events::SysCommand(MainWindow(&step), static_cast<UINT>(step.a)); break;
+    case StepKind::SysCommand:
+        events::SysCommand(MainWindow(&step), static_cast<UINT>(step.a));
+        break;
     case StepKind::Capture: Capture(step, CaptureWhat::Screen); break;
     case StepKind::CaptureClient: Capture(step, CaptureWhat::MainClient); break;
     case StepKind::CaptureActive: Capture(step, CaptureWhat::ActiveClient); break;
@@ -152,49 +162,55 @@ void ScriptRunner::Execute(const Step& step) {
 }
 
 void ScriptRunner::Capture(const Step& step, CaptureWhat what) {
-    static constexpr const char* kNames[] = {"capture", "capture-client", "capture-active", "capture-window"};
+    static constexpr const char* kNames[] = {"capture", "capture-client", "capture-active",
+                                             "capture-window"};
     const char* name = kNames[static_cast<int>(what)];
     platform::backend::headless::RgbImage image;
     if (what == CaptureWhat::Screen) {
-        image = m_backend.ComposeScreen();
+        image = backend_.ComposeScreen();
     } else if (what == CaptureWhat::MainClient) {
-        image = m_backend.ComposeClient(MainWindow(&step));
+        image = backend_.ComposeClient(MainWindow(&step));
     } else if (what == CaptureWhat::ActiveClient) {
         HWND active = GetActiveWindow();
         if (!active) Fail(step, std::string(name) + ": no window is active");
-        image = m_backend.ComposeClient(active);
+        image = backend_.ComposeClient(active);
     } else {
         HWND topmost = nullptr;
         for (HWND w : platform::backend::TopLevelWindowsBottomToTop())
             if (platform::backend::IsTopLevelShown(w)) topmost = w;
         if (!topmost) Fail(step, std::string(name) + ": no window is shown");
-        image = m_backend.ComposeClient(topmost);
+        image = backend_.ComposeClient(topmost);
     }
     std::string error;
-    if (!platform::backend::headless::WritePng(image, step.file, error)) Fail(step, std::string(name) + ": " + error);
+    if (!platform::backend::headless::WritePng(image, step.file, error))
+        Fail(step, std::string(name) + ": " + error);
 }
 
 void ScriptRunner::EndOfScript(DWORD timeoutMs) {
-    if (++m_pumpsAfterEnd > kPumpsAfterEndLimit) {
-        std::fprintf(stderr, "quib-headless: %s: the program is still running after its script ended and its "
-                             "main window was closed\n", m_name.c_str());
+    if (++pumpsAfterEnd_ > kPumpsAfterEndLimit) {
+        std::fprintf(
+            stderr,
+            "quib-headless: %s: the program is still running after its script ended and its "
+            "main window was closed\n",
+            name_.c_str());
         std::exit(2);
     }
     if (HWND modal = platform::backend::InnermostModalWindow()) {
         // Answer the box with OK, once; a box that stays open is waited out by the limit.
-        if (std::find(m_answered.begin(), m_answered.end(), modal) == m_answered.end()) {
-            m_answered.push_back(modal);
-            PostMessageA(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(modal, IDOK)));
+        if (std::find(answered_.begin(), answered_.end(), modal) == answered_.end()) {
+            answered_.push_back(modal);
+            PostMessageA(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(modal, IDOK)));
             return;
         }
-    } else if (!m_closeSent) {
+    } else if (!closeSent_) {
         if (HWND main = MainWindow(nullptr)) {
-            m_closeSent = true;
+            closeSent_ = true;
             platform::backend::events::SysCommand(main, SC_CLOSE);
             return;
         }
     }
-    if (timeoutMs != 0 && timeoutMs != INFINITE) m_backend.Advance(timeoutMs);
+    if (timeoutMs != 0 && timeoutMs != INFINITE) backend_.Advance(timeoutMs);
 }
 
 }  // namespace platform::backend::headless

@@ -15,7 +15,8 @@ namespace platform::backend::headless {
 class ScriptRunner {
 public:
     // name: how errors call the script ("script.txt", "<default>").
-    ScriptRunner(platform::backend::headless::HeadlessBackend& backend, std::vector<Step> steps, std::string name);
+    ScriptRunner(platform::backend::headless::HeadlessBackend& backend, std::vector<Step> steps,
+                 std::string name);
 
     // Installs itself as the backend's driver and idle observer.
     void Attach();
@@ -35,20 +36,20 @@ private:
     enum class CaptureWhat { Screen, MainClient, ActiveClient, TopmostClient };
     void Capture(const Step& step, CaptureWhat what);
 
-    platform::backend::headless::HeadlessBackend& m_backend;
-    std::vector<Step> m_steps;
-    std::string m_name;
-    std::size_t m_index = 0;
-    bool m_started = false;
-    long m_framesLeft = 0;
-    ULONGLONG m_waitEnd = 0;
-    std::uint64_t m_sleepsAtLastPoll = 0;
-    std::uint64_t m_idlePasses = 0;
-    std::uint64_t m_idlePassesAtLastPoll = 0;
+    HeadlessBackend& backend_;
+    std::vector<Step> steps_;
+    std::string name_;
+    std::size_t index_ = 0;
+    bool started_ = false;
+    long framesLeft_ = 0;
+    ULONGLONG waitEnd_ = 0;
+    std::uint64_t sleepsAtLastPoll_ = 0;
+    std::uint64_t idlePasses_ = 0;
+    std::uint64_t idlePassesAtLastPoll_ = 0;
     // End of the script.
-    std::vector<HWND> m_answered;
-    bool m_closeSent = false;
-    long m_pumpsAfterEnd = 0;
+    std::vector<HWND> answered_;
+    bool closeSent_ = false;
+    long pumpsAfterEnd_ = 0;
 };
 
 }  // namespace platform::backend::headless

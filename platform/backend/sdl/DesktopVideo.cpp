@@ -1,10 +1,10 @@
 #include "backend/sdl/DesktopVideo.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <SDL.h>
 
 namespace platform::backend::sdl {
 
@@ -25,7 +25,8 @@ void SetProgramHints() {
 }  // namespace
 
 bool IsDisplayDriver(const char* driverName) {
-    return driverName && (std::strcmp(driverName, "x11") == 0 || std::strcmp(driverName, "wayland") == 0);
+    return driverName &&
+           (std::strcmp(driverName, "x11") == 0 || std::strcmp(driverName, "wayland") == 0);
 }
 
 bool DesktopVideo::Start() {
@@ -38,7 +39,8 @@ bool DesktopVideo::Start() {
         candidates.emplace_back(forced);
     } else {
         if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11) candidates.emplace_back("x11");
-        if (const char* wl = std::getenv("WAYLAND_DISPLAY"); wl && *wl) candidates.emplace_back("wayland");
+        if (const char* wl = std::getenv("WAYLAND_DISPLAY"); wl && *wl)
+            candidates.emplace_back("wayland");
     }
     if (candidates.empty()) {
         failure_ = "no display is named in the environment";
@@ -55,7 +57,8 @@ bool DesktopVideo::Start() {
             driver_ = driver;
             break;
         }
-        failure_ = std::string("SDL found only its \"") + (driver ? driver : "?") + "\" video driver";
+        failure_ = std::string("SDL found only its \"") + (driver ? driver : "?") +
+                   "\" video driver";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (driver_.empty()) {

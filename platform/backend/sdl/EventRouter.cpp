@@ -25,10 +25,8 @@ HWND EventRouter::WindowFor(Uint32 windowId) const {
 bool EventRouter::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return HandleKey(event.key);
-    case SDL_WINDOWEVENT:
-        return HandleWindow(event.window);
+    case SDL_KEYUP: return HandleKey(event.key);
+    case SDL_WINDOWEVENT: return HandleWindow(event.window);
     case SDL_MOUSEMOTION: {
         HWND hWnd = WindowFor(event.motion.windowID);
         if (!hWnd) return false;
@@ -44,8 +42,7 @@ bool EventRouter::Handle(const SDL_Event& event) {
                            event.button.y);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -84,9 +81,7 @@ bool EventRouter::HandleWindow(const SDL_WindowEvent& window) {
     if (!hWnd) return false;
 
     switch (window.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        layer_.Focus(hWnd, true);
-        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: layer_.Focus(hWnd, true); return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // SDL lets go of the keys it saw held; whatever is left would stay down for good.
         ReleaseHeldKeys();
@@ -94,7 +89,8 @@ bool EventRouter::HandleWindow(const SDL_WindowEvent& window) {
         return true;
     case SDL_WINDOWEVENT_MOVED: {
         RECT known{};
-        if (layer_.ClientRect(hWnd, known) && known.left == window.data1 && known.top == window.data2)
+        if (layer_.ClientRect(hWnd, known) && known.left == window.data1 &&
+            known.top == window.data2)
             return false;
         layer_.Moved(hWnd, window.data1, window.data2);
         return true;
@@ -107,21 +103,15 @@ bool EventRouter::HandleWindow(const SDL_WindowEvent& window) {
         layer_.Resized(hWnd, window.data1, window.data2);
         return true;
     }
-    case SDL_WINDOWEVENT_MINIMIZED:
-        return ChangeShowState(hWnd, ShowState::Minimized);
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        return ChangeShowState(hWnd, ShowState::Maximized);
-    case SDL_WINDOWEVENT_RESTORED:
-        return ChangeShowState(hWnd, ShowState::Normal);
-    case SDL_WINDOWEVENT_CLOSE:
-        layer_.SysCommand(hWnd, SC_CLOSE);
-        return true;
-    case SDL_WINDOWEVENT_EXPOSED:
-        layer_.Expose(hWnd);
-        return true;
+    case SDL_WINDOWEVENT_MINIMIZED: return ChangeShowState(hWnd, ShowState::Minimized);
+    case SDL_WINDOWEVENT_MAXIMIZED: return ChangeShowState(hWnd, ShowState::Maximized);
+    case SDL_WINDOWEVENT_RESTORED: return ChangeShowState(hWnd, ShowState::Normal);
+    case SDL_WINDOWEVENT_CLOSE: layer_.SysCommand(hWnd, SC_CLOSE); return true;
+    case SDL_WINDOWEVENT_EXPOSED: layer_.Expose(hWnd); return true;
     default:
-        // SHOWN and HIDDEN follow the program's own requests or a minimise; RESIZED always comes
-        // with SIZE_CHANGED; ENTER, LEAVE and TAKE_FOCUS mean nothing to the window layer.
+        // SHOWN and HIDDEN follow the program's own requests or a minimise; RESIZED always
+        // comes with SIZE_CHANGED; ENTER, LEAVE and TAKE_FOCUS mean nothing to the window
+        // layer.
         return false;
     }
 }

@@ -5,9 +5,9 @@
 // requests) are not passed back.
 #pragma once
 
-#include <SDL.h>
-
 #include <unordered_map>
+
+#include <SDL.h>
 
 #include "backend/sdl/HeldKeys.h"
 #include "backend/sdl/WindowLayerPort.h"

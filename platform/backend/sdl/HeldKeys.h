@@ -3,10 +3,10 @@
 // (left and right Shift) goes up only when the last of them does.
 #pragma once
 
-#include <SDL.h>
-
 #include <utility>
 #include <vector>
+
+#include <SDL.h>
 
 #include <wintypes.h>
 

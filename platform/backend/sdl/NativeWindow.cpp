@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "gdi/WindowLayer.h"
-#include "gdi/WindowLayer.h"
 #include "backend/sdl/IconPixels.h"
 #include "backend/sdl/SurfaceCopy.h"
 #include "backend/sdl/WindowKind.h"
 #include "backend/sdl/X11Frame.h"
+#include "gdi/WindowLayer.h"
 
 namespace platform::backend::sdl {
 
@@ -58,7 +57,8 @@ void NativeWindow::SetClientRect(const RECT& client) {
     SDL_GetWindowSize(window_, &w, &h);
     const int width = std::max(1, static_cast<int>(client.right - client.left));
     const int height = std::max(1, static_cast<int>(client.bottom - client.top));
-    if (x != client.left || y != client.top) SDL_SetWindowPosition(window_, client.left, client.top);
+    if (x != client.left || y != client.top)
+        SDL_SetWindowPosition(window_, client.left, client.top);
     if (w != width || h != height) {
         SDL_SetWindowSize(window_, width, height);
         surfaceStale_ = true;

@@ -4,9 +4,9 @@
 // flush in one update, so the many small presents of a painting cost one trip to the display.
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
+
+#include <SDL.h>
 
 #include "backend/Backend.h"
 

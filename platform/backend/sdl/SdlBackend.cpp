@@ -11,7 +11,8 @@ namespace {
 // matches the display, so presenting is a plain copy either way.
 int DisplayBitsPerPixel() {
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format == SDL_PIXELFORMAT_RGB565) return 16;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format == SDL_PIXELFORMAT_RGB565)
+        return 16;
     return 32;
 }
 
@@ -48,8 +49,8 @@ SDL_Window* SdlBackend::SdlWindowOf(HWND hWnd) const {
 
 void SdlBackend::CreateTopLevel(HWND hWnd, const TopLevelInfo& info) {
     NativeWindow* owner = info.owner ? Find(info.owner) : nullptr;
-    std::unique_ptr<NativeWindow> window =
-        NativeWindow::Create(hWnd, info, owner ? owner->Sdl() : nullptr);
+    std::unique_ptr<NativeWindow> window = NativeWindow::Create(hWnd, info,
+                                                                owner ? owner->Sdl() : nullptr);
     if (!window) {
         SDL_Log("quib: cannot create a window: %s", SDL_GetError());
         return;
@@ -117,11 +118,8 @@ bool SdlBackend::Dispatch(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED:
-        window->PresentAll();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_RESTORED: window->PresentAll(); break;
+    default: break;
     }
     return delivered;
 }

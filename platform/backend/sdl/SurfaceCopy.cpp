@@ -22,7 +22,8 @@ void CopyThroughPalette(const PixelBuffer& from, const SDL_Rect& r, SDL_Surface*
     const unsigned mask = (1u << bpp) - 1;
     for (int y = r.y; y < r.y + r.h; y++) {
         const std::uint8_t* row = from.Row(y);
-        auto* out = static_cast<std::uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch;
+        auto* out = static_cast<std::uint8_t*>(to->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * to->pitch;
         for (int x = r.x; x < r.x + r.w; x++) {
             const int bit = x * bpp;
             const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & mask;
@@ -43,7 +44,8 @@ void CopyRows(const PixelBuffer& from, Uint32 fromFormat, const SDL_Rect& r, SDL
     const int fromBytes = from.bitsPerPixel / 8;
     const int toBytes = to->format->BytesPerPixel;
     const std::uint8_t* src = from.Row(r.y) + static_cast<std::ptrdiff_t>(r.x) * fromBytes;
-    auto* dst = static_cast<std::uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(r.y) * to->pitch +
+    auto* dst = static_cast<std::uint8_t*>(to->pixels) +
+                static_cast<std::ptrdiff_t>(r.y) * to->pitch +
                 static_cast<std::ptrdiff_t>(r.x) * toBytes;
     if (fromFormat == to->format->format) {
         for (int y = 0; y < r.h; y++)
@@ -53,7 +55,8 @@ void CopyRows(const PixelBuffer& from, Uint32 fromFormat, const SDL_Rect& r, SDL
         return;
     }
     if (from.pitch > 0) {
-        SDL_ConvertPixels(r.w, r.h, fromFormat, src, from.pitch, to->format->format, dst, to->pitch);
+        SDL_ConvertPixels(r.w, r.h, fromFormat, src, from.pitch, to->format->format, dst,
+                          to->pitch);
         return;
     }
     // Bottom-up memory: SDL wants rows going down, so one row at a time.
@@ -71,10 +74,8 @@ Uint32 SdlFormatOf(const PixelBuffer& buffer) {
     case 32:
         return SDL_MasksToPixelFormatEnum(buffer.bitsPerPixel, buffer.redMask, buffer.greenMask,
                                           buffer.blueMask, 0);
-    case 24:
-        return SDL_PIXELFORMAT_BGR24;  // B, G, R bytes in memory
-    default:
-        return SDL_PIXELFORMAT_UNKNOWN;
+    case 24: return SDL_PIXELFORMAT_BGR24;  // B, G, R bytes in memory
+    default: return SDL_PIXELFORMAT_UNKNOWN;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "backend/sdl/X11Frame.h"
 
 #include <SDL_syswm.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 

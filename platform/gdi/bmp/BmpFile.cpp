@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
-
 #include <sys/stat.h>
+#include <vector>
 
 namespace platform::gdi::bmp {
 namespace {
@@ -21,7 +20,7 @@ bool Fail(std::string* error, std::string why) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool LoadBmpFile(const std::string& path, DecodedBitmap& out, std::string* error) {
     out = DecodedBitmap{};
@@ -47,4 +46,4 @@ bool LoadBmpFile(const std::string& path, DecodedBitmap& out, std::string* error
     return DecodeBmp(bytes.data(), bytes.size(), out, error);
 }
 
-} // namespace gdi
+}  // namespace platform::gdi::bmp

@@ -2,10 +2,10 @@
 // same bytes the same way.
 #pragma once
 
-#include "gdi/bmp/BmpReader.h"
-
 #include <cstdint>
 #include <string>
+
+#include "gdi/bmp/BmpReader.h"
 
 namespace platform::gdi::bmp {
 
@@ -16,4 +16,4 @@ inline constexpr std::uint64_t kMaxBmpFileBytes = 300ULL * 1024 * 1024;
 // Reads the file at path (refusing one larger than kMaxBmpFileBytes) and decodes it.
 bool LoadBmpFile(const std::string& path, DecodedBitmap& out, std::string* error);
 
-} // namespace gdi
+}  // namespace platform::gdi::bmp

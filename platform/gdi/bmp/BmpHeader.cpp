@@ -47,7 +47,7 @@ bool CheckSize(std::int64_t width, std::int64_t height, std::string& why) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseDibHeader(const std::uint8_t* data, std::size_t size, std::size_t at, DibLayout& layout,
                     std::string& why) {
@@ -124,7 +124,8 @@ bool ParseDibHeader(const std::uint8_t* data, std::size_t size, std::size_t at, 
         layout.redMask = ReadU32(m);
         layout.greenMask = ReadU32(m + 4);
         layout.blueMask = ReadU32(m + 8);
-        if (!ValidateMasks(layout.redMask, layout.greenMask, layout.blueMask, bpp, why)) return false;
+        if (!ValidateMasks(layout.redMask, layout.greenMask, layout.blueMask, bpp, why))
+            return false;
     } else if (bpp == 16) {
         layout.redMask = 0x7C00;
         layout.greenMask = 0x03E0;
@@ -142,4 +143,4 @@ bool ParseDibHeader(const std::uint8_t* data, std::size_t size, std::size_t at, 
     return true;
 }
 
-} // namespace gdi::bmp
+}  // namespace platform::gdi::bmp

@@ -15,13 +15,13 @@ inline constexpr std::uint32_t kBiBitfields = 3;
 
 struct DibLayout {
     int width = 0;
-    int height = 0;      // positive
+    int height = 0;  // positive
     bool topDown = false;
     int bitsPerPixel = 0;
     std::uint32_t compression = kBiRgb;
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;  // for 16 and 32 bits only
-    std::size_t tableOffset = 0;  // where the colour table starts: after the header and masks
-    std::size_t entrySize = 4;    // RGBTRIPLE (3) for core headers, RGBQUAD (4) otherwise
+    std::size_t tableOffset = 0;     // where the colour table starts: after the header and masks
+    std::size_t entrySize = 4;       // RGBTRIPLE (3) for core headers, RGBQUAD (4) otherwise
     std::uint32_t tableEntries = 0;  // entries the header asks for, at most 2^bitsPerPixel
 };
 
@@ -29,4 +29,4 @@ struct DibLayout {
 bool ParseDibHeader(const std::uint8_t* data, std::size_t size, std::size_t at, DibLayout& layout,
                     std::string& why);
 
-} // namespace gdi::bmp
+}  // namespace platform::gdi::bmp

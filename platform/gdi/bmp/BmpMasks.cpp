@@ -10,7 +10,7 @@ bool Contiguous(std::uint32_t mask) {
     return (run & (run + 1)) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool ValidateMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, int bitsPerPixel,
                    std::string& why) {
@@ -59,4 +59,4 @@ std::uint8_t Expand(std::uint32_t pixel, std::uint32_t mask, Channel channel) {
     return static_cast<std::uint8_t>(wide >> (bits - 8));
 }
 
-} // namespace gdi::bmp
+}  // namespace platform::gdi::bmp

@@ -22,4 +22,4 @@ Channel ChannelOf(std::uint32_t mask);
 // The channel of pixel as an 8-bit value.
 std::uint8_t Expand(std::uint32_t pixel, std::uint32_t mask, Channel channel);
 
-} // namespace gdi::bmp
+}  // namespace platform::gdi::bmp

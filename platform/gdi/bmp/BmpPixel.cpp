@@ -1,6 +1,5 @@
-#include "gdi/bmp/BmpReader.h"
-
 #include "gdi/bmp/BmpMasks.h"
+#include "gdi/bmp/BmpReader.h"
 
 namespace platform::gdi::bmp {
 namespace {
@@ -20,12 +19,12 @@ std::uint32_t MaskedColor(const DecodedBitmap& bitmap, std::uint32_t pixel) {
     return (r << 16) | (g << 8) | b;
 }
 
-} // namespace
+}  // namespace
 
 std::uint32_t PixelRgb(const DecodedBitmap& bitmap, int x, int yFromTop) {
     if (x < 0 || yFromTop < 0 || x >= bitmap.width || yFromTop >= bitmap.height) return 0;
-    const std::size_t rowStart =
-        static_cast<std::size_t>(bitmap.height - 1 - yFromTop) * static_cast<std::size_t>(bitmap.stride);
+    const std::size_t rowStart = static_cast<std::size_t>(bitmap.height - 1 - yFromTop) *
+                                 static_cast<std::size_t>(bitmap.stride);
     if (rowStart + static_cast<std::size_t>(bitmap.stride) > bitmap.bits.size()) return 0;
     const std::uint8_t* row = bitmap.bits.data() + rowStart;
     switch (bitmap.bitsPerPixel) {
@@ -49,4 +48,4 @@ std::uint32_t PixelRgb(const DecodedBitmap& bitmap, int x, int yFromTop) {
     }
 }
 
-} // namespace gdi
+}  // namespace platform::gdi::bmp

@@ -1,11 +1,11 @@
 #include "gdi/bmp/BmpReader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "gdi/bmp/BmpBytes.h"
 #include "gdi/bmp/BmpHeader.h"
 #include "gdi/bmp/BmpRle.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace platform::gdi::bmp {
 namespace {
@@ -57,7 +57,7 @@ bool CopyRows(const std::uint8_t* pixels, std::size_t available, const DibLayout
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBitmap& out, std::string* error) {
     out = DecodedBitmap{};
@@ -69,8 +69,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBitmap& out, s
     std::string why;
     if (!ParseDibHeader(data, size, kFileHeaderSize, layout, why)) return Fail(error, why);
     if (pixelOffset < layout.tableOffset)
-        return Fail(error, "pixel data offset " + std::to_string(pixelOffset) +
-                               " lies inside the headers");
+        return Fail(
+            error, "pixel data offset " + std::to_string(pixelOffset) + " lies inside the headers");
     if (pixelOffset >= size)
         return Fail(error, "pixel data offset " + std::to_string(pixelOffset) +
                                " lies past the end of the file");
@@ -100,4 +100,4 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBitmap& out, s
     return true;
 }
 
-} // namespace gdi
+}  // namespace platform::gdi::bmp

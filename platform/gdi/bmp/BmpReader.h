@@ -26,7 +26,7 @@ static_assert(sizeof(ColorEntry) == 4);
 
 struct DecodedBitmap {
     int width = 0;
-    int height = 0;        // always positive: the rows below are bottom-up whatever the file's order
+    int height = 0;  // always positive: the rows below are bottom-up whatever the file's order
     int bitsPerPixel = 0;  // 1, 4, 8, 16, 24 or 32; RLE8 gives 8 and RLE4 gives 4
     // Channel masks of 16- and 32-bit pixels (from BI_BITFIELDS, else 0x7C00/0x3E0/0x1F and
     // 0xFF0000/0xFF00/0xFF); 0 for the other depths.
@@ -37,8 +37,8 @@ struct DecodedBitmap {
     // none): a pixel whose index lies beyond the table shows black. Core-header files' RGBTRIPLEs
     // come with reserved = 0; other files keep the reserved byte they hold.
     std::vector<ColorEntry> colorTable;
-    int stride = 0;                 // bytes per row, a multiple of 4
-    std::vector<std::uint8_t> bits; // stride * height bytes; row 0 is the bottom row
+    int stride = 0;                  // bytes per row, a multiple of 4
+    std::vector<std::uint8_t> bits;  // stride * height bytes; row 0 is the bottom row
 };
 
 // Decodes a whole BMP file (file header included), as held on disk or in a bitmap resource.
@@ -52,4 +52,4 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedBitmap& out, s
 // top 8 bits. Coordinates outside the bitmap give 0.
 std::uint32_t PixelRgb(const DecodedBitmap& bitmap, int x, int yFromTop);
 
-} // namespace gdi
+}  // namespace platform::gdi::bmp

@@ -23,7 +23,8 @@ public:
 
     // Writes one pixel at the cursor and advances it; Room must have allowed it.
     void Put(std::uint8_t index) {
-        std::uint8_t* row = bits_ + static_cast<std::size_t>(y_) * static_cast<std::size_t>(stride_);
+        std::uint8_t* row = bits_ +
+                            static_cast<std::size_t>(y_) * static_cast<std::size_t>(stride_);
         if (bpp_ == 8) {
             row[x_] = index;
         } else if (x_ % 2 == 0) {
@@ -60,7 +61,7 @@ private:
     int x_ = 0, y_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 bool DecodeRle(const std::uint8_t* stream, std::size_t length, int bitsPerPixel, int width,
                int height, int stride, std::uint8_t* bits, std::string& why) {
@@ -87,8 +88,7 @@ bool DecodeRle(const std::uint8_t* stream, std::size_t length, int bitsPerPixel,
         case 0:
             if (!cursor.EndOfLine(why)) return false;
             break;
-        case 1:
-            return true;
+        case 1: return true;
         case 2:
             if (length - pos < 2) return truncated();
             if (!cursor.Delta(stream[pos], stream[pos + 1], why)) return false;
@@ -111,4 +111,4 @@ bool DecodeRle(const std::uint8_t* stream, std::size_t length, int bitsPerPixel,
     }
 }
 
-} // namespace gdi::bmp
+}  // namespace platform::gdi::bmp

@@ -14,4 +14,4 @@ namespace platform::gdi::bmp {
 bool DecodeRle(const std::uint8_t* stream, std::size_t length, int bitsPerPixel, int width,
                int height, int stride, std::uint8_t* bits, std::string& why);
 
-} // namespace gdi::bmp
+}  // namespace platform::gdi::bmp

@@ -8,7 +8,8 @@ SIZE DialogBaseUnitsFor(const char* face, int pointSize) {
     FontKey key;
     if (face) key.face = face;
     key.pointSize = pointSize;
-    if (Font* font = GetFont(key)) return {font->metrics().averageCharWidth, font->metrics().height};
+    if (Font* font = GetFont(key))
+        return {font->metrics().averageCharWidth, font->metrics().height};
     return {8, 16};
 }
 

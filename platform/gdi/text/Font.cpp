@@ -13,7 +13,8 @@ namespace platform::gdi::text {
 
 namespace {
 
-constexpr const char kDialogAverageSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr const char kDialogAverageSample[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kBoldThreshold = 600;
 
 int RoundScaled(long fontUnits, double scale) {
@@ -57,7 +58,8 @@ void Font::SetSize(int logicalHeight) {
     int em = logicalHeight < 0 ? -logicalHeight : logicalHeight;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
     if (logicalHeight > 0 && FT_IS_SCALABLE(face_)) {
-        // A positive height is the whole cell; the em is the part of it the font's design box takes.
+        // A positive height is the whole cell; the em is the part of it the font's design box
+        // takes.
         long cellUnits = face_->ascender - face_->descender;
         if (os2 && os2->usWinAscent + os2->usWinDescent > 0)
             cellUnits = os2->usWinAscent + os2->usWinDescent;
@@ -116,7 +118,8 @@ void Font::ComputeMetrics() {
     metrics_ = m;
 
     int sum = 0;
-    for (const char* p = kDialogAverageSample; *p; ++p) sum += Advance(static_cast<unsigned char>(*p));
+    for (const char* p = kDialogAverageSample; *p; ++p)
+        sum += Advance(static_cast<unsigned char>(*p));
     const int count = static_cast<int>(std::strlen(kDialogAverageSample));
     metrics_.averageCharWidth = (sum + count / 2) / count;
 }

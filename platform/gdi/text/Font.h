@@ -18,8 +18,8 @@ namespace platform::gdi::text {
 
 // The numbers a TEXTMETRIC reports, in pixels.
 struct Metrics {
-    int height = 0;   // ascent + descent: the line height
-    int ascent = 0;   // baseline below the top of the cell
+    int height = 0;  // ascent + descent: the line height
+    int ascent = 0;  // baseline below the top of the cell
     int descent = 0;
     int internalLeading = 0;  // height minus the em size
     int externalLeading = 0;

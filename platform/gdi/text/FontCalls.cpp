@@ -2,9 +2,10 @@
 #include <cstring>
 #include <memory>
 
+#include <wingdi_text.h>
+
 #include "gdi/GdiObjects.h"
 #include "gdi/text/DcFont.h"
-#include <wingdi_text.h>
 
 namespace platform::gdi::text {
 

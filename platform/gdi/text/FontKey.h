@@ -8,9 +8,9 @@
 namespace platform::gdi::text {
 
 struct FontKey {
-    std::string face;     // family name, UTF-8; empty: the default interface font
-    int pointSize = 0;    // when above 0: points at 96 dots per inch (9 pt = 12 px)
-    int weight = 0;       // 100 to 900, 0 for the normal weight (400)
+    std::string face;   // family name, UTF-8; empty: the default interface font
+    int pointSize = 0;  // when above 0: points at 96 dots per inch (9 pt = 12 px)
+    int weight = 0;     // 100 to 900, 0 for the normal weight (400)
     bool italic = false;
     // Used when pointSize is 0, with the sign rule of a LOGFONT height: below 0 the em size in
     // pixels, above 0 the cell height (ascent plus descent) in pixels, 0 the default size.

@@ -1,11 +1,11 @@
 #include "gdi/text/FontMatch.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include <fontconfig/fontconfig.h>
 
 namespace platform::gdi::text {
 
@@ -19,8 +19,8 @@ struct Alias {
 };
 constexpr Alias kAliases[] = {
     {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-    {"MS UI Gothic", "IPAPGothic"},   {"MS Shell Dlg", "IPAPGothic"},
-    {"ＭＳ ゴシック", "IPAGothic"},   {"MS Gothic", "IPAGothic"},
+    {"MS UI Gothic", "IPAPGothic"},    {"MS Shell Dlg", "IPAPGothic"},
+    {"ＭＳ ゴシック", "IPAGothic"},    {"MS Gothic", "IPAGothic"},
 };
 
 std::string AliasRules() {
@@ -73,7 +73,8 @@ FcConfig* TheConfig() {
     config = FcInitLoadConfigAndFonts();
     if (!config) return nullptr;
     const std::string rules = AliasRules();
-    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue))
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()),
+                                        FcTrue))
         std::fprintf(stderr, "quib: fontconfig rejected the Japanese font aliases\n");
     return config;
 }
@@ -84,9 +85,11 @@ Pattern Match(FcConfig* fc, const FontKey& key, bool byLanguageOnly) {
         FcPatternAddString(request.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
     } else {
         const std::string face = key.face.empty() ? std::string(kDefaultFace) : key.face;
-        FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+        FcPatternAddString(request.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(face.c_str()));
     }
-    FcPatternAddInteger(request.get(), FC_WEIGHT, FcWeightFromOpenType(key.weight > 0 ? key.weight : 400));
+    FcPatternAddInteger(request.get(), FC_WEIGHT,
+                        FcWeightFromOpenType(key.weight > 0 ? key.weight : 400));
     FcPatternAddInteger(request.get(), FC_SLANT, key.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(fc, request.get(), FcMatchPattern);
     FcDefaultSubstitute(request.get());
@@ -122,8 +125,9 @@ std::optional<FontFile> MatchFontFile(const FontKey& key) {
     static bool warned = false;
     if (!warned) {
         warned = true;
-        std::fprintf(stderr, "quib: no installed font has Japanese glyphs; Japanese text will "
-                             "show as boxes (install fonts-ipafont-gothic)\n");
+        std::fprintf(stderr,
+                     "quib: no installed font has Japanese glyphs; Japanese text will "
+                     "show as boxes (install fonts-ipafont-gothic)\n");
     }
     if (best) return Describe(best.get());
     return std::nullopt;

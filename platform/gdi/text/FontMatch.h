@@ -13,8 +13,8 @@ namespace platform::gdi::text {
 
 struct FontFile {
     std::string path;
-    int index = 0;           // face index inside the file
-    std::string family;      // the family fontconfig chose
+    int index = 0;                // face index inside the file
+    std::string family;           // the family fontconfig chose
     bool coversJapanese = false;  // has kana, kanji and half-width katakana
 };
 

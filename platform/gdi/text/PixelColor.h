@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <quibpixels.h>
+
 #include "gdi/PaletteMatch.h"
 #include "gdi/PixelFormat.h"
 

@@ -4,15 +4,17 @@
 #include <cstring>
 #include <string_view>
 
+#include <wingdi_text.h>
+
 #include "gdi/text/DcFont.h"
 #include "gdi/text/TextDraw.h"
 #include "gdi/text/TextLayout.h"
-#include <wingdi_text.h>
 
 namespace {
 
 std::string_view Bytes(LPCSTR text, int count) {
-    return count < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(count));
+    return count < 0 ? std::string_view(text)
+                     : std::string_view(text, static_cast<std::size_t>(count));
 }
 
 RECT Union(const RECT& a, const RECT& b) {
@@ -30,13 +32,14 @@ RECT Intersect(const RECT& a, const RECT& b) {
 
 // One line at (x, y): the background cell when the mode is opaque, the glyphs, the underline.
 // Returns the area it may have changed.
-RECT PaintLine(const platform::PixelBuffer& target, const RECT& clip, const platform::gdi::DcState& state,
-               platform::gdi::text::Font* font, int x, int y, std::string_view line, int width,
-               int underlineX, int underlineWidth) {
+RECT PaintLine(const platform::PixelBuffer& target, const RECT& clip,
+               const platform::gdi::DcState& state, platform::gdi::text::Font* font, int x, int y,
+               std::string_view line, int width, int underlineX, int underlineWidth) {
     const RECT cell{x, y, x + width, y + font->metrics().height};
     if (state.bkMode == OPAQUE) platform::gdi::text::FillSolid(target, clip, cell, state.bkColor);
     platform::gdi::text::DrawUtf8(target, clip, x, y, font, line, state.textColor);
-    platform::gdi::text::DrawUnderline(target, clip, underlineX, y, underlineWidth, font, state.textColor);
+    platform::gdi::text::DrawUnderline(target, clip, underlineX, y, underlineWidth, font,
+                                       state.textColor);
     // Glyphs may reach a pixel past their advance (italic overhang, a wide last letter).
     const RECT reach{cell.left - 2, cell.top, cell.right + 2, cell.bottom};
     return Intersect(reach, clip);
@@ -51,8 +54,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     if (!dc || !text || !rect) return 0;
     platform::gdi::text::Font* font = platform::gdi::text::FontForDc(*dc);
     if (!font) return 0;
-    const platform::gdi::text::TextLayout layout =
-        platform::gdi::text::LayOutText(font, Bytes(text, count), *rect, format);
+    const platform::gdi::text::TextLayout layout = platform::gdi::text::LayOutText(
+        font, Bytes(text, count), *rect, format);
     const bool centred = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
     const int result = centred ? layout.drawnBottom : layout.textHeight;
     if (format & DT_CALCRECT) {
@@ -67,9 +70,9 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
         RECT changed{};
         if (clip.left >= clip.right) return changed;
         for (const auto& line : layout.lines)
-            changed = Union(changed, PaintLine(target, clip, dc->state, font, line.x, line.y,
-                                               layout.Line(line), line.width, line.underlineX,
-                                               line.underlineWidth));
+            changed = Union(
+                changed, PaintLine(target, clip, dc->state, font, line.x, line.y, layout.Line(line),
+                                   line.width, line.underlineX, line.underlineWidth));
         return changed;
     });
     return result;

@@ -23,7 +23,8 @@ RECT Bounds(const PixelBuffer& target, const RECT& clip) {
 
 gdi::Rgb Blend(gdi::Rgb under, gdi::Rgb over, int alpha) {
     auto mix = [alpha](gdi::Rgb a, gdi::Rgb b, int shift) {
-        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+        const int x = static_cast<int>((a >> shift) & 0xFF),
+                  y = static_cast<int>((b >> shift) & 0xFF);
         return (x * (255 - alpha) + y * alpha + 127) / 255;
     };
     return gdi::MakeRgb(mix(under, over, 16), mix(under, over, 8), mix(under, over, 0));
@@ -49,7 +50,8 @@ void DrawUtf8(const PixelBuffer& target, const RECT& clip, int x, int y, Font* f
     // Lines wholly above, below or right of the clip draw nothing; checked in 64 bits so that
     // no coordinate, however large, overflows the arithmetic below.
     const int em = font->emPixels();
-    if (static_cast<long long>(y) >= bounds.bottom || static_cast<long long>(y) + 2 * em <= bounds.top ||
+    if (static_cast<long long>(y) >= bounds.bottom ||
+        static_cast<long long>(y) + 2 * em <= bounds.top ||
         static_cast<long long>(x) >= static_cast<long long>(bounds.right) + em)
         return;
     PixelColor pixels(target);
@@ -63,11 +65,13 @@ void DrawUtf8(const PixelBuffer& target, const RECT& clip, int x, int y, Font* f
         const Glyph& glyph = font->GlyphFor(c);
         const int left = pen + glyph.left;
         const int top = baseline - glyph.top;
-        const int x0 = std::max<int>(left, bounds.left), x1 = std::min<int>(left + glyph.width, bounds.right);
-        const int y0 = std::max<int>(top, bounds.top), y1 = std::min<int>(top + glyph.height, bounds.bottom);
+        const int x0 = std::max<int>(left, bounds.left),
+                  x1 = std::min<int>(left + glyph.width, bounds.right);
+        const int y0 = std::max<int>(top, bounds.top),
+                  y1 = std::min<int>(top + glyph.height, bounds.bottom);
         for (int py = y0; py < y1; ++py) {
-            const std::uint8_t* row =
-                glyph.coverage.data() + static_cast<std::size_t>(py - top) * glyph.width;
+            const std::uint8_t* row = glyph.coverage.data() +
+                                      static_cast<std::size_t>(py - top) * glyph.width;
             for (int px = x0; px < x1; ++px) {
                 const int alpha = row[px - left];
                 if (alpha == 0) continue;
@@ -81,8 +85,10 @@ void DrawUtf8(const PixelBuffer& target, const RECT& clip, int x, int y, Font* f
 void FillSolid(const PixelBuffer& target, const RECT& clip, const RECT& area, COLORREF color) {
     if (!target.top) return;
     const RECT bounds = Bounds(target, clip);
-    const int x0 = std::max<int>(area.left, bounds.left), x1 = std::min<int>(area.right, bounds.right);
-    const int y0 = std::max<int>(area.top, bounds.top), y1 = std::min<int>(area.bottom, bounds.bottom);
+    const int x0 = std::max<int>(area.left, bounds.left),
+              x1 = std::min<int>(area.right, bounds.right);
+    const int y0 = std::max<int>(area.top, bounds.top),
+              y1 = std::min<int>(area.bottom, bounds.bottom);
     if (x0 >= x1 || y0 >= y1) return;
     PixelColor pixels(target);
     const gdi::Rgb ink = gdi::RgbFromColorRef(color);
@@ -90,8 +96,8 @@ void FillSolid(const PixelBuffer& target, const RECT& clip, const RECT& area, CO
         for (int px = x0; px < x1; ++px) pixels.Write(px, py, ink);
 }
 
-void DrawUnderline(const PixelBuffer& target, const RECT& clip, int x, int y, int width,
-                   Font* font, COLORREF color) {
+void DrawUnderline(const PixelBuffer& target, const RECT& clip, int x, int y, int width, Font* font,
+                   COLORREF color) {
     if (!font || width <= 0) return;
     const int top = y + font->metrics().ascent + font->underlineOffset() - 1;
     FillSolid(target, clip, RECT{x, top, x + width, top + font->underlineThickness()}, color);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <quibpixels.h>
+
 #include "gdi/text/Font.h"
 
 namespace platform::gdi::text {
@@ -21,7 +22,7 @@ void DrawUtf8(const PixelBuffer& target, const RECT& clip, int x, int y, Font* f
 void FillSolid(const PixelBuffer& target, const RECT& clip, const RECT& area, COLORREF color);
 
 // The underline of a mnemonic: width pixels from x, below the baseline of a line drawn at y.
-void DrawUnderline(const PixelBuffer& target, const RECT& clip, int x, int y, int width,
-                   Font* font, COLORREF color);
+void DrawUnderline(const PixelBuffer& target, const RECT& clip, int x, int y, int width, Font* font,
+                   COLORREF color);
 
 }  // namespace platform::gdi::text

@@ -54,8 +54,9 @@ TextLayout LayOutText(Font* font, std::string_view text, const RECT& rect, UINT 
             mnemonic.underlineOffset < line.offset + line.length) {
             const std::size_t before = mnemonic.underlineOffset - line.offset;
             line.underlineX = line.x + MeasureUtf8(font, pieces[i].substr(0, before)).cx;
-            line.underlineWidth =
-                MeasureUtf8(font, shown.substr(mnemonic.underlineOffset, mnemonic.underlineLength)).cx;
+            line.underlineWidth = MeasureUtf8(font, shown.substr(mnemonic.underlineOffset,
+                                                                 mnemonic.underlineLength))
+                                      .cx;
         }
         layout.widest = std::max(layout.widest, line.width);
         layout.lines.push_back(line);

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gdi/text/Font.h"
 #include <wingdi_text.h>
+
+#include "gdi/text/Font.h"
 
 namespace platform::gdi::text {
 
@@ -23,9 +24,9 @@ struct TextLayout {
     std::string shown;  // the text with prefixes removed
     std::vector<LaidLine> lines;
     int lineHeight = 0;
-    int widest = 0;        // the widest line
-    int textHeight = 0;    // all lines
-    int drawnBottom = 0;   // the bottom of the last line, relative to the rectangle's top
+    int widest = 0;       // the widest line
+    int textHeight = 0;   // all lines
+    int drawnBottom = 0;  // the bottom of the last line, relative to the rectangle's top
 
     std::string_view Line(const LaidLine& line) const {
         return std::string_view(shown).substr(line.offset, line.length);

@@ -96,9 +96,8 @@ std::vector<std::string_view> WrapUtf8(Font* font, std::string_view text, int ma
     std::size_t start = 0;
     while (true) {
         const std::size_t newline = text.find('\n', start);
-        std::string_view line = text.substr(start, newline == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : newline - start);
+        std::string_view line = text.substr(
+            start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         WrapLine(font, line, maxWidth, lines);
         if (newline == std::string_view::npos) break;

@@ -1,6 +1,6 @@
+#include "user/Paint.h"
 #include "user/draw/GdiTools.h"
 #include "user/draw/Painters.h"
-#include "user/Paint.h"
 
 namespace platform::user::draw {
 
@@ -57,7 +57,8 @@ bool FocusOnAnotherPushButton(HWND hWnd) {
     if (!focus || focus == hWnd || GetParent(focus) != GetParent(hWnd)) return false;
     char name[16] = {};
     GetClassNameA(focus, name, sizeof(name));
-    return std::string(name) == "BUTTON" && IsPushButton(static_cast<DWORD>(GetWindowLongA(focus, GWL_STYLE)));
+    return std::string(name) == "BUTTON" &&
+           IsPushButton(static_cast<DWORD>(GetWindowLongA(focus, GWL_STYLE)));
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ void PaintButton(HWND hWnd, HDC hdc, const PAINTSTRUCT&) {
     const bool pushed = (state & BST_PUSHED) != 0;
     const bool focused = GetFocus() == hWnd;
     // The dark frame marks the button Enter presses: the focused push button, else the default.
-    const bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !FocusOnAnotherPushButton(hWnd);
+    const bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+                           !FocusOnAnotherPushButton(hWnd);
     const bool dark = isDefault || focused || pushed;
     RECT face = DrawBevel(hdc, client, dark, pushed);
     if (pushed) OffsetRect(&face, 1, 1);

@@ -31,7 +31,8 @@ void DottedFrame(HDC hdc, const RECT& r, COLORREF color) {
         for (LONG x = r.right - 2; x >= r.left; --x) outline.push_back({x, r.bottom - 1});
     if (r.right - r.left > 1)
         for (LONG y = r.bottom - 2; y > r.top; --y) outline.push_back({r.left, y});
-    for (std::size_t i = 0; i < outline.size(); i += 2) SetPixel(hdc, outline[i].x, outline[i].y, color);
+    for (std::size_t i = 0; i < outline.size(); i += 2)
+        SetPixel(hdc, outline[i].x, outline[i].y, color);
 }
 
 HFONT FontFor(HWND hWnd) {

@@ -6,16 +6,19 @@
 
 namespace platform::user::draw {
 
-MenuGeometry LayOutMenu(const std::vector<MenuEntry>& entries, const TextWidth& width, int lineHeight) {
+MenuGeometry LayOutMenu(const std::vector<MenuEntry>& entries, const TextWidth& width,
+                        int lineHeight) {
     MenuGeometry g;
     const int itemHeight = std::max(lineHeight + 5, kMenuMinimumItemHeight);
     int widestLabel = 0, widestAccelerator = 0;
     for (const MenuEntry& e : entries) {
         if (e.separator) continue;
         widestLabel = std::max(widestLabel, width(gdi::text::ParseMnemonic(e.label).text));
-        if (!e.accelerator.empty()) widestAccelerator = std::max(widestAccelerator, width(e.accelerator));
+        if (!e.accelerator.empty())
+            widestAccelerator = std::max(widestAccelerator, width(e.accelerator));
     }
-    const int columns = widestLabel + (widestAccelerator > 0 ? kMenuAcceleratorGap + widestAccelerator : 0);
+    const int columns = widestLabel +
+                        (widestAccelerator > 0 ? kMenuAcceleratorGap + widestAccelerator : 0);
     g.size.cx = 2 * kMenuFrame + kMenuCheckColumn + columns + kMenuArrowColumn;
     g.labelLeft = kMenuFrame + kMenuCheckColumn;
     g.acceleratorRight = g.labelLeft + columns;

@@ -13,9 +13,9 @@ struct MenuEntry {
     UINT id = 0;
     bool separator = false;
     bool grayed = false;
-    std::string label;  // the text before the tab, "&" prefixes kept for drawing
+    std::string label;        // the text before the tab, "&" prefixes kept for drawing
     std::string accelerator;  // the text after the tab, or empty
-    char32_t mnemonic = 0;  // the marked character, upper case for Latin letters; 0 for none
+    char32_t mnemonic = 0;    // the marked character, upper case for Latin letters; 0 for none
 
     bool Selectable() const { return !separator; }
     bool Choosable() const { return !separator && !grayed; }

@@ -66,7 +66,8 @@ MenuOutcome MenuNavigator::KeyDown(UINT vk, bool repeat) {
         return MenuOutcome{true, 0, false};
     default: break;
     }
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return Mnemonic(static_cast<char32_t>(vk));
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return Mnemonic(static_cast<char32_t>(vk));
     return {};
 }
 

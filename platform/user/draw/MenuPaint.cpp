@@ -32,7 +32,8 @@ void DrawItemText(HDC hdc, const MenuEntry& e, RECT area, bool highlighted) {
 
 HFONT MenuFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-void PaintMenu(HDC hdc, const std::vector<MenuEntry>& entries, const MenuGeometry& g, int selected) {
+void PaintMenu(HDC hdc, const std::vector<MenuEntry>& entries, const MenuGeometry& g,
+               int selected) {
     RECT r{0, 0, g.size.cx, g.size.cy};
     Edge(hdc, r, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
     InflateRect(&r, -1, -1);
@@ -47,13 +48,16 @@ void PaintMenu(HDC hdc, const std::vector<MenuEntry>& entries, const MenuGeometr
         const RECT& row = g.rows[i];
         if (e.separator) {
             const LONG y = row.top + (row.bottom - row.top) / 2 - 1;
-            FillSolid(hdc, RECT{row.left + 1, y, row.right - 1, y + 1}, GetSysColor(COLOR_BTNSHADOW));
-            FillSolid(hdc, RECT{row.left + 1, y + 1, row.right - 1, y + 2}, GetSysColor(COLOR_BTNHIGHLIGHT));
+            FillSolid(hdc, RECT{row.left + 1, y, row.right - 1, y + 1},
+                      GetSysColor(COLOR_BTNSHADOW));
+            FillSolid(hdc, RECT{row.left + 1, y + 1, row.right - 1, y + 2},
+                      GetSysColor(COLOR_BTNHIGHLIGHT));
             continue;
         }
         const bool highlighted = static_cast<int>(i) == selected;
         if (highlighted) FillSolid(hdc, row, GetSysColor(COLOR_HIGHLIGHT));
-        DrawItemText(hdc, e, RECT{g.labelLeft, row.top, g.acceleratorRight, row.bottom}, highlighted);
+        DrawItemText(hdc, e, RECT{g.labelLeft, row.top, g.acceleratorRight, row.bottom},
+                     highlighted);
     }
 }
 

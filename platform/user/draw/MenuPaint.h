@@ -9,6 +9,7 @@ namespace platform::user::draw {
 HFONT MenuFont();
 // Draws the frame, the rows, the highlight of row selected (-1: none), the separators, the
 // labels with their mnemonic underlines and the right-aligned accelerators.
-void PaintMenu(HDC hdc, const std::vector<MenuEntry>& entries, const MenuGeometry& geometry, int selected);
+void PaintMenu(HDC hdc, const std::vector<MenuEntry>& entries, const MenuGeometry& geometry,
+               int selected);
 
 }  // namespace platform::user::draw

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "backend/Backend.h"
 #include "user/draw/GdiTools.h"
 #include "user/draw/MenuNavigation.h"
 #include "user/draw/MenuPaint.h"
-#include "backend/Backend.h"
 
 namespace platform::user::draw {
 
@@ -17,7 +17,9 @@ struct OpenMenu {
     MenuGeometry geometry;
 };
 
-OpenMenu* OpenMenuOf(HWND popup) { return reinterpret_cast<OpenMenu*>(GetWindowLongPtrA(popup, GWLP_USERDATA)); }
+OpenMenu* OpenMenuOf(HWND popup) {
+    return reinterpret_cast<OpenMenu*>(GetWindowLongPtrA(popup, GWLP_USERDATA));
+}
 
 LRESULT CALLBACK PopupProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -104,9 +106,10 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
     if (entries.empty() || !EnsureMenuClass()) return 0;
     OpenMenu open{MenuNavigator(entries), MeasureMenu(entries)};
     const SIZE size = open.geometry.size;
-    const POINT at = PlaceMenu(size, x, y, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, at.x, at.y, size.cx,
-                                 size.cy, owner, nullptr, nullptr, nullptr);
+    const POINT at = PlaceMenu(size, x, y, GetSystemMetrics(SM_CXSCREEN),
+                               GetSystemMetrics(SM_CYSCREEN));
+    HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, at.x,
+                                 at.y, size.cx, size.cy, owner, nullptr, nullptr, nullptr);
     if (!popup) return 0;
     SetWindowLongPtrA(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&open));
     // Shown without taking the activation: the keys keep going to the owner's queue, and the
@@ -116,7 +119,8 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
 
     const HWND activeAtStart = GetActiveWindow();
     auto over = [&] {
-        return !IsWindow(popup) || (owner && !IsWindow(owner)) || GetActiveWindow() != activeAtStart;
+        return !IsWindow(popup) || (owner && !IsWindow(owner)) ||
+               GetActiveWindow() != activeAtStart;
     };
     UINT chosen = 0;
     for (;;) {
@@ -125,7 +129,8 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             // Looking at the queue may have let the backend deliver input (a lost activation)
             // that ends the menu: check again before waiting.
-            if (!backend::CurrentBackend() || over()) break;  // without a backend nothing could ever arrive
+            if (!backend::CurrentBackend() || over())
+                break;  // without a backend nothing could ever arrive
             MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
             continue;
         }

@@ -15,7 +15,9 @@ HWND FindIconStatic(HWND box) {
     for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         char name[16] = {};
         GetClassNameA(c, name, sizeof(name));
-        if (std::string(name) == "STATIC" && (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return c;
+        if (std::string(name) == "STATIC" &&
+            (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            return c;
     }
     return nullptr;
 }
@@ -48,19 +50,23 @@ void Place(HWND control, const RECT& r) {
 
 }  // namespace
 
-int MessageBoxTextLimit(int screenWidth) { return std::max(120, std::min(kBoxMaxTextWidth, screenWidth * 2 / 3)); }
+int MessageBoxTextLimit(int screenWidth) {
+    return std::max(120, std::min(kBoxMaxTextWidth, screenWidth * 2 / 3));
+}
 
 MessageBoxGeometry LayOutMessageBox(const MessageBoxInput& in) {
     MessageBoxGeometry g;
     const int textLeft = in.hasIcon ? kBoxMargin + in.icon.cx + kBoxIconGap : kBoxMargin;
     const int iconHeight = in.hasIcon ? in.icon.cy : 0;
     const int contentHeight = std::max<int>(iconHeight, in.text.cy);
-    if (in.hasIcon) g.icon = RECT{kBoxMargin, kBoxMargin, kBoxMargin + in.icon.cx, kBoxMargin + in.icon.cy};
+    if (in.hasIcon)
+        g.icon = RECT{kBoxMargin, kBoxMargin, kBoxMargin + in.icon.cx, kBoxMargin + in.icon.cy};
     // A text shorter than the icon sits at the icon's middle.
     const int textTop = kBoxMargin + (contentHeight - in.text.cy) / 2;
     g.text = RECT{textLeft, textTop, textLeft + in.text.cx, textTop + in.text.cy};
     g.client.cx = std::max({textLeft + static_cast<int>(in.text.cx) + kBoxTextTrail,
-                            static_cast<int>(in.button.cx) + 2 * kBoxMargin, in.captionWidth + kBoxCaptionRoom});
+                            static_cast<int>(in.button.cx) + 2 * kBoxMargin,
+                            in.captionWidth + kBoxCaptionRoom});
     const int buttonTop = kBoxMargin + contentHeight + kBoxButtonGap;
     const int buttonLeft = (g.client.cx - in.button.cx) / 2;
     g.button = RECT{buttonLeft, buttonTop, buttonLeft + in.button.cx, buttonTop + in.button.cy};
@@ -84,7 +90,8 @@ void ArrangeMessageBox(HWND box) {
     RECT buttonRect;
     GetClientRect(button, &buttonRect);
     in.button = SIZE{buttonRect.right, buttonRect.bottom};
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN),
+              screenHeight = GetSystemMetrics(SM_CYSCREEN);
     HDC dc = GetDC(nullptr);
     {
         FontScope font(dc, FontFor(textControl));

@@ -7,18 +7,18 @@
 namespace platform::user::draw {
 
 // Classic sizes in pixels.
-constexpr int kBoxMargin = 12;      // around the contents
-constexpr int kBoxTextTrail = 18;   // after the longest line
-constexpr int kBoxIconGap = 12;     // between the icon and the text
-constexpr int kBoxButtonGap = 14;   // between the contents and the button
-constexpr int kBoxCaptionRoom = 64; // the caption's buttons beside its text
+constexpr int kBoxMargin = 12;       // around the contents
+constexpr int kBoxTextTrail = 18;    // after the longest line
+constexpr int kBoxIconGap = 12;      // between the icon and the text
+constexpr int kBoxButtonGap = 14;    // between the contents and the button
+constexpr int kBoxCaptionRoom = 64;  // the caption's buttons beside its text
 constexpr int kBoxMaxTextWidth = 480;
 
 struct MessageBoxInput {
     bool hasIcon = false;
     SIZE icon{32, 32};
-    SIZE text{};     // the wrapped text's extent
-    SIZE button{};   // the OK button's size
+    SIZE text{};           // the wrapped text's extent
+    SIZE button{};         // the OK button's size
     int captionWidth = 0;  // the caption's text, in the dialog font
 };
 

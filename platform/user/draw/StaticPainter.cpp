@@ -1,6 +1,6 @@
+#include "user/Paint.h"
 #include "user/draw/GdiTools.h"
 #include "user/draw/Painters.h"
-#include "user/Paint.h"
 
 namespace platform::user::draw {
 
@@ -38,7 +38,8 @@ void PaintStatic(HWND hWnd, HDC hdc, const PAINTSTRUCT&) {
     FillSolid(hdc, client, kDialogColor);
     const DWORD style = static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE));
     if ((style & SS_TYPEMASK) == SS_ICON) {
-        if (auto icon = reinterpret_cast<HICON>(SendMessageA(hWnd, STM_GETICON, 0, 0))) DrawIcon(hdc, 0, 0, icon);
+        if (auto icon = reinterpret_cast<HICON>(SendMessageA(hWnd, STM_GETICON, 0, 0)))
+            DrawIcon(hdc, 0, 0, icon);
         return;
     }
     if (!IsTextStatic(style)) return;

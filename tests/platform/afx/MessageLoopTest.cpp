@@ -1,11 +1,10 @@
 // The framework's message loop: idle calls while the queue is empty, their count, what restarts
 // them, how the loop ends and with which exit code.
-#include <gtest/gtest.h>
-
+#include <cctype>
 #include <ostream>
 #include <unistd.h>
 
-#include <cctype>
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 #include "TestApp.h"
@@ -64,14 +63,15 @@ void MouseTo(HWND main, int x, int y) { platform::backend::events::MouseMove(mai
 INSTANTIATE_TEST_SUITE_P(
     Messages, IdleRestart,
     ::testing::Values(
-        IdleCase{"posted user message", {}, [](HWND h) { PostMessageA(h, WM_USER + 5, 0, 0); }, true},
+        IdleCase{
+            "posted user message", {}, [](HWND h) { PostMessageA(h, WM_USER + 5, 0, 0); }, true},
         IdleCase{"key press", {}, [](HWND) { platform::backend::events::Key('Q', true); }, true},
         IdleCase{"paint", {}, [](HWND h) { InvalidateRect(h, nullptr, TRUE); }, false},
         IdleCase{"system timer", {}, [](HWND h) { PostMessageA(h, WM_SYSTIMER, 0, 0); }, false},
-        IdleCase{"mouse move to a new place", [](HWND h) { MouseTo(h, 5, 5); }, [](HWND h) { MouseTo(h, 6, 5); },
-                 true},
-        IdleCase{"mouse move to the same place", [](HWND h) { MouseTo(h, 5, 5); }, [](HWND h) { MouseTo(h, 5, 5); },
-                 false}),
+        IdleCase{"mouse move to a new place", [](HWND h) { MouseTo(h, 5, 5); },
+                 [](HWND h) { MouseTo(h, 6, 5); }, true},
+        IdleCase{"mouse move to the same place", [](HWND h) { MouseTo(h, 5, 5); },
+                 [](HWND h) { MouseTo(h, 5, 5); }, false}),
     [](const ::testing::TestParamInfo<IdleCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -1,9 +1,10 @@
 // The framework's strings and string resources.
 #include <gtest/gtest.h>
 
+#include <afxwin.h>
+
 #include "HeadlessTest.h"
 #include "TestApp.h"
-#include <afxwin.h>
 
 namespace quibtest {
 namespace {
@@ -22,7 +23,8 @@ TEST_F(Strings, LoadStringFindsTheResource) {
     EXPECT_TRUE(text.IsEmpty()) << "a missing string leaves the string empty";
 
     char buffer[8] = {};
-    EXPECT_EQ(LoadStringA(GetModuleHandleA(nullptr), kString, buffer, sizeof buffer), 7) << "cut to the buffer";
+    EXPECT_EQ(LoadStringA(GetModuleHandleA(nullptr), kString, buffer, sizeof buffer), 7)
+        << "cut to the buffer";
     EXPECT_EQ(LoadStringA(GetModuleHandleA(nullptr), 9999, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
 }

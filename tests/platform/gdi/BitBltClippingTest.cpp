@@ -1,12 +1,13 @@
 // BitBlt and SetDIBitsToDevice near and far beyond the edges of both buffers: only the part
 // inside both is copied, and no byte outside the destination's pixels is ever written.
-#include <gtest/gtest.h>
-
 #include <climits>
 
-#include "GdiTestSupport.h"
-#include <quibpixels.h>
+#include <gtest/gtest.h>
+
 #include <quibddi.h>
+#include <quibpixels.h>
+
+#include "GdiTestSupport.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ std::uint32_t Expected(const ClipCase& c, int x, int y) {
     bool inRect = x >= static_cast<long long>(c.x) && x < static_cast<long long>(c.x) + c.cx &&
                   y >= static_cast<long long>(c.y) && y < static_cast<long long>(c.y) + c.cy;
     bool inSource = sx >= 0 && sx < kSrcW && sy >= 0 && sy < kSrcH;
-    return inRect && inSource ? SourceValue(static_cast<int>(sx), static_cast<int>(sy)) : kBackground;
+    return inRect && inSource ? SourceValue(static_cast<int>(sx), static_cast<int>(sy))
+                              : kBackground;
 }
 
 class BitBltClipping : public testing::TestWithParam<ClipCase> {};
@@ -102,12 +104,15 @@ TEST_P(BitBltClipping, CopiesOnlyWhatLiesInsideBoth) {
     GuardedBuffer dst;
     EXPECT_TRUE(BitBlt(dst.dc(), c.x, c.y, c.cx, c.cy, src.dc(), c.x1, c.y1, SRCCOPY));
     for (int y = 0; y < kDstH; ++y)
-        for (int x = 0; x < kDstW; ++x) EXPECT_EQ(dst.Get(x, y), Expected(c, x, y)) << x << "," << y;
+        for (int x = 0; x < kDstW; ++x)
+            EXPECT_EQ(dst.Get(x, y), Expected(c, x, y)) << x << "," << y;
     EXPECT_TRUE(dst.GuardsIntact());
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BitBltClipping, testing::ValuesIn(kClipCases),
-                         [](const testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ClipCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(BitBltClippingSize, NegativeSizeFailsAndDrawsNothing) {
     Surface src(Layout{32}, kSrcW, kSrcH);
@@ -133,11 +138,12 @@ TEST_P(BitBltClipping, SetDIBitsToDeviceClipsTheSameWay) {
     long long ySrc = static_cast<long long>(kSrcH) - c.y1 - c.cy;
     if (ySrc < INT_MIN || ySrc > INT_MAX) GTEST_SKIP() << "not expressible from the bottom";
     GuardedBuffer dst;
-    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), c.x, c.y, c.cx, c.cy, c.x1, static_cast<int>(ySrc), 0, kSrcH,
-                                dib.data(), info.get(), DIB_RGB_COLORS),
+    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), c.x, c.y, c.cx, c.cy, c.x1, static_cast<int>(ySrc), 0,
+                                kSrcH, dib.data(), info.get(), DIB_RGB_COLORS),
               kSrcH);
     for (int y = 0; y < kDstH; ++y)
-        for (int x = 0; x < kDstW; ++x) EXPECT_EQ(dst.Get(x, y), Expected(c, x, y)) << x << "," << y;
+        for (int x = 0; x < kDstW; ++x)
+            EXPECT_EQ(dst.Get(x, y), Expected(c, x, y)) << x << "," << y;
     EXPECT_TRUE(dst.GuardsIntact());
 }
 

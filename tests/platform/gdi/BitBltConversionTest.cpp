@@ -18,14 +18,18 @@ const Layout k555{16};
 const Layout k32Bgr{32, 0x0000FF, 0x00FF00, 0xFF0000};  // red in the low byte
 const Layout kMono{1, 0, 0, 0, {0x000000, 0xFFFFFF}};
 // Duplicated grey at 5 and 6; 7 and 8 equally far from 0x000020.
-const Layout k8Basic{8, 0, 0, 0,
-                     {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080, 0x808080, 0x000010, 0x000030}};
+const Layout k8Basic{
+    8,
+    0,
+    0,
+    0,
+    {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080, 0x808080, 0x000010, 0x000030}};
 const Layout k8Other{8, 0, 0, 0, {0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x000000, 0x808080}};
 // Entry 0 lies outside the colour cell of 0x0F0F0F, exactly as far from it as entry 1 inside.
 const Layout k8CellTie{8, 0, 0, 0, {0x171717, 0x070707}};
 const Layout k4Basic{4, 0, 0, 0, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}};
 const Layout k8Twenty{8, 0, 0, 0, {0x000000, 0xFF8040, 0x102030, 0, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A0B0C}};
+                                   0,        0,        0,        0, 0, 0, 0, 0, 0, 0x0A0B0C}};
 
 struct ConversionCase {
     const char* name;
@@ -37,20 +41,35 @@ struct ConversionCase {
 void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
 const ConversionCase kCases[] = {
-    {"24to565", k24, k565, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x070307},
+    {"24to565",
+     k24,
+     k565,
+     {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x070307},
      {0xF800, 0x07E0, 0x001F, 0x11AA, 0xFFFF, 0x0000}},
-    {"24to555", k24, k555, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x080808},
+    {"24to555",
+     k24,
+     k555,
+     {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x080808},
      {0x7C00, 0x03E0, 0x001F, 0x08CA, 0x7FFF, 0x0421}},
-    {"565to24", k565, k24, {0xF800, 0x07E0, 0x001F, 0x11AA, 0x0000, 0x0821},
+    {"565to24",
+     k565,
+     k24,
+     {0xF800, 0x07E0, 0x001F, 0x11AA, 0x0000, 0x0821},
      {0xFF0000, 0x00FF00, 0x0000FF, 0x103452, 0x000000, 0x080408}},
-    {"555to32", k555, k32, {0x7FFF, 0x08CA, 0x7C00, 0x0001},
+    {"555to32",
+     k555,
+     k32,
+     {0x7FFF, 0x08CA, 0x7C00, 0x0001},
      {0xFFFFFF, 0x103152, 0xFF0000, 0x000008}},
     {"32to24", k32, k24, {0xFF123456, 0x00ABCDEF, 0x80000000}, {0x123456, 0xABCDEF, 0x000000}},
     {"32to565", k32, k565, {0x00123456, 0xFFFFFFFF}, {0x11AA, 0xFFFF}},
     {"32bgrTo24", k32Bgr, k24, {0x00563412, 0x000000FF}, {0x123456, 0xFF0000}},
     {"24to32bgr", k24, k32Bgr, {0x123456}, {0x00563412}},
     {"565to555", k565, k555, {0xFFFF, 0x11AA, 0x07E0}, {0x7FFF, 0x08CA, 0x03E0}},
-    {"24to8Nearest", k24, k8Basic, {0xF01010, 0x7F7F7F, 0x10F020, 0xC0C0C0, 0xA0A0A0, 0x000020, 0x0000FF},
+    {"24to8Nearest",
+     k24,
+     k8Basic,
+     {0xF01010, 0x7F7F7F, 0x10F020, 0xC0C0C0, 0xA0A0A0, 0x000020, 0x0000FF},
      {1, 5, 2, 4, 5, 7, 3}},
     {"24to8TieAcrossCells", k24, k8CellTie, {0x0F0F0F, 0x0E0F0F, 0x101010}, {0, 1, 0}},
     {"8to32", k8Twenty, k32, {1, 2, 19, 0, 25, 255}, {0xFF8040, 0x102030, 0x0A0B0C, 0, 0, 0}},
@@ -59,8 +78,15 @@ const ConversionCase kCases[] = {
     {"4to8", k4Basic, k8Other, {0, 1, 2, 3, 9}, {4, 3, 2, 1, 4}},
     {"4to24", k4Basic, k24, {3, 2, 1, 0, 15}, {0x0000FF, 0x00FF00, 0xFF0000, 0, 0}},
     {"24to4", k24, k4Basic, {0x0000F0, 0xFF1010, 0x202020, 0x00C000}, {3, 1, 0, 2}},
-    {"1to24", kMono, k24, {1, 0, 1, 1, 0, 0, 0, 1, 1}, {0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0xFFFFFF, 0xFFFFFF}},
-    {"24to1", k24, kMono, {0x808080, 0x7F7F7F, 0xFF0000, 0xFFFF00, 0x000000, 0xFFFFFF, 0x010101, 0xF0F0F0, 0x101010},
+    {"1to24",
+     kMono,
+     k24,
+     {1, 0, 1, 1, 0, 0, 0, 1, 1},
+     {0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0xFFFFFF, 0xFFFFFF}},
+    {"24to1",
+     k24,
+     kMono,
+     {0x808080, 0x7F7F7F, 0xFF0000, 0xFFFF00, 0x000000, 0xFFFFFF, 0x010101, 0xF0F0F0, 0x101010},
      {1, 0, 0, 1, 0, 1, 0, 1, 0}},
     {"8to1", k8Basic, kMono, {4, 0, 5, 1, 2, 3}, {1, 0, 1, 0, 0, 0}},
     {"1to8", kMono, k8Other, {0, 1}, {4, 0}},
@@ -91,7 +117,9 @@ TEST_P(BitBltConversion, GivesExactPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BitBltConversion, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ConversionCase>& info) {
+                             return info.param.name;
+                         });
 
 // The destination's table is read at each blit: changing it changes where colours land.
 TEST(BitBltPalette, FollowsTheDestinationTableAsItChanges) {
@@ -142,7 +170,8 @@ TEST(BitBltPalette, MatchesBruteForceNearestOnAFullTable) {
     ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, w, h, src.dc(), 0, 0, SRCCOPY));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            ASSERT_EQ(dst.Get(x, y), static_cast<std::uint32_t>(BruteForceNearest(table.palette, src.Get(x, y))))
+            ASSERT_EQ(dst.Get(x, y),
+                      static_cast<std::uint32_t>(BruteForceNearest(table.palette, src.Get(x, y))))
                 << "at " << x << "," << y;
 }
 
@@ -153,14 +182,18 @@ TEST(BitBlt16Bit, EveryValueWidensAndMatchesInALargeBlit) {
     Surface wide(k24, 256, 256);
     ASSERT_TRUE(BitBlt(wide.dc(), 0, 0, 256, 256, src.dc(), 0, 0, SRCCOPY));
     Layout table{8};
-    for (int i = 0; i < 256; ++i) table.palette.push_back(((i * 53) & 0xFF) << 16 | ((i * 29) & 0xFF) << 8 | ((i * 11) & 0xFF));
+    for (int i = 0; i < 256; ++i)
+        table.palette.push_back(((i * 53) & 0xFF) << 16 | ((i * 29) & 0xFF) << 8 |
+                                ((i * 11) & 0xFF));
     Surface indexed(table, 256, 256);
     ASSERT_TRUE(BitBlt(indexed.dc(), 0, 0, 256, 256, src.dc(), 0, 0, SRCCOPY));
     for (int v = 0; v < 65536; ++v) {
         std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-        std::uint32_t rgb = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+        std::uint32_t rgb = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) |
+                            (b << 3 | b >> 2);
         ASSERT_EQ(wide.Get(v % 256, v / 256), rgb) << "value " << v;
-        ASSERT_EQ(indexed.Get(v % 256, v / 256), static_cast<std::uint32_t>(BruteForceNearest(table.palette, rgb)))
+        ASSERT_EQ(indexed.Get(v % 256, v / 256),
+                  static_cast<std::uint32_t>(BruteForceNearest(table.palette, rgb)))
             << "value " << v;
     }
 }
@@ -180,7 +213,8 @@ TEST(BitBltOverlap, CopiesWithinOneBitmapAsThroughATemporary) {
         Layout layout = bpp == 4 ? k4Basic : k24;
         Surface s(layout, 6, 6);
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 6; ++x) s.Set(x, y, bpp == 4 ? (x + y) % 4 : std::uint32_t(y * 16 + x));
+            for (int x = 0; x < 6; ++x)
+                s.Set(x, y, bpp == 4 ? (x + y) % 4 : std::uint32_t(y * 16 + x));
         std::vector<std::uint32_t> before;
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x) before.push_back(s.Get(x, y));

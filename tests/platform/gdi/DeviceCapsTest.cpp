@@ -2,10 +2,11 @@
 // DCs, a driver buffer's own depth for buffer DCs.
 #include <gtest/gtest.h>
 
-#include "GdiTestSupport.h"
-#include <quibpixels.h>
-#include "gdi/WindowLayer.h"
 #include <quibddi.h>
+#include <quibpixels.h>
+
+#include "GdiTestSupport.h"
+#include "gdi/WindowLayer.h"
 
 namespace {
 

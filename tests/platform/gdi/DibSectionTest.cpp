@@ -65,7 +65,9 @@ TEST_P(DibShapes, GetObjectDescribesTheSection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DibShapes, testing::ValuesIn(kShapes),
-                         [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ShapeCase>& info) {
+                             return info.param.name;
+                         });
 
 // Row order: pixel (0, 0) written through the DC lands at the top row in memory order.
 TEST(DibSection, RowOrderFollowsTheSignOfTheHeight) {
@@ -86,18 +88,26 @@ TEST(DibSection, RefusesLayoutsItCannotDraw) {
         return ok;
     };
     gditest::Info base = gditest::MakeInfo(Layout{24}, 4, 4, false);
-    auto with = [&](auto change) { gditest::Info i = base; change(i); return i; };
+    auto with = [&](auto change) {
+        gditest::Info i = base;
+        change(i);
+        return i;
+    };
     EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biBitCount = 2; })));
     EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biWidth = 0; })));
     EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biWidth = -4; })));
     EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biHeight = 0; })));
     EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biWidth = 100000; })));
     EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biCompression = BI_RLE8; })));
-    EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biCompression = BI_BITFIELDS; })));  // 24 bits
+    EXPECT_TRUE(
+        refused(with([](gditest::Info& i) { i.header.biCompression = BI_BITFIELDS; })));  // 24 bits
     EXPECT_TRUE(refused(with([](gditest::Info& i) { i.header.biSize = 12; })));
-    EXPECT_TRUE(refused(gditest::MakeInfo(Layout{16, 0xF800, 0x7E0, 0x3F}, 2, 2, false)));  // overlap
-    EXPECT_TRUE(refused(gditest::MakeInfo(Layout{16, 0xF00F, 0x7E0, 0}, 2, 2, false)));     // gaps, zero
-    EXPECT_TRUE(refused(gditest::MakeInfo(Layout{16, 0x1F0000, 0x7E0, 0x1F}, 2, 2, false)));  // past 16 bits
+    EXPECT_TRUE(
+        refused(gditest::MakeInfo(Layout{16, 0xF800, 0x7E0, 0x3F}, 2, 2, false)));  // overlap
+    EXPECT_TRUE(
+        refused(gditest::MakeInfo(Layout{16, 0xF00F, 0x7E0, 0}, 2, 2, false)));  // gaps, zero
+    EXPECT_TRUE(refused(
+        gditest::MakeInfo(Layout{16, 0x1F0000, 0x7E0, 0x1F}, 2, 2, false)));  // past 16 bits
     EXPECT_FALSE(refused(base));
     HBITMAP viaSection = CreateDIBSection(nullptr, base.get(), DIB_RGB_COLORS, nullptr,
                                           reinterpret_cast<HANDLE>(std::uintptr_t{4}), 0);
@@ -112,8 +122,12 @@ TEST(DibColorTable, CountsTheEntriesTheSectionHas) {
     Layout twenty{8};
     for (int i = 0; i < 20; ++i) twenty.palette.push_back(0x010101u * i);
     Layout fullEight{8};  // biClrUsed 0: the whole 256
-    const Case cases[] = {{twenty, 20}, {fullEight, 256}, {Layout{4, 0, 0, 0, {1, 2, 3}}, 3},
-                          {Layout{1, 0, 0, 0, {0, 0xFFFFFF}}, 2}, {Layout{24}, 0}, {Layout{16}, 0},
+    const Case cases[] = {{twenty, 20},
+                          {fullEight, 256},
+                          {Layout{4, 0, 0, 0, {1, 2, 3}}, 3},
+                          {Layout{1, 0, 0, 0, {0, 0xFFFFFF}}, 2},
+                          {Layout{24}, 0},
+                          {Layout{16}, 0},
                           {Layout{32}, 0}};
     for (const Case& c : cases) {
         gditest::Surface s(c.layout, 2, 2);

@@ -27,7 +27,8 @@ TEST(SetPixel, StoresTheFormatsValueAndReturnsTheColourShown) {
 TEST(SetPixel, OutsideTheBitmapChangesNothing) {
     Surface s(Layout{24}, 2, 2);
     s.Fill(0x010203);
-    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {INT_MAX, INT_MAX}, {INT_MIN, 0}}) {
+    for (auto [x, y] :
+         {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {INT_MAX, INT_MAX}, {INT_MIN, 0}}) {
         EXPECT_EQ(SetPixel(s.dc(), x, y, RGB(255, 255, 255)), CLR_INVALID) << x << "," << y;
         EXPECT_EQ(GetPixel(s.dc(), x, y), CLR_INVALID) << x << "," << y;
     }
@@ -57,7 +58,8 @@ TEST(FillRect, FillsTheClippedRectangleWithTheBrushColour) {
         EXPECT_EQ(FillRect(s.dc(), &rc, brush), 1);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 11; ++x)
-                EXPECT_EQ(s.Get(x, y), (y >= 1 && x < 9) ? c.raw : 0u) << c.layout.bpp << " bpp at " << x << "," << y;
+                EXPECT_EQ(s.Get(x, y), (y >= 1 && x < 9) ? c.raw : 0u)
+                    << c.layout.bpp << " bpp at " << x << "," << y;
         DeleteObject(brush);
     }
 }

@@ -1,9 +1,10 @@
 // The handle table: stale, foreign and mistyped handles get the failure value, never a crash;
 // selection rules for bitmaps; stock objects; nothing leaks.
+#include "gdi/GdiHandles.h"
+
 #include <gtest/gtest.h>
 
 #include "GdiTestSupport.h"
-#include "gdi/GdiHandles.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ TEST(GdiHandles, StaleHandlesFailEverywhere) {
 TEST(GdiHandles, ForeignValuesFailEverywhere) {
     int local = 0;
     ExpectAllCallsFail(reinterpret_cast<HDC>(&local), reinterpret_cast<HBITMAP>(&local));
-    ExpectAllCallsFail(reinterpret_cast<HDC>(std::uintptr_t{0x10001}), reinterpret_cast<HBITMAP>(std::uintptr_t{1}));
+    ExpectAllCallsFail(reinterpret_cast<HDC>(std::uintptr_t{0x10001}),
+                       reinterpret_cast<HBITMAP>(std::uintptr_t{1}));
     ExpectAllCallsFail(nullptr, nullptr);
 }
 
@@ -137,7 +139,7 @@ TEST(GdiSelection, ASelectedBitmapCannotBeDeletedNorSelectedTwice) {
 
     EXPECT_EQ(SelectObject(dc, original), bitmap);
     EXPECT_EQ(SelectObject(other, bitmap), original);  // free again
-    ASSERT_TRUE(DeleteDC(other));                     // deleting the DC lets go of it
+    ASSERT_TRUE(DeleteDC(other));                      // deleting the DC lets go of it
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_TRUE(DeleteDC(dc));
 }

@@ -1,11 +1,11 @@
 #include "GdiTestSupport.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace gditest {
 
@@ -26,7 +26,8 @@ Info MakeInfo(const Layout& layout, int width, int height, bool topDown) {
     info.header.biClrUsed = static_cast<DWORD>(layout.palette.size());
     for (std::size_t i = 0; i < layout.palette.size(); ++i) {
         std::uint32_t c = layout.palette[i];
-        info.colors[i] = {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+        info.colors[i] = {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
+                          static_cast<BYTE>(c >> 16), 0};
     }
     return info;
 }
@@ -79,14 +80,18 @@ std::uint32_t ReadRaw(const std::uint8_t* row, int x, int bpp) {
 void WriteRaw(std::uint8_t* row, int x, int bpp, std::uint32_t value) {
     switch (bpp) {
     case 1:
-        row[x / 8] = static_cast<std::uint8_t>((row[x / 8] & ~(0x80 >> (x % 8))) | ((value & 1) << (7 - x % 8)));
+        row[x / 8] = static_cast<std::uint8_t>((row[x / 8] & ~(0x80 >> (x % 8))) |
+                                               ((value & 1) << (7 - x % 8)));
         break;
     case 4:
         row[x / 2] = x % 2 ? static_cast<std::uint8_t>((row[x / 2] & 0xF0) | (value & 0xF))
                            : static_cast<std::uint8_t>((row[x / 2] & 0x0F) | ((value & 0xF) << 4));
         break;
     case 8: row[x] = static_cast<std::uint8_t>(value); break;
-    case 16: row[2 * x] = static_cast<std::uint8_t>(value); row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8); break;
+    case 16:
+        row[2 * x] = static_cast<std::uint8_t>(value);
+        row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+        break;
     case 24:
         for (int i = 0; i < 3; ++i) row[3 * x + i] = static_cast<std::uint8_t>(value >> (8 * i));
         break;
@@ -101,8 +106,14 @@ std::vector<std::uint8_t> MakeBmpFile(const Layout& layout, int width, int heigh
     std::size_t stride = ((width * layout.bpp + 31) / 32) * 4;
     std::size_t offset = 14 + 40 + extra;
     std::vector<std::uint8_t> file(offset + stride * height);
-    auto put16 = [&](std::size_t at, std::uint32_t v) { file[at] = v & 0xFF; file[at + 1] = (v >> 8) & 0xFF; };
-    auto put32 = [&](std::size_t at, std::uint32_t v) { put16(at, v); put16(at + 2, v >> 16); };
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        file[at] = v & 0xFF;
+        file[at + 1] = (v >> 8) & 0xFF;
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, v);
+        put16(at + 2, v >> 16);
+    };
     file[0] = 'B';
     file[1] = 'M';
     put32(2, static_cast<std::uint32_t>(file.size()));
@@ -112,7 +123,8 @@ std::vector<std::uint8_t> MakeBmpFile(const Layout& layout, int width, int heigh
     std::memcpy(&file[54], info.colors, extra);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = &file[offset + stride * (topDownFile ? y : height - 1 - y)];
-        for (int x = 0; x < width; ++x) WriteRaw(row, x, layout.bpp, values[static_cast<std::size_t>(y) * width + x]);
+        for (int x = 0; x < width; ++x)
+            WriteRaw(row, x, layout.bpp, values[static_cast<std::size_t>(y) * width + x]);
     }
     return file;
 }
@@ -135,7 +147,8 @@ std::string TempDir::Path(const std::string& name) const { return path_ + "/" + 
 
 void TempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(Path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace gditest

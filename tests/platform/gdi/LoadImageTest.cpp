@@ -2,16 +2,17 @@
 // loader reads them: GetObject, GetDIBColorTable through a memory DC, BitBlt into a surface.
 #include <gtest/gtest.h>
 
-#include "GdiTestSupport.h"
 #include <quibres.h>
+
+#include "GdiTestSupport.h"
 
 namespace {
 
 using gditest::Layout;
 
 HBITMAP LoadFile(const std::string& path) {
-    return static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+    return static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                           LR_CREATEDIBSECTION | LR_LOADFROMFILE));
 }
 
 struct FileCase {
@@ -57,7 +58,8 @@ TEST_P(LoadImageFile, GivesADibSectionOfTheFilesLayoutAndPixels) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) values.push_back(PixelValue(c, x, y));
     gditest::TempDir dir;
-    dir.Write("picture.bmp", gditest::MakeBmpFile(c.layout, c.width, c.height, values, c.topDownFile));
+    dir.Write("picture.bmp",
+              gditest::MakeBmpFile(c.layout, c.width, c.height, values, c.topDownFile));
 
     HBITMAP bitmap = LoadFile(dir.Path("picture.bmp"));
     ASSERT_NE(bitmap, nullptr);
@@ -72,7 +74,9 @@ TEST_P(LoadImageFile, GivesADibSectionOfTheFilesLayoutAndPixels) {
     const auto* bits = static_cast<const std::uint8_t*>(bm.bmBits);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
-            EXPECT_EQ(gditest::ReadRaw(bits + (c.height - 1 - y) * bm.bmWidthBytes, x, c.layout.bpp), PixelValue(c, x, y))
+            EXPECT_EQ(
+                gditest::ReadRaw(bits + (c.height - 1 - y) * bm.bmWidthBytes, x, c.layout.bpp),
+                PixelValue(c, x, y))
                 << x << "," << y;
 
     // The texture loader's palette step.
@@ -92,7 +96,8 @@ TEST_P(LoadImageFile, GivesADibSectionOfTheFilesLayoutAndPixels) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             std::uint32_t v = PixelValue(c, x, y);
-            EXPECT_EQ(surface.Get(x, y), c.layout.bpp == 24 ? v : c.layout.palette[v]) << x << "," << y;
+            EXPECT_EQ(surface.Get(x, y), c.layout.bpp == 24 ? v : c.layout.palette[v])
+                << x << "," << y;
         }
     EXPECT_FALSE(DeleteObject(bitmap));  // still selected
     SelectObject(dc, old);
@@ -101,7 +106,9 @@ TEST_P(LoadImageFile, GivesADibSectionOfTheFilesLayoutAndPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadImageFile, testing::ValuesIn(kFiles),
-                         [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FileCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(LoadImage, MissingOrBrokenFilesGiveNull) {
     gditest::TempDir dir;
@@ -115,10 +122,13 @@ TEST(LoadImage, AsksForTheImagesOwnSizeOnly) {
     gditest::TempDir dir;
     dir.Write("p.bmp", gditest::MakeBmpFile(Layout{24}, 4, 2, std::vector<std::uint32_t>(8, 0)));
     std::string path = dir.Path("p.bmp");
-    HANDLE same = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 4, 2, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+    HANDLE same = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 4, 2,
+                             LR_CREATEDIBSECTION | LR_LOADFROMFILE);
     EXPECT_NE(same, nullptr);
     DeleteObject(same);
-    EXPECT_EQ(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 8, 4, LR_CREATEDIBSECTION | LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 8, 4,
+                         LR_CREATEDIBSECTION | LR_LOADFROMFILE),
+              nullptr);
 }
 
 TEST(LoadImage, ReadsABitmapResourceByName) {
@@ -134,7 +144,8 @@ TEST(LoadImage, ReadsABitmapResourceByName) {
     QuibRegisterResources(&table);
 
     HINSTANCE module = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(module, "Quib9.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(module, "Quib9.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ASSERT_NE(bitmap, nullptr);
     BITMAP bm{};
     ASSERT_EQ(GetObject(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));

@@ -2,9 +2,10 @@
 // window: row order, the lower-left source origin, bands of scan lines, conversions.
 #include <gtest/gtest.h>
 
-#include "GdiTestSupport.h"
-#include <quibpixels.h>
 #include <quibddi.h>
+#include <quibpixels.h>
+
+#include "GdiTestSupport.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ public:
         pitch_ = ((w * layout.bpp + 31) / 32) * 4;
         memory_.assign(static_cast<std::size_t>(pitch_) * h, 0);
         for (std::uint32_t c : layout.palette)
-            palette_.push_back({static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0});
+            palette_.push_back(
+                {static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0});
         buffer_.top = memory_.data();
         buffer_.width = w;
         buffer_.height = h;
@@ -32,7 +34,9 @@ public:
     }
     ~BufferTarget() { QuibDeleteBufferDC(dc_); }
     HDC dc() const { return dc_; }
-    std::uint32_t Get(int x, int y) const { return gditest::ReadRaw(buffer_.Row(y), x, layout_.bpp); }
+    std::uint32_t Get(int x, int y) const {
+        return gditest::ReadRaw(buffer_.Row(y), x, layout_.bpp);
+    }
     platform::PixelBuffer& buffer() { return buffer_; }
 
 private:
@@ -51,8 +55,8 @@ std::vector<std::uint8_t> DibBytes(const Layout& layout, int w, int h, bool topD
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            gditest::WriteRaw(&bytes[static_cast<std::size_t>(topDown ? y : h - 1 - y) * stride], x, layout.bpp,
-                              topFirst[static_cast<std::size_t>(y) * w + x]);
+            gditest::WriteRaw(&bytes[static_cast<std::size_t>(topDown ? y : h - 1 - y) * stride], x,
+                              layout.bpp, topFirst[static_cast<std::size_t>(y) * w + x]);
     return bytes;
 }
 
@@ -70,10 +74,13 @@ TEST(SetDIBitsToDevice, CopiesAWholeImageUprightWhateverItsRowOrder) {
         std::vector<std::uint8_t> bits = DibBytes(Layout{32}, w, h, topDown, pixels);
         gditest::Info info = gditest::MakeInfo(Layout{32}, w, h, topDown);
         BufferTarget dst(Layout{32}, w, h);
-        EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, w, h, 0, 0, 0, h, bits.data(), info.get(), DIB_RGB_COLORS), h);
+        EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, w, h, 0, 0, 0, h, bits.data(), info.get(),
+                                    DIB_RGB_COLORS),
+                  h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                EXPECT_EQ(dst.Get(x, y), pixels[y * w + x]) << (topDown ? "top-down " : "bottom-up ") << x << "," << y;
+                EXPECT_EQ(dst.Get(x, y), pixels[y * w + x])
+                    << (topDown ? "top-down " : "bottom-up ") << x << "," << y;
     }
 }
 
@@ -86,12 +93,15 @@ TEST(SetDIBitsToDevice, TakesTheSourceRectangleFromItsLowerLeftCorner) {
         gditest::Info info = gditest::MakeInfo(Layout{32}, w, h, topDown);
         BufferTarget dst(Layout{32}, 4, 4);
         // Columns 2..4, rows 1..2 from the bottom = rows 2..3 from the top; placed at (1, 1).
-        ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 1, 1, 3, 2, 2, 1, 0, h, bits.data(), info.get(), DIB_RGB_COLORS), h);
+        ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 1, 1, 3, 2, 2, 1, 0, h, bits.data(), info.get(),
+                                    DIB_RGB_COLORS),
+                  h);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
                 bool inside = x >= 1 && y >= 1 && y < 3;
                 std::uint32_t want = inside ? pixels[(y - 1 + 2) * w + (x - 1 + 2)] : 0;
-                EXPECT_EQ(dst.Get(x, y), want) << (topDown ? "top-down " : "bottom-up ") << x << "," << y;
+                EXPECT_EQ(dst.Get(x, y), want)
+                    << (topDown ? "top-down " : "bottom-up ") << x << "," << y;
             }
     }
 }
@@ -106,7 +116,8 @@ TEST(SetDIBitsToDevice, DrawsOnlyTheBandOfScanLinesGiven) {
     gditest::Info info = gditest::MakeInfo(Layout{32}, w, h, false);
     BufferTarget dst(Layout{32}, w, h);
     // Scans 2 and 3 from the bottom are rows 3 and 2 from the top.
-    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, w, h, 0, 0, 2, 2, bits.data() + 2 * stride, info.get(), DIB_RGB_COLORS),
+    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, w, h, 0, 0, 2, 2, bits.data() + 2 * stride,
+                                info.get(), DIB_RGB_COLORS),
               2);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -120,12 +131,16 @@ TEST(SetDIBitsToDevice, ConvertsIntoTheDestinationFormat) {
     std::vector<std::uint8_t> bits = DibBytes(Layout{24}, 3, 1, false, pixels);
     gditest::Info info = gditest::MakeInfo(Layout{24}, 3, 1, false);
     BufferTarget wide(k565, 3, 1);
-    ASSERT_EQ(SetDIBitsToDevice(wide.dc(), 0, 0, 3, 1, 0, 0, 0, 1, bits.data(), info.get(), DIB_RGB_COLORS), 1);
+    ASSERT_EQ(SetDIBitsToDevice(wide.dc(), 0, 0, 3, 1, 0, 0, 0, 1, bits.data(), info.get(),
+                                DIB_RGB_COLORS),
+              1);
     EXPECT_EQ(wide.Get(0, 0), 0x11AAu);
     EXPECT_EQ(wide.Get(1, 0), 0xFFFFu);
     EXPECT_EQ(wide.Get(2, 0), 0xF000u);
     BufferTarget indexed(k8, 3, 1);
-    ASSERT_EQ(SetDIBitsToDevice(indexed.dc(), 0, 0, 3, 1, 0, 0, 0, 1, bits.data(), info.get(), DIB_RGB_COLORS), 1);
+    ASSERT_EQ(SetDIBitsToDevice(indexed.dc(), 0, 0, 3, 1, 0, 0, 0, 1, bits.data(), info.get(),
+                                DIB_RGB_COLORS),
+              1);
     EXPECT_EQ(indexed.Get(0, 0), 0u);
     EXPECT_EQ(indexed.Get(1, 0), 1u);
     EXPECT_EQ(indexed.Get(2, 0), 2u);
@@ -137,11 +152,15 @@ TEST(SetDIBitsToDevice, ReadsTheBufferPaletteAtEachCall) {
     BufferTarget dst(k8, 1, 1);
     std::vector<std::uint8_t> bits = DibBytes(Layout{24}, 1, 1, false, {0x00FF00});
     gditest::Info info = gditest::MakeInfo(Layout{24}, 1, 1, false);
-    ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 1, 1, 0, 0, 0, 1, bits.data(), info.get(), DIB_RGB_COLORS), 1);
+    ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 1, 1, 0, 0, 0, 1, bits.data(), info.get(),
+                                DIB_RGB_COLORS),
+              1);
     EXPECT_EQ(dst.Get(0, 0), 1u);
     PALETTEENTRY swapped[2] = {{0, 255, 0, 0}, {255, 0, 0, 0}};
     dst.buffer().palette = swapped;
-    ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 1, 1, 0, 0, 0, 1, bits.data(), info.get(), DIB_RGB_COLORS), 1);
+    ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 1, 1, 0, 0, 0, 1, bits.data(), info.get(),
+                                DIB_RGB_COLORS),
+              1);
     EXPECT_EQ(dst.Get(0, 0), 0u);
 }
 
@@ -158,8 +177,8 @@ TEST(SetDIBitsToDevice, TakesPaletteIndexColourTables) {
     info.indices[0] = 3;  // source index 0 shows destination entry 3 (red)
     info.indices[1] = 1;  // source index 1 shows entry 1 (blue)
     std::uint8_t bits[4] = {1, 0, 0, 0};
-    ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 1, 0, 0, 0, 1, bits, reinterpret_cast<BITMAPINFO*>(&info),
-                                DIB_PAL_COLORS),
+    ASSERT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 1, 0, 0, 0, 1, bits,
+                                reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS),
               1);
     EXPECT_EQ(dst.Get(0, 0), 1u);
     EXPECT_EQ(dst.Get(1, 0), 3u);
@@ -174,12 +193,22 @@ TEST(SetDIBitsToDevice, RefusesWhatItCannotRead) {
     gditest::Info compressed = good;
     compressed.header.biCompression = BI_RLE8;
     gditest::Info badMasks = gditest::MakeInfo(Layout{32, 0xF0F000, 0xFF, 0xFF00}, 2, 2, false);
-    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, bits, badDepth.get(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, bits, compressed.get(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, bits, badMasks.get(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, nullptr, good.get(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 5, 2, bits, good.get(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 2, 2, 0, 0, 0, 2, bits, good.get(), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, bits, badDepth.get(), DIB_RGB_COLORS),
+        0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, bits, compressed.get(), DIB_RGB_COLORS),
+        0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, bits, badMasks.get(), DIB_RGB_COLORS),
+        0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 0, 2, nullptr, good.get(), DIB_RGB_COLORS),
+        0);
+    EXPECT_EQ(SetDIBitsToDevice(dst.dc(), 0, 0, 2, 2, 0, 0, 5, 2, bits, good.get(), DIB_RGB_COLORS),
+              0);
+    EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 2, 2, 0, 0, 0, 2, bits, good.get(), DIB_RGB_COLORS),
+              0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Kernel services: debugger output and integer scaling.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 

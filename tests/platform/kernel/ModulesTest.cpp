@@ -1,10 +1,10 @@
 // Run-time module loading: "x.dll" is "libx.so" beside the executable, and nowhere else.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <quibtest.h>
 #include <windows.h>
@@ -38,7 +38,8 @@ protected:
 TEST(Modules, NameWithDllLoadsTheSharedObjectBesideTheExecutable) {
     HMODULE module = LoadLibraryA("quibtestmod.dll");
     ASSERT_NE(module, nullptr) << GetLastError();
-    auto fn = reinterpret_cast<ValueFn>(reinterpret_cast<void (*)()>(GetProcAddress(module, "QuibTestModuleValue")));
+    auto fn = reinterpret_cast<ValueFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "QuibTestModuleValue")));
     ASSERT_NE(fn, nullptr);
     EXPECT_EQ(fn(), 42);
     EXPECT_EQ(GetModuleHandleA("quibtestmod.dll"), module);
@@ -67,9 +68,10 @@ TEST(Modules, MissingModuleAndEntryPointGiveTheLoadersCodes) {
 
 TEST(Modules, NamesThatCouldPointElsewhereAreRefused) {
     const std::string beside = (ExecutableDir() / "libquibtestmod.so").string();
-    for (const std::string& name : {std::string("./quibtestmod.dll"), beside, std::string("tests/quibtestmod.dll"),
-                                    std::string("..\\quibtestmod.dll"), std::string("C:quibtestmod.dll"),
-                                    std::string("libquibtestmod.so"), std::string(""), std::string("quib.test.dll")}) {
+    for (const std::string& name :
+         {std::string("./quibtestmod.dll"), beside, std::string("tests/quibtestmod.dll"),
+          std::string("..\\quibtestmod.dll"), std::string("C:quibtestmod.dll"),
+          std::string("libquibtestmod.so"), std::string(""), std::string("quib.test.dll")}) {
         SetLastError(0);
         HMODULE module = LoadLibraryA(name.c_str());
         EXPECT_EQ(module, nullptr) << name;
@@ -89,7 +91,8 @@ TEST_F(ModuleElsewhere, TestsMayNameTheModuleFolder) {
     QuibSetModuleDirectory(dir.c_str());
     HMODULE module = LoadLibraryA("quibelsewhere.dll");
     ASSERT_NE(module, nullptr);
-    auto fn = reinterpret_cast<ValueFn>(reinterpret_cast<void (*)()>(GetProcAddress(module, "QuibTestModuleValue")));
+    auto fn = reinterpret_cast<ValueFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "QuibTestModuleValue")));
     ASSERT_NE(fn, nullptr);
     EXPECT_EQ(fn(), 42);
     FreeLibrary(module);

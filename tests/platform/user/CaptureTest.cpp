@@ -1,9 +1,9 @@
 // Mouse capture: who gets the mouse messages while a window holds it, who is told when it moves
 // on, and that a destroyed holder lets it go.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 #include "backend/Backend.h"
@@ -24,7 +24,8 @@ LRESULT CALLBACK RecordingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         g_seen->push_back(NameOf(hWnd) + " lost to " + NameOf(reinterpret_cast<HWND>(lParam)));
     if (g_seen && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP))
         g_seen->push_back(NameOf(hWnd) + (msg == WM_MOUSEMOVE ? " move " : " up ") +
-                          std::to_string(GET_X_LPARAM(lParam)) + "," + std::to_string(GET_Y_LPARAM(lParam)));
+                          std::to_string(GET_X_LPARAM(lParam)) + "," +
+                          std::to_string(GET_Y_LPARAM(lParam)));
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
@@ -46,7 +47,8 @@ protected:
         g_seen = nullptr;
     }
     HWND Make(const char* name, HWND parent, DWORD style, int x, int y, int w, int h) {
-        return CreateWindowExA(0, "CaptureTestWindow", name, style, x, y, w, h, parent, nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "CaptureTestWindow", name, style, x, y, w, h, parent, nullptr,
+                               nullptr, nullptr);
     }
     void Drain() {
         MSG msg;
@@ -59,11 +61,13 @@ protected:
 TEST_F(Capture, MouseMessagesGoToTheHolderInItsOwnCoordinates) {
     platform::backend::events::MouseMove(top, 160, 10);
     Drain();
-    EXPECT_EQ(seen, (std::vector<std::string>{"right move 10,10"})) << "without a holder: the window under it";
+    EXPECT_EQ(seen, (std::vector<std::string>{"right move 10,10"}))
+        << "without a holder: the window under it";
     seen.clear();
     EXPECT_EQ(SetCapture(left), nullptr);
     platform::backend::events::MouseMove(top, 160, 10);
-    platform::backend::events::MouseButton(top, 0, false, -30, 400);  // outside the top-level window too
+    platform::backend::events::MouseButton(top, 0, false, -30,
+                                           400);  // outside the top-level window too
     Drain();
     EXPECT_EQ(seen, (std::vector<std::string>{"left move 160,10", "left up -30,400"}));
 }

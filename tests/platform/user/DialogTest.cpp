@@ -1,10 +1,9 @@
 // Modeless dialogs from templates: the order of creation, focus, sizes in dialog units, the
 // default close processing, and the dialog manager's keys in the application's loop.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <ostream>
 
-#include <algorithm>
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 #include "TestApp.h"
@@ -24,7 +23,8 @@ TEST_F(Modeless, InitDialogRunsInsideCreateAndTheFirstSizeAndMoveFollowAtTheEnd)
     std::vector<std::string> log;
     TestDialog dlg(kMainDialog, &log);
     ASSERT_TRUE(dlg.Create(kMainDialog));
-    EXPECT_EQ(log, (std::vector<std::string>{"WM_INITDIALOG", "WM_SIZE 0 " + MainClientSize(), "WM_MOVE 0,0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"WM_INITDIALOG", "WM_SIZE 0 " + MainClientSize(),
+                                             "WM_MOVE 0,0"}));
     EXPECT_TRUE(dlg.IsWindowVisible());
     dlg.destroyOnCancel = false;
     dlg.DestroyWindow();
@@ -130,7 +130,8 @@ TEST_P(ModelessKeys, GoThroughTheDialogManagerInTheApplicationsLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EscapeAndEnter, ModelessKeys,
-                         ::testing::Values(KeyCase{VK_ESCAPE, "OnCancel"}, KeyCase{VK_RETURN, "OnOK"}));
+                         ::testing::Values(KeyCase{VK_ESCAPE, "OnCancel"},
+                                           KeyCase{VK_RETURN, "OnOK"}));
 
 TEST_F(Modeless, EscapeInTheMainWindowEndsTheProgramWithZero) {
     TestApp app;
@@ -143,7 +144,8 @@ TEST_F(Modeless, EscapeInTheMainWindowEndsTheProgramWithZero) {
 }
 
 TEST_F(Modeless, FromHandleGivesTemporaryObjectsForForeignWindows) {
-    HWND plain = CreateWindowExA(0, "STATIC", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND plain = CreateWindowExA(0, "STATIC", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
     CWnd* first = CWnd::FromHandle(plain);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_hWnd, plain);

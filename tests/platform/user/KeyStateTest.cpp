@@ -1,8 +1,8 @@
 // GetAsyncKeyState: bit 15 while the key is down, bit 0 when it went down since that key's
 // previous query.
-#include <gtest/gtest.h>
-
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 
@@ -50,13 +50,15 @@ TEST_F(HeadlessTest, KeysAreIndependent) {
     EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState('A')), 0x8001);
     EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState('D')), 0x0001);
     EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState('D')), 0);
-    EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState('A')), 0x8000) << "A's query did not clear D's bit";
+    EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState('A')), 0x8000)
+        << "A's query did not clear D's bit";
     EXPECT_EQ(GetAsyncKeyState(-1), 0);
     EXPECT_EQ(GetAsyncKeyState(256), 0);
 }
 
 TEST_F(HeadlessTest, KeyMessagesGoToTheFocusWindowAndUpdateGetKeyState) {
-    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
     ASSERT_EQ(GetFocus(), w);
     MSG drain;
     while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&drain);
@@ -71,7 +73,8 @@ TEST_F(HeadlessTest, KeyMessagesGoToTheFocusWindowAndUpdateGetKeyState) {
 }
 
 TEST_F(HeadlessTest, WithoutTheKeyboardOnlyTheAsyncStateChanges) {
-    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
     MSG drain;
     while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&drain);
     platform::backend::events::Focus(w, false);

@@ -1,8 +1,8 @@
 // Message boxes: modal over a disabled owner, one OK button, the exclamation icon, the
 // application's name as the framework's caption.
-#include <gtest/gtest.h>
-
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 #include "TestApp.h"
@@ -34,10 +34,12 @@ BoxLook Inspect(HWND owner) {
         LONG style = GetWindowLongA(child, GWL_STYLE);
         if (std::string(cls) == "BUTTON") {
             ++look.buttons;
-            look.okIsDefault = GetDlgCtrlID(child) == IDOK && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+            look.okIsDefault = GetDlgCtrlID(child) == IDOK &&
+                               (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         }
         if (std::string(cls) == "STATIC" && (style & SS_TYPEMASK) == SS_ICON)
-            look.hasIcon = SendMessageA(child, STM_GETICON, 0, 0) == reinterpret_cast<LRESULT>(LoadIconA(nullptr, IDI_EXCLAMATION));
+            look.hasIcon = SendMessageA(child, STM_GETICON, 0, 0) ==
+                           reinterpret_cast<LRESULT>(LoadIconA(nullptr, IDI_EXCLAMATION));
     }
     return look;
 }
@@ -82,9 +84,12 @@ TEST_P(MessageBoxKeys, AfxMessageBoxAnswersOk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxKeys,
-                         ::testing::Values(BoxCase{"Enter", VK_RETURN}, BoxCase{"Escape", VK_ESCAPE},
+                         ::testing::Values(BoxCase{"Enter", VK_RETURN},
+                                           BoxCase{"Escape", VK_ESCAPE},
                                            BoxCase{"Space", VK_SPACE}),
-                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MessageBoxes, WithoutOwnerOrCaption) {
     actions.push_back([] { platform::backend::events::Key(VK_RETURN, true); });

@@ -1,9 +1,9 @@
 // Windows and the message queue without the framework: posting, peeking, getting, sending,
 // dispatching, and what happens to messages of destroyed windows.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 
@@ -38,7 +38,8 @@ protected:
         g_log = nullptr;
     }
     HWND Make(const char* name, HWND parent = nullptr, DWORD style = WS_OVERLAPPEDWINDOW) {
-        return CreateWindowExA(0, "QueueTestWindow", name, style, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "QueueTestWindow", name, style, 0, 0, 100, 100, parent, nullptr,
+                               nullptr, nullptr);
     }
     // Takes and dispatches what is queued now, without waiting.
     void Drain() {
@@ -64,7 +65,8 @@ TEST_F(Queue, PostedMessagesOfADestroyedWindowAreDropped) {
 TEST_F(Queue, SendCallsTheProcedureAtOnceAndReturnsItsResult) {
     HWND w = Make("w");
     EXPECT_EQ(SendMessageA(w, WM_USER + 100, 20, 2), 42);
-    EXPECT_EQ(SendMessageA(reinterpret_cast<HWND>(0x1234), WM_USER + 100, 20, 2), 0) << "a bad handle";
+    EXPECT_EQ(SendMessageA(reinterpret_cast<HWND>(0x1234), WM_USER + 100, 20, 2), 0)
+        << "a bad handle";
 }
 
 TEST_F(Queue, PeekWithoutRemoveLeavesTheMessage) {
@@ -115,7 +117,8 @@ TEST_F(Queue, DestroyNotifiesParentThenChildAndFinishesChildFirst) {
     Make("child", parent, WS_CHILD | WS_VISIBLE);
     log.clear();
     DestroyWindow(parent);
-    EXPECT_EQ(log, (std::vector<std::string>{"destroy parent", "destroy child", "ncdestroy child", "ncdestroy parent"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy parent", "destroy child", "ncdestroy child",
+                                             "ncdestroy parent"}));
     EXPECT_FALSE(IsWindow(parent));
 }
 
@@ -133,11 +136,14 @@ TEST_F(Queue, DestroyingAnOwnerDestroysItsOwnedWindowsFirst) {
 TEST_F(Queue, MsgWaitReportsInputOrTimesOutOnTheBackendsClock) {
     HWND w = Make("w");
     DWORD start = GetTickCount();
-    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT),
+              static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(GetTickCount() - start, 10u) << "the wait passed on the virtual clock";
     actions.push_back([w] { PostMessageA(w, WM_USER, 0, 0); });
-    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0));
-    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0))
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT),
+              static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT),
+              static_cast<DWORD>(WAIT_OBJECT_0))
         << "the message is still there";
 }
 

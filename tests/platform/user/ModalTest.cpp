@@ -1,8 +1,8 @@
 // Modal dialogs: their own loop with the owner disabled and no idle processing, the keys that
 // end them, and where the activation goes afterwards.
-#include <gtest/gtest.h>
-
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 #include "TestApp.h"
@@ -13,8 +13,8 @@ namespace {
 struct ModalCase {
     const char* name;
     WORD dialog;
-    std::vector<UINT> keys;   // pressed and released in order, one per empty-queue moment
-    bool closeBox = false;    // instead of keys: the box's close box
+    std::vector<UINT> keys;  // pressed and released in order, one per empty-queue moment
+    bool closeBox = false;   // instead of keys: the box's close box
     INT_PTR result;
 };
 
@@ -43,7 +43,8 @@ TEST_P(Modal, EndsWithTheExpectedResult) {
             okButton = GetDlgItem(box.m_hWnd, IDOK);
             idleBefore = app.idleCounts.size();
         });
-        if (c.closeBox) actions.push_back([&] { platform::backend::events::SysCommand(box.m_hWnd, SC_CLOSE); });
+        if (c.closeBox)
+            actions.push_back([&] { platform::backend::events::SysCommand(box.m_hWnd, SC_CLOSE); });
         for (UINT vk : c.keys)
             actions.push_back([vk] {
                 platform::backend::events::Key(vk, true);
@@ -62,19 +63,21 @@ TEST_P(Modal, EndsWithTheExpectedResult) {
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(ownerIsMain) << "no parent given: the main window owns the box";
     EXPECT_EQ(idleAfter, idleBefore) << "no idle calls while the box runs";
-    EXPECT_EQ(focusInBox, okButton ? okButton : boxWindow) << "the first tab stop, else the box itself";
+    EXPECT_EQ(focusInBox, okButton ? okButton : boxWindow)
+        << "the first tab stop, else the box itself";
     EXPECT_FALSE(IsWindow(boxWindow));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Modal,
-    ::testing::Values(ModalCase{"EscapeCancels", kModalBox, {VK_ESCAPE}, false, IDCANCEL},
-                      ModalCase{"EnterIsOk", kModalBox, {VK_RETURN}, false, IDOK},
-                      ModalCase{"EnterOnTheFocusedCancelButton", kModalBox, {VK_TAB, VK_RETURN}, false, IDCANCEL},
-                      ModalCase{"SpaceClicksTheFocusedButton", kModalBox, {VK_SPACE}, false, IDOK},
-                      ModalCase{"CloseBoxCancels", kModalBox, {}, true, IDCANCEL},
-                      ModalCase{"EnterInABoxWithoutControls", kEmptyModal, {VK_RETURN}, false, IDOK},
-                      ModalCase{"EscapeInABoxWithoutControls", kEmptyModal, {VK_ESCAPE}, false, IDCANCEL}),
+    ::testing::Values(
+        ModalCase{"EscapeCancels", kModalBox, {VK_ESCAPE}, false, IDCANCEL},
+        ModalCase{"EnterIsOk", kModalBox, {VK_RETURN}, false, IDOK},
+        ModalCase{"EnterOnTheFocusedCancelButton", kModalBox, {VK_TAB, VK_RETURN}, false, IDCANCEL},
+        ModalCase{"SpaceClicksTheFocusedButton", kModalBox, {VK_SPACE}, false, IDOK},
+        ModalCase{"CloseBoxCancels", kModalBox, {}, true, IDCANCEL},
+        ModalCase{"EnterInABoxWithoutControls", kEmptyModal, {VK_RETURN}, false, IDOK},
+        ModalCase{"EscapeInABoxWithoutControls", kEmptyModal, {VK_ESCAPE}, false, IDCANCEL}),
     [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessTest, ModalBoxOverADisabledOwnerIgnoresTheOwnersCloseBox) {

@@ -1,7 +1,7 @@
 // The system menu and WM_SYSCOMMAND's default processing: close, minimise, maximise, restore.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
 #include "TestApp.h"
@@ -33,8 +33,9 @@ TEST_F(SysCommand, SystemMenuOfAnOverlappedWindowHasTheStandardItems) {
     ASSERT_NE(menu, nullptr);
     std::vector<Item> items = Items(menu->m_hMenu);
     ASSERT_EQ(items.size(), 7u);
-    const Item expected[] = {{SC_RESTORE, "元のサイズに戻す(&R)"}, {SC_MOVE, "移動(&M)"}, {SC_SIZE, "サイズ変更(&S)"},
-                             {SC_MINIMIZE, "最小化(&N)"},          {SC_MAXIMIZE, "最大化(&X)"}, {0, ""},
+    const Item expected[] = {{SC_RESTORE, "元のサイズに戻す(&R)"}, {SC_MOVE, "移動(&M)"},
+                             {SC_SIZE, "サイズ変更(&S)"},          {SC_MINIMIZE, "最小化(&N)"},
+                             {SC_MAXIMIZE, "最大化(&X)"},          {0, ""},
                              {SC_CLOSE, "閉じる(&C)\tAlt+F4"}};
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].id, expected[i].id) << i;
@@ -59,7 +60,8 @@ TEST_F(SysCommand, PopupWithoutBoxesHasMoveAndCloseOnly) {
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, static_cast<UINT>(SC_MOVE));
     EXPECT_EQ(items[2].id, static_cast<UINT>(SC_CLOSE));
-    EXPECT_EQ(GetSystemMenu(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(GetSystemMenu(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr,
+                                            nullptr, nullptr),
                             FALSE),
               nullptr)
         << "no WS_SYSMENU, no system menu";
@@ -72,7 +74,10 @@ TEST_F(SysCommand, MinimiseMaximiseAndRestoreReportSizesAndMoveTheFocus) {
     app.onIdle = [&](LONG) {
         HWND main = app.m_pMainWnd ? app.m_pMainWnd->m_hWnd : nullptr;
         switch (app.idleCounts.size()) {
-        case 1: app.log.clear(); platform::backend::events::SysCommand(main, SC_MINIMIZE); break;
+        case 1:
+            app.log.clear();
+            platform::backend::events::SysCommand(main, SC_MINIMIZE);
+            break;
         case 2:
             afterMinimize = app.log;
             focusWhileMinimized = GetFocus();
@@ -107,7 +112,8 @@ TEST_F(SysCommand, MinimiseMaximiseAndRestoreReportSizesAndMoveTheFocus) {
 TEST_F(SysCommand, IconsSetThroughWmSetIconAreKeptBigAndSmall) {
     TestDialog dlg(kMainDialog, nullptr);
     ASSERT_TRUE(dlg.Create(kMainDialog));
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(kIcon) : ::LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(kIcon));
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(kIcon)
+                             : ::LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(kIcon));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(dlg.SetIcon(icon, TRUE), nullptr);
     EXPECT_EQ(dlg.SetIcon(icon, FALSE), nullptr);

@@ -1,6 +1,6 @@
 // The viewer's loader reads these files as Windows bitmaps: the headers must say 24 bits,
 // uncompressed, bottom-up, and every row must be padded to four bytes.
-#include <gtest/gtest.h>
+#include "photograph/BmpWriter.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -8,7 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "photograph/BmpWriter.h"
+#include <gtest/gtest.h>
+
 #include "photograph/Image.h"
 
 namespace {
@@ -84,10 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Widths, BmpLayout,
 TEST(BmpFile, WritesExactlyTheEncodedBytes) {
     const photo::Image img = Numbered(5, 3);
     const auto path = std::filesystem::temp_directory_path() /
-                      ("quib_bmp_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".bmp");
+                      ("quib_bmp_test_" +
+                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".bmp");
     ASSERT_TRUE(photo::WriteBmp24(path.string(), img));
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> read((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     in.close();
     std::filesystem::remove(path);
     EXPECT_EQ(read, photo::EncodeBmp24(img));

@@ -1,14 +1,15 @@
 // Each photograph must show its own numeral on the side facing its camera, the numeral drawn
 // the right way round.
-#include <gtest/gtest.h>
+#include "photograph/Design.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "scene/Camera.h"
-#include "photograph/Design.h"
+#include <gtest/gtest.h>
+
 #include "photograph/Glyphs.h"
 #include "photograph/PhotoCamera.h"
+#include "scene/Camera.h"
 #include "scene/SceneGeometry.h"
 
 namespace {

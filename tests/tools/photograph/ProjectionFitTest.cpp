@@ -1,17 +1,17 @@
 // The photographs fit the viewer only if the ray caster is the exact inverse of the viewer's
 // projection: a scene point that camera::Project sends to pixel (X, Y) must be seen inside that
 // pixel's footprint, and inside no neighbour's.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "scene/Camera.h"
+#include <gtest/gtest.h>
+
 #include "photograph/PhotoCamera.h"
-#include "scene/SceneGeometry.h"
 #include "photograph/SceneModel.h"
+#include "scene/Camera.h"
+#include "scene/SceneGeometry.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ std::vector<Target> VisibleTargets(const photo::PhotoCamera& cam) {
             const Vec3 p = scene::CylinderPoint(r, s);
             const double ex = cam.position.x - p.x, ey = cam.position.y - p.y,
                          ez = cam.position.z - p.z;
-            const double facing = (p.x * ex + p.y * ey) / (photo::kRadius * std::sqrt(ex * ex + ey * ey + ez * ez));
+            const double facing = (p.x * ex + p.y * ey) /
+                                  (photo::kRadius * std::sqrt(ex * ex + ey * ey + ez * ez));
             if (facing > 0.3)
                 out.push_back({"cylinder r" + std::to_string(r) + " s" + std::to_string(s), p,
                                Surface::Wall});
@@ -83,8 +84,8 @@ std::vector<Target> VisibleTargets(const photo::PhotoCamera& cam) {
             const Vec3 p = scene::FloorPoint(j, k);
             // Past the tangent plane facing the camera nothing can stand between them.
             if ((p.x * hx + p.y * hy) / hl > photo::kRadius + 0.05)
-                out.push_back({"floor j" + std::to_string(j) + " k" + std::to_string(k), p,
-                               Surface::Floor});
+                out.push_back(
+                    {"floor j" + std::to_string(j) + " k" + std::to_string(k), p, Surface::Floor});
         }
     }
     return out;

@@ -1,10 +1,11 @@
 // The finished photographs: the same bytes on every run whatever the threading, and the lid's
 // centre mark where the viewer's projection puts the lid centre.
+#include "photograph/Renderer.h"
+
 #include <gtest/gtest.h>
 
-#include "scene/Camera.h"
 #include "photograph/PhotoCamera.h"
-#include "photograph/Renderer.h"
+#include "scene/Camera.h"
 #include "scene/SceneGeometry.h"
 
 namespace {
@@ -47,7 +48,8 @@ class LidMark : public testing::TestWithParam<int> {};
 TEST_P(LidMark, GoldCentreShowsWhereTheViewerProjectsTheLidCentre) {
     const int view = GetParam();
     const photo::PhotoCamera cam = photo::MakePhotoCamera(view);
-    const photo::Image img = photo::RenderPhotograph(view, 512, 512, photo::RenderSettings{1, 1, 0, false});
+    const photo::Image img = photo::RenderPhotograph(view, 512, 512,
+                                                     photo::RenderSettings{1, 1, 0, false});
     Vec3 r, s;
     camera::Rotate(cam.rot, scene::LidCentre(), r);
     camera::Project(r, 0.0, cam.camY, 0.0, 512, 512, s);

@@ -1,14 +1,13 @@
 // The headless host program: its options, script errors and exit codes.
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,16 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"UnknownOption", "--fast", 2, "unknown option '--fast'"},
         HostCase{"MissingValue", "--script", 2, "--script needs a value"},
         HostCase{"MissingScript", "--script /nonexistent/script.txt", 2, "cannot read the script"},
-        HostCase{"BadScriptLine", "--script " + WriteScript("bad.txt", "frames 1\n\nkey LEFT sideways\n"), 2,
+        HostCase{"BadScriptLine",
+                 "--script " + WriteScript("bad.txt", "frames 1\n\nkey LEFT sideways\n"), 2,
                  "bad.txt:3: key: 'sideways' is not down, up or tap"},
-        HostCase{"ErrorWhileRunning", "--script " + WriteScript("nofocus.txt", "focus off\nframes 2\n"), 2,
+        HostCase{"ErrorWhileRunning",
+                 "--script " + WriteScript("nofocus.txt", "focus off\nframes 2\n"), 2,
                  "nofocus.txt:2: frames"}),
     [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 TEST(HostCapture, WritesThePictureNamedInTheScript) {
-    fs::path shot = fs::path(::testing::TempDir()) / ("quib-host-shot-" + std::to_string(getpid()) + ".png");
+    fs::path shot = fs::path(::testing::TempDir()) /
+                    ("quib-host-shot-" + std::to_string(getpid()) + ".png");
     fs::remove(shot);
-    Result r = RunHost("--screen 320x240x32 --script " + WriteScript("shot.txt", "frames 1\ncapture " + shot.string() + "\n"));
+    Result r = RunHost("--screen 320x240x32 --script " +
+                       WriteScript("shot.txt", "frames 1\ncapture " + shot.string() + "\n"));
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(fs::exists(shot));
     fs::remove(shot);

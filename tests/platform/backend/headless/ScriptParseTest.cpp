@@ -1,9 +1,10 @@
 // The headless runner's script: what it accepts, and errors that name the line.
-#include <gtest/gtest.h>
+#include "backend/headless/Script.h"
 
 #include <ostream>
 
-#include "backend/headless/Script.h"
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 namespace platform::backend::headless {
@@ -97,23 +98,19 @@ TEST_P(ScriptErrors, NameTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptErrors,
-    ::testing::Values(BadLine{"jump 3\n", 1, "unknown step 'jump'"},
-                      BadLine{"frames 1\n\n# note\nframes\n", 4, "frames N"},
-                      BadLine{"frames -1\n", 1, "not a count"},
-                      BadLine{"frames 2 3\n", 1, "frames N"},
-                      BadLine{"frames x\n", 1, "not a count"},
-                      BadLine{"wait 1.5\n", 1, "not a count"},
-                      BadLine{"key LEFT\n", 1, "key NAME down|up|tap"},
-                      BadLine{"key LEFTY tap\n", 1, "unknown key name 'LEFTY'"},
-                      BadLine{"key A press\n", 1, "not down, up or tap"},
-                      BadLine{"focus maybe\n", 1, "not on or off"},
-                      BadLine{"resize 0 480\n", 1, "resize W H"},
-                      BadLine{"resize 640\n", 1, "resize W H"},
-                      BadLine{"move 1 two\n", 1, "move X Y"},
-                      BadLine{"minimize now\n", 1, "minimize"},
-                      BadLine{"syscommand 0x10000\n", 1, "command id"},
-                      BadLine{"capture\n", 1, "capture FILE"},
-                      BadLine{"frames 1\nFrames 1\n", 2, "unknown step 'Frames'"}));
+    ::testing::Values(
+        BadLine{"jump 3\n", 1, "unknown step 'jump'"},
+        BadLine{"frames 1\n\n# note\nframes\n", 4, "frames N"},
+        BadLine{"frames -1\n", 1, "not a count"}, BadLine{"frames 2 3\n", 1, "frames N"},
+        BadLine{"frames x\n", 1, "not a count"}, BadLine{"wait 1.5\n", 1, "not a count"},
+        BadLine{"key LEFT\n", 1, "key NAME down|up|tap"},
+        BadLine{"key LEFTY tap\n", 1, "unknown key name 'LEFTY'"},
+        BadLine{"key A press\n", 1, "not down, up or tap"},
+        BadLine{"focus maybe\n", 1, "not on or off"}, BadLine{"resize 0 480\n", 1, "resize W H"},
+        BadLine{"resize 640\n", 1, "resize W H"}, BadLine{"move 1 two\n", 1, "move X Y"},
+        BadLine{"minimize now\n", 1, "minimize"}, BadLine{"syscommand 0x10000\n", 1, "command id"},
+        BadLine{"capture\n", 1, "capture FILE"},
+        BadLine{"frames 1\nFrames 1\n", 2, "unknown step 'Frames'"}));
 
 }  // namespace
 }  // namespace platform::backend::headless

@@ -1,19 +1,20 @@
 // The headless runner driving a small program: frames, waits on the virtual clock, keys,
 // window changes, captures, and the end of the script.
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <png.h>
-#include <unistd.h>
+#include "backend/headless/ScriptRunner.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <ostream>
+#include <unistd.h>
 
-#include "backend/headless/ScriptRunner.h"
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <quibtest.h>
+
 #include "TestResources.h"
 #include "TickApp.h"
-#include <quibtest.h>
 
 namespace quibtest {
 namespace {
@@ -27,7 +28,8 @@ struct RunResult {
 };
 
 // Runs app under the script on a fresh headless backend.
-RunResult RunScript(TickApp& app, const std::string& script, platform::backend::headless::ScreenConfig screen = {640, 480, 32}) {
+RunResult RunScript(TickApp& app, const std::string& script,
+                    platform::backend::headless::ScreenConfig screen = {640, 480, 32}) {
     QuibResetWindowState();
     QuibRegisterResources(&Resources());
     platform::backend::headless::ParseResult parsed = ParseScript(script);
@@ -80,8 +82,8 @@ TEST(ScriptRunner, ResizeMoveMinimizeAndRestoreReachTheMainWindow) {
     std::vector<std::string> sizes;
     for (const std::string& entry : app.log)
         if (entry.rfind("WM_SIZE", 0) == 0) sizes.push_back(entry);
-    EXPECT_EQ(sizes, (std::vector<std::string>{"WM_SIZE 0 " + MainClientSize(), "WM_SIZE 0 320x200", "WM_SIZE 1 0x0",
-                                               "WM_SIZE 0 320x200"}));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"WM_SIZE 0 " + MainClientSize(), "WM_SIZE 0 320x200",
+                                               "WM_SIZE 1 0x0", "WM_SIZE 0 320x200"}));
     EXPECT_EQ(std::count(app.log.begin(), app.log.end(), "WM_MOVE 50,60"), 1);
     EXPECT_EQ(app.ticks, 1) << "restoring gave the focus back";
 }
@@ -92,7 +94,8 @@ TEST(ScriptRunnerDeath, FramesWithoutTheFocusIsAnErrorNamingTheLine) {
             TickApp app;
             RunScript(app, "frames 1\n# now away\nfocus off\nframes 1\n");
         },
-        ::testing::ExitedWithCode(2), "test-script:4: frames: the main window does not have the focus");
+        ::testing::ExitedWithCode(2),
+        "test-script:4: frames: the main window does not have the focus");
 }
 
 TEST(ScriptRunnerDeath, AMessageBoxOpenedInATickIsLoggedAndAnsweredWithOkAtTheEnd) {
@@ -124,7 +127,9 @@ TEST(ScriptRunnerDeath, AProgramThatIgnoresTheCloseBoxIsStoppedWithCodeTwo) {
 struct Png {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    const unsigned char* At(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
 };
 
 Png ReadPng(const std::string& path) {
@@ -165,10 +170,13 @@ TEST_P(Captures, ShowTheMainWindowAtItsClientPositionOverTheDesktop) {
     ASSERT_EQ(screen.width, 640);
     ASSERT_EQ(screen.height, 480);
     const unsigned char* d = GetParam().dialog;
-    auto is = [](const unsigned char* p, int r, int g, int b) { return p[0] == r && p[1] == g && p[2] == b; };
+    auto is = [](const unsigned char* p, int r, int g, int b) {
+        return p[0] == r && p[1] == g && p[2] == b;
+    };
     EXPECT_TRUE(is(screen.At(20, 10), d[0], d[1], d[2])) << "the client's top-left pixel";
     const int w = DialogPixelsX(275), h = DialogPixelsY(203);
-    EXPECT_TRUE(is(screen.At(20 + w - 1, 10 + h - 1), d[0], d[1], d[2])) << "its bottom-right pixel";
+    EXPECT_TRUE(is(screen.At(20 + w - 1, 10 + h - 1), d[0], d[1], d[2]))
+        << "its bottom-right pixel";
     EXPECT_TRUE(is(screen.At(19, 10), 0, 128, 128)) << "the desktop left of it";
     EXPECT_TRUE(is(screen.At(20 + w, 10), 0, 128, 128)) << "the desktop right of it";
     Png client = ReadPng(clientFile);
@@ -185,7 +193,8 @@ TEST_P(Captures, ShowTheMainWindowAtItsClientPositionOverTheDesktop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Captures,
-                         ::testing::Values(CaptureCase{32, {212, 208, 200}}, CaptureCase{24, {212, 208, 200}},
+                         ::testing::Values(CaptureCase{32, {212, 208, 200}},
+                                           CaptureCase{24, {212, 208, 200}},
                                            CaptureCase{16, {214, 211, 206}}));
 
 TEST(ScriptRunnerDeath, ACaptureThatCannotBeWrittenNamesTheLine) {

@@ -1,13 +1,12 @@
 // SDL's off-screen drivers work without a display; the desktop program must refuse them rather
 // than run where nobody sees it.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
+#include "backend/sdl/DesktopVideo.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "backend/sdl/DesktopVideo.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // SDL events as the window layer receives them, against a recording window layer.
-#include <gtest/gtest.h>
+#include "backend/sdl/EventRouter.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "backend/sdl/EventRouter.h"
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 namespace {
@@ -51,7 +52,8 @@ public:
         calls.push_back("moved " + Name(hWnd) + " " + std::to_string(x) + "," + std::to_string(y));
     }
     void Resized(HWND hWnd, int w, int h) override {
-        calls.push_back("resized " + Name(hWnd) + " " + std::to_string(w) + "x" + std::to_string(h));
+        calls.push_back("resized " + Name(hWnd) + " " + std::to_string(w) + "x" +
+                        std::to_string(h));
     }
     void ShowStateChanged(HWND hWnd, ShowState s) override {
         const char* names[] = {"normal", "minimized", "maximized"};
@@ -64,7 +66,8 @@ public:
         if (onSysCommand) onSysCommand();
     }
     void MouseMove(HWND hWnd, int x, int y) override {
-        calls.push_back("mousemove " + Name(hWnd) + " " + std::to_string(x) + "," + std::to_string(y));
+        calls.push_back("mousemove " + Name(hWnd) + " " + std::to_string(x) + "," +
+                        std::to_string(y));
     }
     void MouseButton(HWND hWnd, int button, bool down, int x, int y) override {
         calls.push_back("button " + Name(hWnd) + " " + std::to_string(button) +
@@ -133,16 +136,16 @@ protected:
 using Calls = std::vector<std::string>;
 
 TEST_F(EventRouterTest, KeysArriveAsVirtualKeysAndRepeatsAsDowns) {
-    EXPECT_EQ(Route({KeyEvent(true, SDL_SCANCODE_LEFT, SDLK_LEFT),
-                     KeyEvent(true, SDL_SCANCODE_LEFT, SDLK_LEFT, true),
-                     KeyEvent(true, SDL_SCANCODE_LEFT, SDLK_LEFT, true),
-                     KeyEvent(false, SDL_SCANCODE_LEFT, SDLK_LEFT),
-                     KeyEvent(true, SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
-                     KeyEvent(false, SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
-                     KeyEvent(true, SDL_SCANCODE_2, SDLK_2),
-                     KeyEvent(false, SDL_SCANCODE_2, SDLK_2)}),
-              (Calls{"key 0x25 down", "key 0x25 down", "key 0x25 down", "key 0x25 up",
-                     "key 0x21 down", "key 0x21 up", "key 0x32 down", "key 0x32 up"}));
+    EXPECT_EQ(
+        Route({KeyEvent(true, SDL_SCANCODE_LEFT, SDLK_LEFT),
+               KeyEvent(true, SDL_SCANCODE_LEFT, SDLK_LEFT, true),
+               KeyEvent(true, SDL_SCANCODE_LEFT, SDLK_LEFT, true),
+               KeyEvent(false, SDL_SCANCODE_LEFT, SDLK_LEFT),
+               KeyEvent(true, SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
+               KeyEvent(false, SDL_SCANCODE_PAGEUP, SDLK_PAGEUP),
+               KeyEvent(true, SDL_SCANCODE_2, SDLK_2), KeyEvent(false, SDL_SCANCODE_2, SDLK_2)}),
+        (Calls{"key 0x25 down", "key 0x25 down", "key 0x25 down", "key 0x25 up", "key 0x21 down",
+               "key 0x21 up", "key 0x32 down", "key 0x32 up"}));
 }
 
 TEST_F(EventRouterTest, AltSpaceAndShiftF10ReachTheProgramAsKeys) {
@@ -167,17 +170,16 @@ TEST_F(EventRouterTest, KeysWithoutACodeAreNotDelivered) {
 }
 
 TEST_F(EventRouterTest, LosingTheFocusLetsGoOfHeldKeysFirst) {
-    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
-                     KeyEvent(true, SDL_SCANCODE_UP, SDLK_UP),
-                     KeyEvent(true, SDL_SCANCODE_W, SDLK_w),
-                     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
-                     KeyEvent(false, SDL_SCANCODE_UP, SDLK_UP)}),
-              (Calls{"focus main gained", "key 0x26 down", "key 0x57 down", "key 0x26 up",
-                     "key 0x57 up", "focus main lost"}));
+    EXPECT_EQ(
+        Route({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), KeyEvent(true, SDL_SCANCODE_UP, SDLK_UP),
+               KeyEvent(true, SDL_SCANCODE_W, SDLK_w), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+               KeyEvent(false, SDL_SCANCODE_UP, SDLK_UP)}),
+        (Calls{"focus main gained", "key 0x26 down", "key 0x57 down", "key 0x26 up", "key 0x57 up",
+               "focus main lost"}));
 }
 
 TEST_F(EventRouterTest, WindowManagerMovesAndSizesButNotTheirEchoes) {
-    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 100, 50),       // known
+    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 100, 50),          // known
                      WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 640, 480),  // known
                      WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 101, 70),
                      WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 800, 480),
@@ -189,8 +191,9 @@ TEST_F(EventRouterTest, WindowManagerMovesAndSizesButNotTheirEchoes) {
 TEST_F(EventRouterTest, ShowStateChangesThatTheWindowLayerDoesNotKnowYet) {
     layer.states[kMain] = ShowState::Minimized;
     EXPECT_FALSE(router.Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED)));
-    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)}),
-              (Calls{"state main normal", "state main maximized"}));
+    EXPECT_EQ(
+        Route({WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)}),
+        (Calls{"state main normal", "state main maximized"}));
     layer.states[kMain] = ShowState::Normal;
     layer.calls.clear();
     EXPECT_FALSE(router.Handle(WindowEvent(SDL_WINDOWEVENT_RESTORED)));
@@ -198,14 +201,12 @@ TEST_F(EventRouterTest, ShowStateChangesThatTheWindowLayerDoesNotKnowYet) {
 }
 
 TEST_F(EventRouterTest, CloseRequestExposureAndMouse) {
-    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_EXPOSED),
-                     MotionEvent(12, 34),
+    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_EXPOSED), MotionEvent(12, 34),
                      ButtonEvent(true, SDL_BUTTON_RIGHT, 12, 34),
                      ButtonEvent(false, SDL_BUTTON_RIGHT, 12, 34),
                      ButtonEvent(true, SDL_BUTTON_LEFT, 5, 6, kMenuId),
                      ButtonEvent(false, SDL_BUTTON_MIDDLE, 7, 8),
-                     ButtonEvent(true, SDL_BUTTON_X1, 7, 8),
-                     WindowEvent(SDL_WINDOWEVENT_CLOSE)}),
+                     ButtonEvent(true, SDL_BUTTON_X1, 7, 8), WindowEvent(SDL_WINDOWEVENT_CLOSE)}),
               (Calls{"expose main", "mousemove main 12,34", "button main 1 down 12,34",
                      "button main 1 up 12,34", "button menu 0 down 5,6", "button main 2 up 7,8",
                      "syscommand main 0xF060"}));

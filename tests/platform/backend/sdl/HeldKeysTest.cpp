@@ -1,7 +1,8 @@
 // Matching releases to presses by physical key.
+#include "backend/sdl/HeldKeys.h"
+
 #include <gtest/gtest.h>
 
-#include "backend/sdl/HeldKeys.h"
 #include <windows.h>
 
 namespace {

@@ -1,7 +1,8 @@
 // Icon images as straight alpha colour.
+#include "backend/sdl/IconPixels.h"
+
 #include <gtest/gtest.h>
 
-#include "backend/sdl/IconPixels.h"
 #include <windows.h>
 
 namespace {
@@ -11,7 +12,7 @@ TEST(IconPixelsTest, ColoursThroughTheTableAndTransparencyFromTheMask) {
     image.width = 3;
     image.height = 2;
     image.colors[0] = RGBQUAD{0x00, 0x00, 0x00, 0};
-    image.colors[4] = RGBQUAD{0x80, 0x00, 0x00, 0};  // blue, green, red: dark blue
+    image.colors[4] = RGBQUAD{0x80, 0x00, 0x00, 0};   // blue, green, red: dark blue
     image.colors[12] = RGBQUAD{0x00, 0x00, 0xFF, 0};  // red
     image.colors[15] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
     const BYTE indices[6] = {12, 4, 15, 0, 12, 4};
@@ -30,7 +31,8 @@ TEST(IconPixelsTest, WithoutAMaskEveryPixelIsOpaque) {
     image.colors[0] = RGBQUAD{0x00, 0x00, 0x00, 0};
     const BYTE indices[2] = {0, 0};
     image.indices = indices;
-    EXPECT_EQ(platform::backend::sdl::IconToArgb(image), (std::vector<std::uint32_t>{0xFF000000u, 0xFF000000u}));
+    EXPECT_EQ(platform::backend::sdl::IconToArgb(image),
+              (std::vector<std::uint32_t>{0xFF000000u, 0xFF000000u}));
 }
 
 }  // namespace

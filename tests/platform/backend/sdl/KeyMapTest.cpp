@@ -1,8 +1,9 @@
 // Virtual-key codes from SDL key events: places for the navigation and modifier keys, produced
 // characters for letters and digits, and the layouts where the two disagree.
+#include "backend/sdl/KeyMap.h"
+
 #include <gtest/gtest.h>
 
-#include "backend/sdl/KeyMap.h"
 #include <windows.h>
 
 namespace {

@@ -1,19 +1,20 @@
 // The SDL backend with the real window layer, on SDL's off-screen video driver: windows become
 // SDL windows, their pixels reach the window surfaces, and SDL's events come back as the window
 // layer's messages.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
+#include "backend/sdl/SdlBackend.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "backend/sdl/SdlBackend.h"
-#include "user/Surface.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include <quibtest.h>
 #include <windows.h>
+
+#include "user/Surface.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ protected:
 
     HWND MainWindow(int x = 40, int y = 30, int w = 160, int h = 120) {
         HWND hWnd = CreateWindowExA(WS_EX_APPWINDOW, "SdlBackendTestWindow", "Quib テスト",
-                                    WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+                                    WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr, nullptr,
+                                    nullptr);
         EXPECT_NE(hWnd, nullptr);
         return hWnd;
     }
@@ -97,8 +99,9 @@ protected:
         SDL_Surface* s = SDL_GetWindowSurface(backend->SdlWindowOf(hWnd));
         if (!s) return 0xDEADBEEF;
         Uint32 pixel = 0;
-        std::memcpy(&pixel, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch +
-                                x * s->format->BytesPerPixel,
+        std::memcpy(&pixel,
+                    static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch +
+                        x * s->format->BytesPerPixel,
                     s->format->BytesPerPixel);
         Uint8 r, g, b;
         SDL_GetRGB(pixel, s->format, &r, &g, &b);
@@ -133,8 +136,8 @@ TEST_F(SdlBackendTest, MenusAndOwnedWindowsGetTheirKindOfSdlWindow) {
     HWND menu = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "SdlBackendTestWindow", "",
                                 WS_POPUP, 50, 50, 80, 60, main, nullptr, nullptr, nullptr);
     HWND dialog = CreateWindowExA(0, "SdlBackendTestWindow", "About",
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 60, 60, 90, 40, main,
-                                  nullptr, nullptr, nullptr);
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 60, 60, 90, 40, main, nullptr,
+                                  nullptr, nullptr);
     ASSERT_NE(backend->SdlWindowOf(menu), nullptr);
     ASSERT_NE(backend->SdlWindowOf(dialog), nullptr);
     EXPECT_TRUE(SDL_GetWindowFlags(backend->SdlWindowOf(menu)) & SDL_WINDOW_POPUP_MENU);
@@ -179,7 +182,7 @@ TEST_F(SdlBackendTest, SizesTheWindowManagerMadeBecomeWmSizeButEchoesDoNot) {
     g_messages.clear();
 
     MoveWindow(hWnd, 40, 30, 180, 140, TRUE);  // the program's own resize: one WM_SIZE
-    backend->Pump(0);                            // SDL's SIZE_CHANGED for it is the echo
+    backend->Pump(0);                          // SDL's SIZE_CHANGED for it is the echo
     Drain();
     EXPECT_EQ(Count(WM_SIZE), 1);
 

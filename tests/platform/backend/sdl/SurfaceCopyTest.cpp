@@ -1,12 +1,13 @@
 // Window pixels into SDL window surfaces of the formats SDL may hand out.
-#include <gtest/gtest.h>
+#include "backend/sdl/SurfaceCopy.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "backend/sdl/SurfaceCopy.h"
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 namespace {
@@ -70,7 +71,8 @@ struct Buffer32 {
 // A colour as the surface's format holds it (5-6-5 drops low bits).
 std::uint32_t AsStored(SDL_Surface* s, std::uint32_t rgb) {
     Uint8 r, g, b;
-    SDL_GetRGB(SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF), s->format, &r, &g, &b);
+    SDL_GetRGB(SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF), s->format, &r, &g,
+               &b);
     return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
 
@@ -90,15 +92,15 @@ void ExpectCopied(SDL_Surface* s, const SDL_Rect& r, int tolerance = 0) {
             const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
             const std::uint32_t expected = AsStored(s, inside ? Colour(x, y) : kBackground);
             ASSERT_TRUE(Near(ReadRgb(s, x, y), expected, tolerance))
-                << SDL_GetPixelFormatName(s->format->format) << " at " << x << "," << y
-                << ": " << std::hex << ReadRgb(s, x, y) << " instead of " << expected;
+                << SDL_GetPixelFormatName(s->format->format) << " at " << x << "," << y << ": "
+                << std::hex << ReadRgb(s, x, y) << " instead of " << expected;
         }
 }
 
 TEST(SurfaceCopyTest, ConvertsIntoEveryWindowSurfaceFormat) {
-    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888,   SDL_PIXELFORMAT_ARGB8888,
-                              SDL_PIXELFORMAT_BGR888,   SDL_PIXELFORMAT_RGBA8888,
-                              SDL_PIXELFORMAT_RGB565,   SDL_PIXELFORMAT_RGB24,
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGBA8888,
+                              SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB24,
                               SDL_PIXELFORMAT_BGR24};
     Buffer32 buffer(9, 7);
     for (Uint32 format : formats) {

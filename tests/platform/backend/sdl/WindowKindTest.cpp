@@ -1,7 +1,8 @@
 // Which SDL window each kind of top-level window becomes.
+#include "backend/sdl/WindowKind.h"
+
 #include <gtest/gtest.h>
 
-#include "backend/sdl/WindowKind.h"
 #include <windows.h>
 
 namespace {
@@ -48,8 +49,8 @@ const KindCase kCases[] = {
      false},
     {"tool window with a caption", Info(WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, nullptr),
      SDL_WINDOW_HIDDEN | SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR, kDecorationFlags, false},
-    {"topmost", Info(WS_OVERLAPPEDWINDOW, WS_EX_TOPMOST, nullptr),
-     SDL_WINDOW_ALWAYS_ON_TOP, kDecorationFlags, false},
+    {"topmost", Info(WS_OVERLAPPEDWINDOW, WS_EX_TOPMOST, nullptr), SDL_WINDOW_ALWAYS_ON_TOP,
+     kDecorationFlags, false},
 };
 
 TEST(WindowKindTest, FlagsFollowTheStyles) {
@@ -68,11 +69,14 @@ namespace {
 using platform::backend::sdl::FrameHints;
 
 TEST(WindowKindTest, PopupsWithACaptionAreDialogs) {
-    EXPECT_FALSE(platform::backend::sdl::IsDialogWindow(Info(WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, nullptr)));
+    EXPECT_FALSE(platform::backend::sdl::IsDialogWindow(
+        Info(WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, nullptr)));
     EXPECT_TRUE(platform::backend::sdl::IsDialogWindow(
         Info(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, kOwner)));
-    EXPECT_TRUE(platform::backend::sdl::IsDialogWindow(Info(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, nullptr)));
-    EXPECT_FALSE(platform::backend::sdl::IsDialogWindow(Info(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, kOwner)));
+    EXPECT_TRUE(platform::backend::sdl::IsDialogWindow(
+        Info(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, nullptr)));
+    EXPECT_FALSE(platform::backend::sdl::IsDialogWindow(
+        Info(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, kOwner)));
     EXPECT_FALSE(platform::backend::sdl::IsDialogWindow(Info(WS_POPUP | WS_DLGFRAME, 0, kOwner)));
 }
 
@@ -84,19 +88,23 @@ struct FrameCase {
 };
 
 TEST(WindowKindTest, FrameButtonsFollowTheBoxes) {
-    constexpr unsigned long kMove = FrameHints::kFunctionMove, kResize = FrameHints::kFunctionResize,
-                            kClose = FrameHints::kFunctionClose, kMin = FrameHints::kFunctionMinimize,
+    constexpr unsigned long kMove = FrameHints::kFunctionMove,
+                            kResize = FrameHints::kFunctionResize,
+                            kClose = FrameHints::kFunctionClose,
+                            kMin = FrameHints::kFunctionMinimize,
                             kMax = FrameHints::kFunctionMaximize;
     constexpr unsigned long kBorder = FrameHints::kDecorBorder | FrameHints::kDecorTitle,
                             kSizing = FrameHints::kDecorResize, kMenu = FrameHints::kDecorMenu,
-                            kMinBox = FrameHints::kDecorMinimize, kMaxBox = FrameHints::kDecorMaximize;
+                            kMinBox = FrameHints::kDecorMinimize,
+                            kMaxBox = FrameHints::kDecorMaximize;
     const FrameCase cases[] = {
         {"main window", WS_OVERLAPPEDWINDOW, kMove | kResize | kClose | kMin | kMax,
          kBorder | kSizing | kMenu | kMinBox | kMaxBox},
         {"About box", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kMove | kClose,
          kBorder | kMenu},
         {"caption only", WS_POPUP | WS_CAPTION, kMove, kBorder},
-        {"boxes without a system menu", WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, kMove, kBorder},
+        {"boxes without a system menu", WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, kMove,
+         kBorder},
         {"sizing border, no boxes", WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
          kMove | kResize | kClose, kBorder | kSizing | kMenu},
         {"minimise box only", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kMove | kClose | kMin,

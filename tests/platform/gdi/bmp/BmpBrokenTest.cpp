@@ -1,12 +1,12 @@
 // Broken files: each must fail with its reason and leave the output empty, never crash or read
 // out of bounds (the sanitizer build runs these too).
-#include "BmpFixtures.h"
-#include "gdi/bmp/BmpReader.h"
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include "BmpFixtures.h"
+#include "gdi/bmp/BmpReader.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ BmpLayout Rgb24(int width, int height) {
     BmpLayout s;
     s.width = width;
     s.height = height;
-    s.pixels.assign(static_cast<std::size_t>((width * 3 + 3) / 4 * 4) * (height < 0 ? -height : height), 0);
+    s.pixels.assign(
+        static_cast<std::size_t>((width * 3 + 3) / 4 * 4) * (height < 0 ? -height : height), 0);
     return s;
 }
 
@@ -111,14 +112,17 @@ std::vector<Broken> BrokenFiles() {
         {"core_height_0", Patched(core, kCoreHeightField, 0, 2), "bad height"},
         {"width_16385", Patched(info, kWidthField, 16385), "too large"},
         {"height_16385", Patched(info, kHeightField, 16385), "too large"},
-        {"height_minus_16385", Patched(info, kHeightField, static_cast<std::uint32_t>(-16385)), "too large"},
+        {"height_minus_16385", Patched(info, kHeightField, static_cast<std::uint32_t>(-16385)),
+         "too large"},
         {"core_width_65535", Patched(core, kCoreWidthField, 65535, 2), "too large"},
-        {"pixels_over_cap", Patched(Patched(info, kWidthField, 16384), kHeightField, 4097), "too large"},
+        {"pixels_over_cap", Patched(Patched(info, kWidthField, 16384), kHeightField, 4097),
+         "too large"},
         {"width_int_max", Patched(info, kWidthField, 0x7FFFFFFF), "too large"},
         {"height_int_min", Patched(info, kHeightField, 0x80000000), "too large"},
         // Within the caps but the pixels are not there: refused before anything is allocated.
         {"huge_dims_tiny_file",
-         Patched(Patched(Patched(info, kWidthField, 16384), kHeightField, 4096), kBitCountField, 32, 2),
+         Patched(Patched(Patched(info, kWidthField, 16384), kHeightField, 4096), kBitCountField, 32,
+                 2),
          "truncated pixel data"},
         {"planes_0", Patched(info, kPlanesField, 0, 2), "plane count"},
         {"planes_2", Patched(info, kPlanesField, 2, 2), "plane count"},
@@ -131,20 +135,29 @@ std::vector<Broken> BrokenFiles() {
         {"core_bpp_16", Patched(core, kCoreBitCountField, 16, 2), "bit depth 16"},
         {"core_bpp_32", Patched(core, kCoreBitCountField, 32, 2), "bit depth 32"},
         {"bitfields_24", Patched(info, kCompressionField, 3), "bit depth 24 for compression 3"},
-        {"bitfields_8", Edited(Rgb24(4, 1), [](BmpLayout& s) { s.bitsPerPixel = 8; s.compression = 3; }), "bit depth 8"},
+        {"bitfields_8",
+         Edited(Rgb24(4, 1),
+                [](BmpLayout& s) {
+                    s.bitsPerPixel = 8;
+                    s.compression = 3;
+                }),
+         "bit depth 8"},
         {"rle8_at_4", Patched(rle8, kBitCountField, 4, 2), "bit depth 4 for compression 1"},
         {"rle4_at_8", Patched(rle8, kCompressionField, 2), "bit depth 8 for compression 2"},
         {"rle8_at_24", Patched(info, kCompressionField, 1), "bit depth 24"},
         {"jpeg", Patched(info, kCompressionField, 4), "unsupported compression 4"},
         {"png", Patched(info, kCompressionField, 5), "unsupported compression 5"},
         {"alpha_bitfields", Patched(info, kCompressionField, 6), "unsupported compression 6"},
-        {"compression_huge", Patched(info, kCompressionField, 0xFFFFFFFF), "unsupported compression"},
+        {"compression_huge", Patched(info, kCompressionField, 0xFFFFFFFF),
+         "unsupported compression"},
         {"rle_top_down", Patched(rle8, kHeightField, static_cast<std::uint32_t>(-4)), "top-down"},
         // Pixel offsets that point nowhere sensible.
         {"offset_0", Patched(info, kOffBitsField, 0), "inside the headers"},
         {"offset_in_header", Patched(info, kOffBitsField, 30), "inside the headers"},
-        {"offset_in_masks", Patched(Fields16(0xF800, 0x7E0, 0x1F), kOffBitsField, 60), "inside the headers"},
-        {"offset_at_end", Patched(info, kOffBitsField, static_cast<std::uint32_t>(info.size())), "past the end"},
+        {"offset_in_masks", Patched(Fields16(0xF800, 0x7E0, 0x1F), kOffBitsField, 60),
+         "inside the headers"},
+        {"offset_at_end", Patched(info, kOffBitsField, static_cast<std::uint32_t>(info.size())),
+         "past the end"},
         {"offset_huge", Patched(info, kOffBitsField, 0xFFFFFFFF), "past the end"},
         {"offset_one_late", Patched(info, kOffBitsField, 55), "truncated pixel data"},
         // Masks.
@@ -166,7 +179,8 @@ std::vector<Broken> BrokenFiles() {
         {"rle8_delta_summed_past_right", Rle(8, 6, 4, {3, 1, 0, 2, 4, 0, 0, 1}), "delta"},
         {"rle8_eol_past_last_row", Rle(8, 2, 2, {0, 0, 0, 0, 0, 0, 0, 1}), "past the last row"},
         {"rle8_run_past_last_row", Rle(8, 2, 2, {0, 0, 0, 0, 1, 1, 0, 1}), "past the last row"},
-        {"rle8_delta_then_run_past_top", Rle(8, 2, 2, {0, 2, 0, 2, 1, 1, 0, 1}), "past the last row"},
+        {"rle8_delta_then_run_past_top", Rle(8, 2, 2, {0, 2, 0, 2, 1, 1, 0, 1}),
+         "past the last row"},
         {"rle8_no_end", Rle(8, 6, 4, {2, 1}), "end-of-bitmap"},
         {"rle8_empty_stream", Cut(rle8, rle8.size() - Rle8Stream().size() + 1), "end-of-bitmap"},
         {"rle8_absolute_cut", Rle(8, 6, 4, {0, 5, 1, 2}), "end-of-bitmap"},
@@ -202,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BmpBroken, testing::ValuesIn(BrokenFiles()),
 TEST(BmpBrokenNoErrorText, FailsQuietly) {
     for (const Broken& c : BrokenFiles()) {
         platform::gdi::bmp::DecodedBitmap out;
-        EXPECT_FALSE(platform::gdi::bmp::DecodeBmp(c.file.data(), c.file.size(), out, nullptr)) << c.name;
+        EXPECT_FALSE(platform::gdi::bmp::DecodeBmp(c.file.data(), c.file.size(), out, nullptr))
+            << c.name;
     }
     platform::gdi::bmp::DecodedBitmap out;
     EXPECT_FALSE(platform::gdi::bmp::DecodeBmp(nullptr, 100, out, nullptr));
@@ -229,4 +244,4 @@ TEST_P(BmpTruncated, EveryPrefixFails) {
 INSTANTIATE_TEST_SUITE_P(AllKinds, BmpTruncated, testing::ValuesIn(ValidFixtures()),
                          [](const auto& info) { return info.param.name; });
 
-} // namespace
+}  // namespace

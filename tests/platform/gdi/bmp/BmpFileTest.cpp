@@ -1,17 +1,17 @@
 // Reading bitmaps from disk (LoadImage's LR_LOADFROMFILE path) and the bmp2ppm tool on top of it.
 #include "gdi/bmp/BmpFile.h"
-#include "BmpFixtures.h"
-#include "gdi/bmp/BmpReader.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "BmpFixtures.h"
+#include "gdi/bmp/BmpReader.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ private:
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadFile(const fs::path& path) {
@@ -59,8 +60,10 @@ TEST(BmpFile, LoadsWhatDecodeBmpDecodes) {
         WriteFile(dir / "a.bmp", f.file);
         platform::gdi::bmp::DecodedBitmap fromFile, fromMemory;
         std::string error;
-        ASSERT_TRUE(platform::gdi::bmp::LoadBmpFile((dir / "a.bmp").string(), fromFile, &error)) << error;
-        ASSERT_TRUE(platform::gdi::bmp::DecodeBmp(f.file.data(), f.file.size(), fromMemory, &error));
+        ASSERT_TRUE(platform::gdi::bmp::LoadBmpFile((dir / "a.bmp").string(), fromFile, &error))
+            << error;
+        ASSERT_TRUE(
+            platform::gdi::bmp::DecodeBmp(f.file.data(), f.file.size(), fromMemory, &error));
         EXPECT_EQ(fromFile.bits, fromMemory.bits) << name;
         EXPECT_EQ(fromFile.width, f.width);
         EXPECT_EQ(fromFile.colorTable.size(), f.tableSize);
@@ -84,7 +87,8 @@ TEST(BmpFile, RefusesWhatIsNoBitmapFile) {
     for (const Case& c : cases) {
         platform::gdi::bmp::DecodedBitmap out;
         std::string error;
-        EXPECT_FALSE(platform::gdi::bmp::LoadBmpFile((dir / c.file).string(), out, &error)) << c.file;
+        EXPECT_FALSE(platform::gdi::bmp::LoadBmpFile((dir / c.file).string(), out, &error))
+            << c.file;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
         EXPECT_TRUE(out.bits.empty());
     }
@@ -105,13 +109,16 @@ RunResult RunBmp2Ppm(const std::string& args, const TempDir& dir) {
 
 TEST(Bmp2Ppm, WritesTheDecodedPixelsAsBinaryPpm) {
     TempDir dir;
-    for (const char* name : {"info_1bpp_topdown", "info_16bpp_565", "info_rle8", "info_8bpp_3_colours"}) {
+    for (const char* name :
+         {"info_1bpp_topdown", "info_16bpp_565", "info_rle8", "info_8bpp_3_colours"}) {
         const Fixture& f = FixtureNamed(name);
         WriteFile(dir / "in.bmp", f.file);
-        const RunResult r = RunBmp2Ppm((dir / "in.bmp").string() + " " + (dir / "out.ppm").string(), dir);
+        const RunResult r = RunBmp2Ppm((dir / "in.bmp").string() + " " + (dir / "out.ppm").string(),
+                                       dir);
         ASSERT_EQ(r.exitCode, 0) << name << ": " << r.stderrText;
         EXPECT_EQ(r.stderrText, "");
-        const std::string header = "P6\n" + std::to_string(f.width) + " " + std::to_string(f.height) + "\n255\n";
+        const std::string header = "P6\n" + std::to_string(f.width) + " " +
+                                   std::to_string(f.height) + "\n255\n";
         Bytes expected(header.begin(), header.end());
         for (std::uint32_t rgb : f.expected) {
             expected.push_back(static_cast<std::uint8_t>(rgb >> 16));
@@ -130,19 +137,23 @@ TEST(Bmp2Ppm, SaysWhyAndExitsWithOne) {
     const std::string in = (dir / "cut.bmp").string();
     const RunResult r = RunBmp2Ppm(in + " " + (dir / "out.ppm").string(), dir);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.stderrText.rfind("bmp2ppm: " + in + ": truncated pixel data", 0), 0u) << r.stderrText;
+    EXPECT_EQ(r.stderrText.rfind("bmp2ppm: " + in + ": truncated pixel data", 0), 0u)
+        << r.stderrText;
     EXPECT_FALSE(fs::exists(dir / "out.ppm"));
 
-    const RunResult missing = RunBmp2Ppm((dir / "none.bmp").string() + " " + (dir / "out.ppm").string(), dir);
+    const RunResult missing = RunBmp2Ppm(
+        (dir / "none.bmp").string() + " " + (dir / "out.ppm").string(), dir);
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.stderrText.find("bmp2ppm: " + (dir / "none.bmp").string() + ": "), std::string::npos);
+    EXPECT_NE(missing.stderrText.find("bmp2ppm: " + (dir / "none.bmp").string() + ": "),
+              std::string::npos);
 }
 
 TEST(Bmp2Ppm, UsageErrorExitsWithTwo) {
     TempDir dir;
     EXPECT_EQ(RunBmp2Ppm("", dir).exitCode, 2);
     EXPECT_EQ(RunBmp2Ppm("only-one-argument.bmp", dir).exitCode, 2);
-    EXPECT_NE(RunBmp2Ppm("", dir).stderrText.find("usage: bmp2ppm FILE OUT.ppm"), std::string::npos);
+    EXPECT_NE(RunBmp2Ppm("", dir).stderrText.find("usage: bmp2ppm FILE OUT.ppm"),
+              std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -95,11 +95,12 @@ Fixture BuildRle(const std::string& name, Header header, int bpp) {
     f.height = layout.height;
     f.bitsPerPixel = bpp;
     f.tableSize = 16;
-    for (std::uint32_t index : eight ? kRle8Indices : kRle4Indices) f.expected.push_back(kPalette16[index]);
+    for (std::uint32_t index : eight ? kRle8Indices : kRle4Indices)
+        f.expected.push_back(kPalette16[index]);
     return f;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<std::uint32_t> kPalette16 = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -118,10 +119,8 @@ Bytes Rle8Stream() {
             0x01, 0x01, 0x00, 0x01};                                     // one 1, end of bitmap
 }
 
-const std::vector<std::uint32_t> kRle4Indices = {
-    13, 14, 13, 0, 0, 0, 0,
-    6, 7, 8, 9, 10, 11, 12,
-    1, 2, 1, 2, 3, 4, 5};
+const std::vector<std::uint32_t> kRle4Indices = {13, 14, 13, 0, 0, 0, 0, 6, 7, 8, 9,
+                                                 10, 11, 12, 1, 2, 1, 2, 3, 4, 5};
 
 Bytes Rle4Stream() {
     return {0x04, 0x12, 0x00, 0x03, 0x34, 0x50, 0x00, 0x00,  // 1 2 1 2, absolute 3 4 5
@@ -147,14 +146,18 @@ std::vector<Fixture> ValidFixtures() {
                                       {0x8001, 0x000008}};  // the top bit is not a colour
     const std::vector<Sample> s565 = {{0xF800, 0xFF0000}, {0x07E0, 0x00FF00}, {0x001F, 0x0000FF},
                                       {0x8410, 0x848284}, {0xFFFF, 0xFFFFFF}, {0x0821, 0x080408}};
-    const std::vector<Sample> s444 = {{0x0F00, 0xFF0000}, {0x0888, 0x888888}, {0xF001, 0x000011},
-                                      {0x0123, 0x112233}};
-    const std::vector<Sample> s32 = {{0xFF123456, 0x123456}, {0x00FFFFFF, 0xFFFFFF},
-                                     {0x80000000, 0x000000}, {0x00ABCDEF, 0xABCDEF}};
-    const std::vector<Sample> s32bgr = {{0x00123456, 0x563412}, {0x000000FF, 0xFF0000},
-                                        {0xFFFF0000, 0x0000FF}};
-    const std::vector<Sample> s1010 = {{0x3FF00000, 0xFF0000}, {0x200FFC00, 0x80FF00},
-                                       {0x000003FF, 0x0000FF}, {0x1004010F, 0x404043}};
+    const std::vector<Sample> s444 = {
+        {0x0F00, 0xFF0000}, {0x0888, 0x888888}, {0xF001, 0x000011}, {0x0123, 0x112233}};
+    const std::vector<Sample> s32 = {{0xFF123456, 0x123456},
+                                     {0x00FFFFFF, 0xFFFFFF},
+                                     {0x80000000, 0x000000},
+                                     {0x00ABCDEF, 0xABCDEF}};
+    const std::vector<Sample> s32bgr = {
+        {0x00123456, 0x563412}, {0x000000FF, 0xFF0000}, {0xFFFF0000, 0x0000FF}};
+    const std::vector<Sample> s1010 = {{0x3FF00000, 0xFF0000},
+                                       {0x200FFC00, 0x80FF00},
+                                       {0x000003FF, 0x0000FF},
+                                       {0x1004010F, 0x404043}};
 
     const Masks none = {0, 0, 0};
     const Masks k555 = {0x7C00, 0x03E0, 0x001F};
@@ -196,19 +199,61 @@ std::vector<Fixture> ValidFixtures() {
         {"v5_24bpp_topdown", Header::V5, 5, 3, true, 24, 0, none, none, {}, 0, 0, s24},
         {"v5_32bpp_bgr_fields", Header::V5, 5, 3, true, 32, 3, kBgr, kBgr, {}, 0, 0, s32bgr},
         // Tables shorter than the depth allows: indices beyond them show black.
-        {"info_8bpp_3_colours", Header::Info, 5, 3, false, 8, 0, none, none,
-         {0x112233, 0x445566, 0x778899}, 3, 3,
+        {"info_8bpp_3_colours",
+         Header::Info,
+         5,
+         3,
+         false,
+         8,
+         0,
+         none,
+         none,
+         {0x112233, 0x445566, 0x778899},
+         3,
+         3,
          {{0, 0x112233}, {2, 0x778899}, {3, 0}, {1, 0x445566}, {255, 0}}},
         // colorsUsed 0 asks for 16, but the pixels start after two entries.
-        {"info_4bpp_table_cut_by_offset", Header::Info, 5, 3, false, 4, 0, none, none,
-         {0xFF0000, 0x0000FF}, 0, 2, {{0, 0xFF0000}, {1, 0x0000FF}, {2, 0}, {15, 0}}},
+        {"info_4bpp_table_cut_by_offset",
+         Header::Info,
+         5,
+         3,
+         false,
+         4,
+         0,
+         none,
+         none,
+         {0xFF0000, 0x0000FF},
+         0,
+         2,
+         {{0, 0xFF0000}, {1, 0x0000FF}, {2, 0}, {15, 0}}},
         // More colours than 4 bits can index: only the first 16 are kept.
-        {"info_4bpp_20_colours", Header::Info, 5, 3, false, 4, 0, none, none,
-         std::vector<std::uint32_t>(p256.begin(), p256.begin() + 20), 20, 16,
+        {"info_4bpp_20_colours",
+         Header::Info,
+         5,
+         3,
+         false,
+         4,
+         0,
+         none,
+         none,
+         std::vector<std::uint32_t>(p256.begin(), p256.begin() + 20),
+         20,
+         16,
          {{0, 0x00FF5A}, {15, 0x0FF055}, {7, 0x07F85D}}},
         // A true-colour file may carry a table for palette devices; the pixels follow it.
-        {"info_24bpp_with_table", Header::Info, 5, 3, false, 24, 0, none, none,
-         {0x111111, 0x222222}, 2, 0, s24},
+        {"info_24bpp_with_table",
+         Header::Info,
+         5,
+         3,
+         false,
+         24,
+         0,
+         none,
+         none,
+         {0x111111, 0x222222},
+         2,
+         0,
+         s24},
     };
 
     std::vector<Fixture> fixtures;
@@ -220,4 +265,4 @@ std::vector<Fixture> ValidFixtures() {
     return fixtures;
 }
 
-} // namespace bmptest
+}  // namespace bmptest

@@ -2,12 +2,12 @@
 // format tests check them, the broken-file tests cut and corrupt them, and they seed the fuzzer.
 #pragma once
 
-#include "BmpWriter.h"
-
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "BmpWriter.h"
 
 namespace bmptest {
 
@@ -35,4 +35,4 @@ extern const std::vector<std::uint32_t> kPalette16;    // 0x00RRGGBB
 Bytes Rle8Stream();
 Bytes Rle4Stream();
 
-} // namespace bmptest
+}  // namespace bmptest

@@ -1,10 +1,10 @@
 // Every format the reader takes, decoded against known pixels.
-#include "BmpFixtures.h"
-#include "gdi/bmp/BmpReader.h"
+#include <cstring>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "BmpFixtures.h"
+#include "gdi/bmp/BmpReader.h"
 
 namespace {
 
@@ -45,19 +45,23 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, BmpFormats, testing::ValuesIn(ValidFixtures()
 // A file written byte by byte, independent of the test writer: 1 bit, 10 x 2, bottom-up.
 TEST(BmpLiteral, OneBitRowsAndBitOrder) {
     const Bytes file = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,           // file header
-        40, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0, 0, 1, 0, 1, 0,         // size, 10 x 2, 1 plane, 1 bpp
-        0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,           // BI_RGB, image size
-        0, 0, 0, 0, 0, 0, 0, 0,                                   // colours used, important
-        0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00,           // red, blue
-        0xC1, 0x40, 0x00, 0x00,                                   // bottom row 11000001 01
-        0x01, 0x80, 0x00, 0x00};                                  // top row    00000001 10
+        'B',  'M',  70,   0,    0,    0,    0,    0,    0, 0, 62, 0, 0, 0,  // file header
+        40,   0,    0,    0,    10,   0,    0,    0,    2, 0, 0,  0, 1, 0,
+        1,    0,  // size, 10 x 2, 1 plane, 1 bpp
+        0,    0,    0,    0,    8,    0,    0,    0,    0, 0, 0,  0, 0, 0,
+        0,    0,                                         // BI_RGB, image size
+        0,    0,    0,    0,    0,    0,    0,    0,     // colours used, important
+        0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00,  // red, blue
+        0xC1, 0x40, 0x00, 0x00,                          // bottom row 11000001 01
+        0x01, 0x80, 0x00, 0x00};                         // top row    00000001 10
     const platform::gdi::bmp::DecodedBitmap b = MustDecode(file);
     const char* top = "rrrrrrrbbr";
     const char* bottom = "bbrrrrrbrb";
     for (int x = 0; x < 10; ++x) {
-        EXPECT_EQ(platform::gdi::bmp::PixelRgb(b, x, 0), top[x] == 'r' ? 0xFF0000u : 0x0000FFu) << x;
-        EXPECT_EQ(platform::gdi::bmp::PixelRgb(b, x, 1), bottom[x] == 'r' ? 0xFF0000u : 0x0000FFu) << x;
+        EXPECT_EQ(platform::gdi::bmp::PixelRgb(b, x, 0), top[x] == 'r' ? 0xFF0000u : 0x0000FFu)
+            << x;
+        EXPECT_EQ(platform::gdi::bmp::PixelRgb(b, x, 1), bottom[x] == 'r' ? 0xFF0000u : 0x0000FFu)
+            << x;
     }
     // Row 0 of the decoded bits is the bottom row, as in the file.
     EXPECT_EQ(b.bits[0], 0xC1);
@@ -66,14 +70,14 @@ TEST(BmpLiteral, OneBitRowsAndBitOrder) {
 
 // Top-down, 4 bits, 3 x 2: high nibble first; the decoded bits come out bottom-up.
 TEST(BmpLiteral, FourBitTopDownNibbleOrder) {
-    const Bytes file = {
-        'B', 'M', 74, 0, 0, 0, 0, 0, 0, 0, 66, 0, 0, 0,
-        40, 0, 0, 0, 3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 4, 0,  // 3 x -2
-        0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        3, 0, 0, 0, 0, 0, 0, 0,                                       // three colours
-        0x10, 0x20, 0x30, 0, 0x40, 0x50, 0x60, 0, 0x70, 0x80, 0x90, 0,
-        0x01, 0x20, 0x00, 0x00,                                       // top: 0 1 2
-        0x21, 0x00, 0x00, 0x00};                                      // bottom: 2 1 0
+    const Bytes file = {'B',  'M',  74,   0,   0,    0,    0,    0, 0,    0,    66,   0,    0,
+                        0,    40,   0,    0,   0,    3,    0,    0, 0,    0xFE, 0xFF, 0xFF, 0xFF,
+                        1,    0,    4,    0,  // 3 x -2
+                        0,    0,    0,    0,   8,    0,    0,    0, 0,    0,    0,    0,    0,
+                        0,    0,    0,    3,   0,    0,    0,    0, 0,    0,    0,  // three colours
+                        0x10, 0x20, 0x30, 0,   0x40, 0x50, 0x60, 0, 0x70, 0x80, 0x90, 0,    0x01,
+                        0x20, 0x00, 0x00,         // top: 0 1 2
+                        0x21, 0x00, 0x00, 0x00};  // bottom: 2 1 0
     const platform::gdi::bmp::DecodedBitmap b = MustDecode(file);
     const std::uint32_t c0 = 0x302010, c1 = 0x605040, c2 = 0x908070;
     EXPECT_EQ(platform::gdi::bmp::PixelRgb(b, 0, 0), c0);
@@ -92,7 +96,8 @@ TEST(BmpRowOrder, TopDownFilesComeOutBottomUp) {
         const int width = 7, height = 5;
         std::vector<std::uint32_t> values;
         for (int i = 0; i < width * height; ++i)
-            values.push_back(static_cast<std::uint32_t>(i * 2654435761u) & (bpp >= 32 ? 0xFFFFFFFFu : (1u << bpp) - 1));
+            values.push_back(static_cast<std::uint32_t>(i * 2654435761u) &
+                             (bpp >= 32 ? 0xFFFFFFFFu : (1u << bpp) - 1));
         BmpLayout layout;
         layout.width = width;
         layout.bitsPerPixel = static_cast<std::uint16_t>(bpp);
@@ -106,7 +111,8 @@ TEST(BmpRowOrder, TopDownFilesComeOutBottomUp) {
         EXPECT_EQ(down.height, height);
         EXPECT_EQ(up.bits, down.bits) << bpp << " bits per pixel";
         // And the bottom row of the picture is row 0.
-        EXPECT_EQ(0, std::memcmp(up.bits.data(), PackRows(values, width, height, bpp, false).data(), up.stride));
+        EXPECT_EQ(0, std::memcmp(up.bits.data(), PackRows(values, width, height, bpp, false).data(),
+                                 up.stride));
     }
 }
 
@@ -156,4 +162,4 @@ TEST(BmpPixelRgb, OutsideTheBitmapIsBlack) {
     EXPECT_EQ(platform::gdi::bmp::PixelRgb(platform::gdi::bmp::DecodedBitmap{}, 0, 0), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // RLE8 and RLE4: the decoded indices as GDI plays the streams back.
+#include <gtest/gtest.h>
+
 #include "BmpFixtures.h"
 #include "gdi/bmp/BmpReader.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,7 +30,8 @@ int IndexAt(const platform::gdi::bmp::DecodedBitmap& b, int x, int y) {
     return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
 }
 
-void ExpectIndices(const platform::gdi::bmp::DecodedBitmap& b, const std::vector<std::uint32_t>& indices) {
+void ExpectIndices(const platform::gdi::bmp::DecodedBitmap& b,
+                   const std::vector<std::uint32_t>& indices) {
     ASSERT_EQ(indices.size(), static_cast<std::size_t>(b.width * b.height));
     for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x)
@@ -104,4 +105,4 @@ TEST(BmpRleLimits, ExactlyThePixelCapDecodes) {
     EXPECT_EQ(IndexAt(b, 16383, 0), 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // Writes the valid fixtures into a folder, one file each: the fuzzer's seed corpus.
-#include "BmpFixtures.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "BmpFixtures.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     for (const bmptest::Fixture& f : bmptest::ValidFixtures()) {
         std::ofstream out(dir / (f.name + ".bmp"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(f.file.data()), static_cast<std::streamsize>(f.file.size()));
+        out.write(reinterpret_cast<const char*>(f.file.data()),
+                  static_cast<std::streamsize>(f.file.size()));
         if (!out) {
             std::fprintf(stderr, "bmp_seed_corpus: cannot write %s\n", f.name.c_str());
             return 1;

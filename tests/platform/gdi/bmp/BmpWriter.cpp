@@ -23,7 +23,7 @@ std::uint32_t HeaderSize(Header header) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void PutU16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
     bytes.at(offset) = static_cast<std::uint8_t>(value);
@@ -65,9 +65,9 @@ Bytes WriteBmp(const BmpLayout& layout) {
         if (masksInHeader || layout.compression == 3)
             for (std::uint32_t mask : layout.masks) AppendU32(b, mask);
         if (masksInHeader) {
-            AppendU32(b, 0xFF000000);                     // alpha mask
-            AppendU32(b, 0x73524742);                     // colour space "sRGB"
-            b.resize(b.size() + 36 + 12, 0);              // endpoints and gammas
+            AppendU32(b, 0xFF000000);                                     // alpha mask
+            AppendU32(b, 0x73524742);                                     // colour space "sRGB"
+            b.resize(b.size() + 36 + 12, 0);                              // endpoints and gammas
             if (layout.header == Header::V5) b.resize(b.size() + 16, 0);  // intent and profile
         }
     }
@@ -94,7 +94,9 @@ Bytes PackRows(const std::vector<std::uint32_t>& topDownValues, int width, int h
             const std::uint32_t v = topDownValues.at(static_cast<std::size_t>(y) * width + x);
             switch (bpp) {
             case 1: row[x / 8] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= static_cast<std::uint8_t>((v & 15) << (x % 2 == 0 ? 4 : 0)); break;
+            case 4:
+                row[x / 2] |= static_cast<std::uint8_t>((v & 15) << (x % 2 == 0 ? 4 : 0));
+                break;
             case 8: row[x] = static_cast<std::uint8_t>(v); break;
             default:
                 for (int i = 0; i < bpp / 8; ++i)
@@ -105,4 +107,4 @@ Bytes PackRows(const std::vector<std::uint32_t>& topDownValues, int width, int h
     return out;
 }
 
-} // namespace bmptest
+}  // namespace bmptest

@@ -43,7 +43,7 @@ void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 // Field offsets within the file.
 inline constexpr std::size_t kOffBitsField = 10;
 inline constexpr std::size_t kHeaderStart = 14;
-inline constexpr std::size_t kWidthField = 18;   // info-family headers
+inline constexpr std::size_t kWidthField = 18;  // info-family headers
 inline constexpr std::size_t kHeightField = 22;
 inline constexpr std::size_t kPlanesField = 26;
 inline constexpr std::size_t kBitCountField = 28;
@@ -55,4 +55,4 @@ inline constexpr std::size_t kCoreHeightField = 20;
 inline constexpr std::size_t kCorePlanesField = 22;
 inline constexpr std::size_t kCoreBitCountField = 24;
 
-} // namespace bmptest
+}  // namespace bmptest

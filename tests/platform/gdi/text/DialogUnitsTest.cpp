@@ -1,8 +1,7 @@
 // The dialog font's metrics and the dialog base units taken from them, checked against the
 // font file read directly with FreeType.
-#include <gtest/gtest.h>
-
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -15,12 +14,15 @@
 namespace {
 
 // MulDiv as the dialog manager converts with it: rounded half away from zero.
-int MulDiv(int a, int b, int c) { return static_cast<int>(std::lround(static_cast<double>(a) * b / c)); }
+int MulDiv(int a, int b, int c) {
+    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+}
 
 class DirectFace {
 public:
     explicit DirectFace(const std::string& path) {
-        ok_ = FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, path.c_str(), 0, &face_) == 0;
+        ok_ = FT_Init_FreeType(&library_) == 0 &&
+              FT_New_Face(library_, path.c_str(), 0, &face_) == 0;
         if (ok_) FT_Set_Pixel_Sizes(face_, 0, 12);
     }
     ~DirectFace() {
@@ -32,7 +34,9 @@ public:
         FT_Load_Char(face_, static_cast<FT_ULong>(c), FT_LOAD_TARGET_NORMAL);
         return static_cast<int>((face_->glyph->advance.x + 32) >> 6);
     }
-    const TT_OS2* Os2() const { return static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2)); }
+    const TT_OS2* Os2() const {
+        return static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    }
     int UnitsPerEm() const { return face_->units_per_EM; }
 
 private:
@@ -59,7 +63,9 @@ TEST(DialogFontMetrics, MatchTheFontFile) {
     for (char c = 'A'; c <= 'Z'; ++c) sum += direct.Advance(c);
     for (char c = 'a'; c <= 'z'; ++c) sum += direct.Advance(c);
     EXPECT_EQ(m.averageCharWidth, (sum + 26) / 52) << "52 letters measure " << sum;
-    EXPECT_EQ(platform::gdi::text::MeasureUtf8(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx,
+    EXPECT_EQ(platform::gdi::text::MeasureUtf8(
+                  font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+                  .cx,
               sum);
     std::printf("dialog font %s: 52 letters %d px, ascent %d, descent %d, height %d\n",
                 font->family().c_str(), sum, m.ascent, m.descent, m.height);

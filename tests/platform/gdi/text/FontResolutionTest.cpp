@@ -1,7 +1,7 @@
 // Which face the Windows family names of the dialog templates come out as.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "TextFixtures.h"
 
@@ -28,13 +28,14 @@ TEST_P(WindowsJapaneseFamilies, ResolveToTheirIpaMetricTwin) {
     EXPECT_EQ(font->family(), GetParam().expectedFamily) << "file " << font->path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Aliases, WindowsJapaneseFamilies,
-                         ::testing::Values(FamilyCase{"PGothicJapaneseName", "ＭＳ Ｐゴシック", "IPAPGothic"},
-                                           FamilyCase{"PGothic", "MS PGothic", "IPAPGothic"},
-                                           FamilyCase{"UiGothic", "MS UI Gothic", "IPAPGothic"},
-                                           FamilyCase{"GothicJapaneseName", "ＭＳ ゴシック", "IPAGothic"},
-                                           FamilyCase{"Gothic", "MS Gothic", "IPAGothic"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Aliases, WindowsJapaneseFamilies,
+    ::testing::Values(FamilyCase{"PGothicJapaneseName", "ＭＳ Ｐゴシック", "IPAPGothic"},
+                      FamilyCase{"PGothic", "MS PGothic", "IPAPGothic"},
+                      FamilyCase{"UiGothic", "MS UI Gothic", "IPAPGothic"},
+                      FamilyCase{"GothicJapaneseName", "ＭＳ ゴシック", "IPAGothic"},
+                      FamilyCase{"Gothic", "MS Gothic", "IPAGothic"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontResolution, LatinOnlyFamilyIsReplacedByAJapaneseFace) {
     // fontconfig's own answer for this family has no kana; the program's texts need them.

@@ -1,7 +1,7 @@
 // The program's Japanese texts render as real glyphs, not as the font's missing-glyph box.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "TextFixtures.h"
 
@@ -40,10 +40,10 @@ TEST_P(ProgramTexts, EveryCharacterHasItsOwnGlyph) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ProgramTexts,
-                         ::testing::Values("情報", "ﾊﾞｰｼﾞｮﾝ", "Sorvelのﾊﾞｰｼﾞｮﾝ情報",
-                                           "Quib Version 1.0",
-                                           "－ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください"));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProgramTexts,
+    ::testing::Values("情報", "ﾊﾞｰｼﾞｮﾝ", "Sorvelのﾊﾞｰｼﾞｮﾝ情報", "Quib Version 1.0",
+                      "－ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください"));
 
 TEST(Glyphs, MissingCharacterFallsToTheBoxWhichHasInk) {
     // The comparison above means something only if the box is a visible, distinct image.

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "gdi/text/Mnemonic.h"
 
 #include <string>
 
-#include "gdi/text/Mnemonic.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,18 +38,18 @@ TEST_P(Mnemonics, StripPrefixesAndMarkTheMnemonic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Mnemonics,
-    ::testing::Values(
-        MnemonicCase{"Parenthesised", "(&A)", "(A)", 1, 1, 1, U'A'},
-        MnemonicCase{"DoubledIsLiteral", "&&", "&", -1, 0, 0, 0},
-        MnemonicCase{"TrailingAmpersandDropped", "OK&", "OK", -1, 0, 0, 0},
-        MnemonicCase{"NoPrefix", "Quib Version 1.0", "Quib Version 1.0", -1, 0, 0, 0},
-        MnemonicCase{"Empty", "", "", -1, 0, 0, 0},
-        MnemonicCase{"AboutItem", "Sorvel のﾊﾞｰｼﾞｮﾝ情報(&A)...", "Sorvel のﾊﾞｰｼﾞｮﾝ情報(A)...",
-                     38, 1, 18, U'A'},
-        MnemonicCase{"MultiByteCharacter", "&情報", "情報", 0, 3, 0, 0x60C5},
-        MnemonicCase{"LiteralThenMarked", "&&&x", "&x", 1, 1, 1, U'x'},
-        MnemonicCase{"LastMarkWins", "&a&b", "ab", 1, 1, 1, U'b'},
-        MnemonicCase{"LiteralBeforeText", "Save && &Quit", "Save & Quit", 7, 1, 7, U'Q'}),
+    ::testing::Values(MnemonicCase{"Parenthesised", "(&A)", "(A)", 1, 1, 1, U'A'},
+                      MnemonicCase{"DoubledIsLiteral", "&&", "&", -1, 0, 0, 0},
+                      MnemonicCase{"TrailingAmpersandDropped", "OK&", "OK", -1, 0, 0, 0},
+                      MnemonicCase{"NoPrefix", "Quib Version 1.0", "Quib Version 1.0", -1, 0, 0, 0},
+                      MnemonicCase{"Empty", "", "", -1, 0, 0, 0},
+                      MnemonicCase{"AboutItem", "Sorvel のﾊﾞｰｼﾞｮﾝ情報(&A)...",
+                                   "Sorvel のﾊﾞｰｼﾞｮﾝ情報(A)...", 38, 1, 18, U'A'},
+                      MnemonicCase{"MultiByteCharacter", "&情報", "情報", 0, 3, 0, 0x60C5},
+                      MnemonicCase{"LiteralThenMarked", "&&&x", "&x", 1, 1, 1, U'x'},
+                      MnemonicCase{"LastMarkWins", "&a&b", "ab", 1, 1, 1, U'b'},
+                      MnemonicCase{"LiteralBeforeText", "Save && &Quit", "Save & Quit", 7, 1, 7,
+                                   U'Q'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,15 +1,14 @@
 // A machine whose fonts have no Japanese: text still draws, with the best face there is, and
 // the program says once why the Japanese shows as boxes. Its own executable, because the font
 // configuration is read once per process.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "gdi/text/Font.h"
 
@@ -24,7 +23,8 @@ TEST(NoJapaneseFont, BestFaceIsUsedAndTheLackReportedOnce) {
     std::filesystem::create_directories(dir);
     const auto conf = dir / "fonts.conf";
     std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << kLatinFonts
-                        << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+                        << "</dir><cachedir>" << (dir / "cache").string()
+                        << "</cachedir></fontconfig>\n";
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 
     testing::internal::CaptureStderr();
@@ -45,7 +45,8 @@ TEST(NoJapaneseFont, BestFaceIsUsedAndTheLackReportedOnce) {
     EXPECT_GT(font->metrics().height, 0);
     const auto first = said.find("Japanese");
     EXPECT_NE(first, std::string::npos) << said;
-    EXPECT_EQ(said.find("quib:", said.find("quib:") + 1), std::string::npos) << "said more than once: " << said;
+    EXPECT_EQ(said.find("quib:", said.find("quib:") + 1), std::string::npos)
+        << "said more than once: " << said;
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // The GDI text calls on a device context over test-owned pixels.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "TextFixtures.h"
+#include <gtest/gtest.h>
+
 #include <quibddi.h>
 #include <windows.h>
 #include <wingdi_text.h>
+
+#include "TextFixtures.h"
 
 namespace {
 
@@ -93,18 +94,21 @@ TEST_F(TextDc, ExtentCountsBytes) {
 TEST_F(TextDc, CalcRectMeasuresWithoutDrawing) {
     platform::gdi::text::Font* f = texttest::DialogFont();
     RECT r{10, 5, 200, 5};
-    const int height = DrawTextA(dc, "Quib Version 1.0", -1, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    const int height = DrawTextA(dc, "Quib Version 1.0", -1, &r,
+                                 DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     EXPECT_EQ(height, f->metrics().height);
     EXPECT_EQ(r.right, 10 + platform::gdi::text::MeasureUtf8(f, "Quib Version 1.0").cx);
     EXPECT_EQ(r.bottom, 5 + f->metrics().height);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 160; ++x) ASSERT_EQ(Pixel32(canvas, x, y), kBackground);
 
-    // Word-wrapped: the width given is the limit, the rectangle comes back as wide as the widest line.
+    // Word-wrapped: the width given is the limit, the rectangle comes back as wide as the widest
+    // line.
     const char* message = "DirectDraw Error DDERR_SURFACELOST";
     const int longest = platform::gdi::text::MeasureUtf8(f, "DDERR_SURFACELOST").cx;
     RECT wrapped{0, 0, longest + 20, 0};
-    EXPECT_EQ(DrawTextA(dc, message, -1, &wrapped, DT_WORDBREAK | DT_CALCRECT), 2 * f->metrics().height);
+    EXPECT_EQ(DrawTextA(dc, message, -1, &wrapped, DT_WORDBREAK | DT_CALCRECT),
+              2 * f->metrics().height);
     EXPECT_EQ(wrapped.right, longest);
     EXPECT_EQ(wrapped.bottom, 2 * f->metrics().height);
 }
@@ -114,7 +118,8 @@ TEST_F(TextDc, LeftAlignedTextIsTheEnginesLineAtTheRectangleCorner) {
     EXPECT_EQ(DrawTextA(dc, "Quib Version 1.0", -1, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK),
               texttest::DialogFont()->metrics().height);
     Expect(kBackground, [](Canvas& c) {
-        platform::gdi::text::DrawUtf8(c.buffer, RECT{6, 4, 150, 30}, 6, 4, texttest::DialogFont(), "Quib Version 1.0", RGB(0, 0, 0));
+        platform::gdi::text::DrawUtf8(c.buffer, RECT{6, 4, 150, 30}, 6, 4, texttest::DialogFont(),
+                                      "Quib Version 1.0", RGB(0, 0, 0));
     });
 }
 
@@ -134,7 +139,8 @@ TEST_F(TextDc, NoPrefixDrawsTheAmpersand) {
     RECT r{2, 2, 158, 40};
     DrawTextA(dc, "(&A) &&", -1, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     Expect(kBackground, [](Canvas& c) {
-        platform::gdi::text::DrawUtf8(c.buffer, RECT{2, 2, 158, 40}, 2, 2, texttest::DialogFont(), "(&A) &&", RGB(0, 0, 0));
+        platform::gdi::text::DrawUtf8(c.buffer, RECT{2, 2, 158, 40}, 2, 2, texttest::DialogFont(),
+                                      "(&A) &&", RGB(0, 0, 0));
     });
 }
 
@@ -156,10 +162,13 @@ TEST_F(TextDc, WordBreakDrawsEachLineBelowTheLast) {
     // Room for the first phrase but not for the ideographic space after it.
     const int limit = platform::gdi::text::MeasureUtf8(f, "足りません").cx + 2;
     RECT r{0, 0, limit, 60};
-    EXPECT_EQ(DrawTextA(dc, "足りません　スクリーン", -1, &r, DT_WORDBREAK | DT_NOPREFIX), 2 * f->metrics().height);
+    EXPECT_EQ(DrawTextA(dc, "足りません　スクリーン", -1, &r, DT_WORDBREAK | DT_NOPREFIX),
+              2 * f->metrics().height);
     Expect(kBackground, [&](Canvas& c) {
-        platform::gdi::text::DrawUtf8(c.buffer, RECT{0, 0, limit, 60}, 0, 0, f, "足りません", RGB(0, 0, 0));
-        platform::gdi::text::DrawUtf8(c.buffer, RECT{0, 0, limit, 60}, 0, f->metrics().height, f, "スクリーン", RGB(0, 0, 0));
+        platform::gdi::text::DrawUtf8(c.buffer, RECT{0, 0, limit, 60}, 0, 0, f, "足りません",
+                                      RGB(0, 0, 0));
+        platform::gdi::text::DrawUtf8(c.buffer, RECT{0, 0, limit, 60}, 0, f->metrics().height, f,
+                                      "スクリーン", RGB(0, 0, 0));
     });
 }
 
@@ -184,7 +193,8 @@ TEST_F(TextDc, OpaqueModeFillsTheTextCellsInTheBackgroundColour) {
     const int width = platform::gdi::text::MeasureUtf8(f, "ﾊﾞｰｼﾞｮﾝ").cx;
     Expect(kBackground, [&](Canvas& c) {
         const RECT all{0, 0, 160, 60};
-        platform::gdi::text::FillSolid(c.buffer, all, RECT{7, 9, 7 + width, 9 + f->metrics().height}, RGB(255, 255, 255));
+        platform::gdi::text::FillSolid(
+            c.buffer, all, RECT{7, 9, 7 + width, 9 + f->metrics().height}, RGB(255, 255, 255));
         platform::gdi::text::DrawUtf8(c.buffer, all, 7, 9, f, "ﾊﾞｰｼﾞｮﾝ", RGB(0, 0, 128));
     });
 }

@@ -1,8 +1,8 @@
 // Drawing lines of text into pixel buffers of every format.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "TextFixtures.h"
 
@@ -28,7 +28,8 @@ RECT InkBounds(const Canvas& c, std::uint32_t background) {
         for (int x = 0; x < c.buffer.width; ++x)
             if (Pixel32(c, x, y) != background) {
                 r.left = std::min<LONG>(r.left, x), r.top = std::min<LONG>(r.top, y);
-                r.right = std::max<LONG>(r.right, x + 1), r.bottom = std::max<LONG>(r.bottom, y + 1);
+                r.right = std::max<LONG>(r.right, x + 1),
+                r.bottom = std::max<LONG>(r.bottom, y + 1);
             }
     return r;
 }
@@ -118,8 +119,10 @@ TEST(DrawUtf8, TouchesNothingOutsideTheClip) {
     DrawUtf8(clipped.buffer, clip, 2, 2, font, "情報情報", RGB(0, 0, 0));
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 60; ++x) {
-            const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-            EXPECT_EQ(Pixel32(clipped, x, y), inside ? Pixel32(full, x, y) : kWhite) << x << "," << y;
+            const bool inside = x >= clip.left && x < clip.right && y >= clip.top &&
+                                y < clip.bottom;
+            EXPECT_EQ(Pixel32(clipped, x, y), inside ? Pixel32(full, x, y) : kWhite)
+                << x << "," << y;
         }
 }
 
@@ -173,8 +176,8 @@ TEST_P(DrawIntoFormat, FollowsTheThirtyTwoBitRendering) {
         for (int x = 0; x < 50; ++x) {
             const std::uint32_t want = Pixel32(reference, x, y), got = ReadDirect(f, c, x, y);
             for (int shift : {16, 8, 0})
-                ASSERT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
-                            step)
+                ASSERT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                            static_cast<int>((want >> shift) & 0xFF), step)
                     << f.name << " at " << x << "," << y;
             inked += want != kWhite;
         }
@@ -192,8 +195,9 @@ TEST(DrawUtf8, EightBitTargetsStoreTheNearestPaletteEntry) {
     platform::gdi::text::Font* font = texttest::DialogFont();
     ASSERT_NE(font, nullptr);
     // A coarse grey ramp of 5 entries in shuffled order, plus a colour nobody asks for.
-    const std::vector<PALETTEENTRY> table = {
-        {255, 255, 255, 0}, {64, 64, 64, 0}, {0, 0, 0, 0}, {192, 192, 192, 0}, {128, 128, 128, 0}, {0, 255, 0, 0}};
+    const std::vector<PALETTEENTRY> table = {{255, 255, 255, 0}, {64, 64, 64, 0},
+                                             {0, 0, 0, 0},       {192, 192, 192, 0},
+                                             {128, 128, 128, 0}, {0, 255, 0, 0}};
     Canvas c(50, 16, 8, 0, 0, 0, table);
     std::fill(c.bytes.begin(), c.bytes.end(), 0);  // index 0: white
     Canvas reference(50, 16, 32, 0xFF0000, 0xFF00, 0xFF);
@@ -206,8 +210,10 @@ TEST(DrawUtf8, EightBitTargetsStoreTheNearestPaletteEntry) {
             const int grey = Pixel32(reference, x, y) & 0xFF;
             int nearest = 0, best = 1 << 30;
             for (int i = 0; i < static_cast<int>(table.size()); ++i) {
-                const int dr = table[i].peRed - grey, dg = table[i].peGreen - grey, db = table[i].peBlue - grey;
-                if (dr * dr + dg * dg + db * db < best) best = dr * dr + dg * dg + db * db, nearest = i;
+                const int dr = table[i].peRed - grey, dg = table[i].peGreen - grey,
+                          db = table[i].peBlue - grey;
+                if (dr * dr + dg * dg + db * db < best)
+                    best = dr * dr + dg * dg + db * db, nearest = i;
             }
             EXPECT_EQ(c.buffer.Row(y)[x], nearest) << x << "," << y;
             nonWhite += c.buffer.Row(y)[x] != 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <quibpixels.h>
+
 #include "gdi/text/Text.h"
 
 namespace texttest {

@@ -1,8 +1,9 @@
 // Where DrawText's lines and underline go, without a device context.
+#include "gdi/text/TextLayout.h"
+
 #include <gtest/gtest.h>
 
 #include "TextFixtures.h"
-#include "gdi/text/TextLayout.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ TEST(TextLayout, UnderlineFollowsItsCharacterOntoALaterLine) {
     EXPECT_EQ(last.underlineWidth, f->Advance(U'A'));
     EXPECT_EQ(layout.textHeight, static_cast<int>(layout.lines.size()) * f->metrics().height);
 }
-
 
 TEST(TextLayout, AlignsASingleLineInsideTheRectangle) {
     platform::gdi::text::Font* f = texttest::DialogFont();

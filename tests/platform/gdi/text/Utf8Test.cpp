@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "gdi/text/Utf8.h"
 
 #include <string>
 #include <vector>
 
-#include "gdi/text/Utf8.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,17 +31,16 @@ TEST_P(Utf8Decode, YieldsTheCodePointsAndResynchronises) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8Decode,
-    ::testing::Values(
-        DecodeCase{"Ascii", "Quib", {U'Q', U'u', U'i', U'b'}},
-        DecodeCase{"TwoByte", "\xC3\xA9", {0xE9}},
-        DecodeCase{"Kanji", "情報", {0x60C5, 0x5831}},
-        DecodeCase{"HalfWidthKatakana", "ﾊﾞ", {0xFF8A, 0xFF9E}},
-        DecodeCase{"FourByte", "\xF0\x9F\x98\x80", {0x1F600}},
-        DecodeCase{"TruncatedAtEnd", "a\xE6\x83", {U'a', 0xFFFD, 0xFFFD}},
-        DecodeCase{"LoneContinuation", "\x80Z", {0xFFFD, U'Z'}},
-        DecodeCase{"Overlong", "\xC0\xAF", {0xFFFD, 0xFFFD}},
-        DecodeCase{"Surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
-        DecodeCase{"BrokenThenValid", "\xE6\x41情", {0xFFFD, U'A', 0x60C5}}),
+    ::testing::Values(DecodeCase{"Ascii", "Quib", {U'Q', U'u', U'i', U'b'}},
+                      DecodeCase{"TwoByte", "\xC3\xA9", {0xE9}},
+                      DecodeCase{"Kanji", "情報", {0x60C5, 0x5831}},
+                      DecodeCase{"HalfWidthKatakana", "ﾊﾞ", {0xFF8A, 0xFF9E}},
+                      DecodeCase{"FourByte", "\xF0\x9F\x98\x80", {0x1F600}},
+                      DecodeCase{"TruncatedAtEnd", "a\xE6\x83", {U'a', 0xFFFD, 0xFFFD}},
+                      DecodeCase{"LoneContinuation", "\x80Z", {0xFFFD, U'Z'}},
+                      DecodeCase{"Overlong", "\xC0\xAF", {0xFFFD, 0xFFFD}},
+                      DecodeCase{"Surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+                      DecodeCase{"BrokenThenValid", "\xE6\x41情", {0xFFFD, U'A', 0x60C5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Breaking message texts into lines.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "TextFixtures.h"
 
@@ -44,21 +44,33 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"TrailingNewlineEndsAnEmptyLine", "a\n", nullptr, {"a", ""}},
         WrapCase{"NoLimitKeepsSpaces", "Quib Version 1.0", nullptr, {"Quib Version 1.0"}},
         WrapCase{"FitsExactly", "Quib Version 1.0", "Quib Version 1.0", {"Quib Version 1.0"}},
-        WrapCase{"BreaksAtTheLastSpaceThatFits", "Quib Version 1.0", "Quib Version 1",
+        WrapCase{"BreaksAtTheLastSpaceThatFits",
+                 "Quib Version 1.0",
+                 "Quib Version 1",
                  {"Quib Version", "1.0"}},
-        WrapCase{"RunOfSpacesIsDropped", "DirectDraw    Error", "DirectDraw Er", {"DirectDraw", "Error"}},
+        WrapCase{"RunOfSpacesIsDropped",
+                 "DirectDraw    Error",
+                 "DirectDraw Er",
+                 {"DirectDraw", "Error"}},
         WrapCase{"LongWordIsCut", "DDERR_SURFACELOST", "DDERR_SURF", {"DDERR_SURF", "ACELOST"}},
         WrapCase{"BetweenKanji", "情報情報情報", "情報情", {"情報情", "報情報"}},
         // "ﾊﾞ" fits, but neither "ﾞ" nor "ｰ" may begin a line: the break falls before "ﾊ".
-        WrapCase{"LatinThenKana", "Sorvel のﾊﾞｰｼﾞｮﾝ情報", "Sorvel のﾊﾞ", {"Sorvel の", "ﾊﾞｰｼﾞｮﾝ情", "報"}},
+        WrapCase{"LatinThenKana",
+                 "Sorvel のﾊﾞｰｼﾞｮﾝ情報",
+                 "Sorvel のﾊﾞ",
+                 {"Sorvel の", "ﾊﾞｰｼﾞｮﾝ情", "報"}},
         WrapCase{"SoundMarkStaysWithItsKana", "ﾊﾞｰｼﾞｮﾝ", "ﾊﾞｰｼ", {"ﾊﾞｰ", "ｼﾞｮﾝ"}},
-        WrapCase{"IdeographicSpaceIsDroppedAtABreak", "足りません　スクリーン", "足りません",
+        WrapCase{"IdeographicSpaceIsDroppedAtABreak",
+                 "足りません　スクリーン",
+                 "足りません",
                  {"足りません", "スクリーン"}},
         WrapCase{"NoBreakBeforeFullStop", "情報。情報", "情報", {"情", "報。", "情報"}},
         WrapCase{"FullWidthSpaceBetweenPhrases",
-                 "DirectDraw Error －ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください",
+                 "DirectDraw Error "
+                 "－ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください",
                  "DirectDraw Error －ビデオメモリが",
-                 {"DirectDraw Error －ビデオメモリが", "足りません　スクリーンの解像度や", "色数を下げてみてください"}}),
+                 {"DirectDraw Error －ビデオメモリが", "足りません　スクリーンの解像度や",
+                  "色数を下げてみてください"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WordWrap, LinesAreViewsIntoTheText) {
@@ -83,13 +95,14 @@ TEST_P(BreakOpportunities, FollowTheLineStartAndEndRules) {
         << std::hex << static_cast<unsigned>(c.a) << " " << static_cast<unsigned>(c.b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BreakOpportunities,
-                         ::testing::Values(BreakCase{U'a', U'b', false}, BreakCase{U'情', U'報', true},
-                                           BreakCase{U'a', U'情', true}, BreakCase{U'情', U'a', true},
-                                           BreakCase{U'ﾊ', U'ﾞ', false}, BreakCase{U'ﾊ', U'ｰ', false},
-                                           BreakCase{U'ｼ', U'ｮ', false}, BreakCase{U'ﾝ', U'情', true},
-                                           BreakCase{U'情', U'。', false}, BreakCase{U'「', U'情', false},
-                                           BreakCase{U'情', U'(', true}, BreakCase{U'(', U'A', false},
-                                           BreakCase{U'報', U')', false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BreakOpportunities,
+    ::testing::Values(BreakCase{U'a', U'b', false}, BreakCase{U'情', U'報', true},
+                      BreakCase{U'a', U'情', true}, BreakCase{U'情', U'a', true},
+                      BreakCase{U'ﾊ', U'ﾞ', false}, BreakCase{U'ﾊ', U'ｰ', false},
+                      BreakCase{U'ｼ', U'ｮ', false}, BreakCase{U'ﾝ', U'情', true},
+                      BreakCase{U'情', U'。', false}, BreakCase{U'「', U'情', false},
+                      BreakCase{U'情', U'(', true}, BreakCase{U'(', U'A', false},
+                      BreakCase{U'報', U')', false}));
 
 }  // namespace

@@ -1,10 +1,10 @@
 // A modal box with the default OK button, driven by keys and the mouse: Enter, Escape, Space on
 // the focused button and a click end it; the button shows itself pushed while held, and a press
 // on it follows the pointer until the release.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ScriptedBackend.h"
 #include "TestDialogs.h"
@@ -51,7 +51,8 @@ TEST_P(BoxInput, EndsTheBox) {
     ScriptedBackend backend;
     RegisterTestResources();
     GetParam().script(backend);
-    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
+    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr,
+                                             EndOnCommand, 0);
     EXPECT_FALSE(backend.ranDry()) << "the box did not end";
     EXPECT_EQ(result, GetParam().result);
     EXPECT_EQ(OpenBox(), nullptr);
@@ -91,7 +92,8 @@ TEST(BoxInput, HeldSpaceShowsTheButtonPushedUntilReleased) {
     backend.Key(VK_SPACE, true);
     backend.Then(look);
     backend.Key(VK_SPACE, false);
-    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
+    INT_PTR result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr,
+                                             EndOnCommand, 0);
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], kWhite) << "raised before";
@@ -122,7 +124,8 @@ Drag RunDrag(const std::vector<std::function<void()>>& steps) {
         });
     backend.Then(look);
     backend.Tap(VK_ESCAPE);
-    drag.result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr, EndOnCommand, 0);
+    drag.result = DialogBoxIndirectParamA(TestInstance(), &AboutLikeTemplate(), nullptr,
+                                          EndOnCommand, 0);
     return drag;
 }
 
@@ -139,13 +142,15 @@ void Release(int x, int y) { platform::backend::events::MouseButton(OpenBox(), 0
 
 TEST(BoxInput, ReleaseAwayFromTheButtonIsNoClickAndRaisesIt) {
     const Drag drag = RunDrag({Press, [] { Release(2, 2); }});
-    EXPECT_EQ(drag.looks, (std::vector<COLORREF>{kWhite, kShadow, kWhite})) << "pushed while held, raised after";
+    EXPECT_EQ(drag.looks, (std::vector<COLORREF>{kWhite, kShadow, kWhite}))
+        << "pushed while held, raised after";
     EXPECT_EQ(drag.result, IDCANCEL) << "a release away from the button is no click";
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST(BoxInput, DraggingOffAndBackFollowsThePointerAndClicks) {
-    const Drag drag = RunDrag({Press, [] { MoveTo(2, 2); }, MoveToOk, [] {
+    const Drag drag = RunDrag({Press, [] { MoveTo(2, 2); }, MoveToOk,
+                               [] {
                                    const POINT p = OkMiddle();
                                    Release(p.x, p.y);
                                }});

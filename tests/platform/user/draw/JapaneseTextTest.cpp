@@ -1,18 +1,18 @@
 // The Japanese of the dialogs, menus and message boxes comes out as real glyphs, not as the
 // font's empty boxes: these checks fail when the dialog font has no Japanese.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ScriptedBackend.h"
 #include "TestDialogs.h"
 #include "WindowPixels.h"
-#include "user/Paint.h"
 #include "gdi/text/Font.h"
 #include "gdi/text/Utf8.h"
+#include "user/Paint.h"
 
 using namespace quibtest;
 namespace text = platform::gdi::text;
@@ -58,7 +58,9 @@ class JapaneseGlyphs : public ::testing::TestWithParam<FontCase> {};
 INSTANTIATE_TEST_SUITE_P(Fonts, JapaneseGlyphs,
                          ::testing::Values(FontCase{"DialogFont", {"ＭＳ Ｐゴシック", 9}},
                                            FontCase{"InterfaceFont", {"", 9}}),
-                         [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FontCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(JapaneseGlyphs, EveryCharacterHasItsOwnGlyphAndNoneIsTheBox) {
     text::Font* font = text::GetFont(GetParam().key);
@@ -68,10 +70,12 @@ TEST_P(JapaneseGlyphs, EveryCharacterHasItsOwnGlyphAndNoneIsTheBox) {
     std::map<std::vector<std::uint8_t>, char32_t> seen;
     for (char32_t c : JapaneseCharacters()) {
         if (c == U'　') continue;  // the ideographic space draws nothing by design
-        EXPECT_NE(font->GlyphIndex(c), 0u) << "no glyph for U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_NE(font->GlyphIndex(c), 0u)
+            << "no glyph for U+" << std::hex << static_cast<unsigned>(c);
         const std::vector<std::uint8_t>& coverage = font->GlyphFor(c).coverage;
         EXPECT_FALSE(coverage.empty()) << std::hex << static_cast<unsigned>(c);
-        EXPECT_NE(coverage, box) << "U+" << std::hex << static_cast<unsigned>(c) << " is drawn as the box";
+        EXPECT_NE(coverage, box) << "U+" << std::hex << static_cast<unsigned>(c)
+                                 << " is drawn as the box";
         auto [it, fresh] = seen.emplace(coverage, c);
         EXPECT_TRUE(fresh) << std::hex << "U+" << static_cast<unsigned>(c) << " looks like U+"
                            << static_cast<unsigned>(it->second);
@@ -83,12 +87,13 @@ TEST_P(JapaneseGlyphs, EveryCharacterHasItsOwnGlyphAndNoneIsTheBox) {
 TEST(JapaneseOnScreen, StaticTextsDrawDistinctGlyphsNotBoxes) {
     ScriptedBackend backend;
     RegisterTestResources();
-    HWND dlg = CreateDialogIndirectParamA(TestInstance(), &TwoButtonTemplate(), nullptr,
-                                          [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
+    HWND dlg = CreateDialogIndirectParamA(
+        TestInstance(), &TwoButtonTemplate(), nullptr,
+        [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
     ASSERT_NE(dlg, nullptr);
     auto ink = [&](const char* s, int x) {
-        HWND st = CreateWindowExA(0, "STATIC", s, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, x, 40, 60, 16, dlg,
-                                  nullptr, TestInstance(), nullptr);
+        HWND st = CreateWindowExA(0, "STATIC", s, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, x,
+                                  40, 60, 16, dlg, nullptr, TestInstance(), nullptr);
         PaintTree(dlg);
         return PixelsOf(st, RECT{0, 0, 60, 16});
     };

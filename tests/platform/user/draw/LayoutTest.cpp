@@ -14,7 +14,8 @@ int FixedWidth(const std::string& s) { return static_cast<int>(s.size()) * 7; }
 
 std::vector<draw::MenuEntry> Entries() {
     return {draw::MakeMenuEntry(1, 0, "&Move"), draw::MakeMenuEntry(0, MF_SEPARATOR, ""),
-            draw::MakeMenuEntry(2, 0, "&Close\tAlt+F4"), draw::MakeMenuEntry(3, 0, "A &longer label")};
+            draw::MakeMenuEntry(2, 0, "&Close\tAlt+F4"),
+            draw::MakeMenuEntry(3, 0, "A &longer label")};
 }
 
 TEST(MenuLayout, RowsFollowEachOtherInsideTheFrame) {
@@ -36,7 +37,8 @@ TEST(MenuLayout, ColumnsFitTheWidestLabelAndAccelerator) {
     const int widestLabel = FixedWidth("A longer label");  // prefix removed
     const int accelerator = FixedWidth("Alt+F4");
     EXPECT_EQ(g.labelLeft, draw::kMenuFrame + draw::kMenuCheckColumn);
-    EXPECT_EQ(g.acceleratorRight, g.labelLeft + widestLabel + draw::kMenuAcceleratorGap + accelerator);
+    EXPECT_EQ(g.acceleratorRight,
+              g.labelLeft + widestLabel + draw::kMenuAcceleratorGap + accelerator);
     EXPECT_EQ(g.size.cx, g.acceleratorRight + draw::kMenuArrowColumn + draw::kMenuFrame);
 }
 
@@ -78,13 +80,14 @@ TEST_P(MenuPlacement, StaysOnTheScreen) {
     EXPECT_EQ(p.y, c.placed.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuPlacement,
-                         ::testing::Values(PlaceCase{{100, 100}, {200, 150}, {100, 100}},  // fits
-                                           PlaceCase{{900, 100}, {200, 150}, {700, 100}},  // opens leftwards
-                                           PlaceCase{{100, 700}, {200, 150}, {100, 550}},  // opens upwards
-                                           PlaceCase{{824, 618}, {200, 150}, {824, 618}},  // just fits
-                                           PlaceCase{{-40, -5}, {200, 150}, {0, 0}},
-                                           PlaceCase{{100, 100}, {2000, 150}, {0, 100}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuPlacement,
+    ::testing::Values(PlaceCase{{100, 100}, {200, 150}, {100, 100}},  // fits
+                      PlaceCase{{900, 100}, {200, 150}, {700, 100}},  // opens leftwards
+                      PlaceCase{{100, 700}, {200, 150}, {100, 550}},  // opens upwards
+                      PlaceCase{{824, 618}, {200, 150}, {824, 618}},  // just fits
+                      PlaceCase{{-40, -5}, {200, 150}, {0, 0}},
+                      PlaceCase{{100, 100}, {2000, 150}, {0, 100}}));
 
 TEST(MessageBoxLayout, IconLeftTextBesideButtonCentredBelow) {
     draw::MessageBoxInput in;

@@ -1,9 +1,9 @@
 // Keys and the mouse on an open popup menu, on the items of the main window's system menu.
-#include <gtest/gtest.h>
+#include "user/draw/MenuNavigation.h"
 
 #include <vector>
 
-#include "user/draw/MenuNavigation.h"
+#include <gtest/gtest.h>
 
 using platform::user::draw::MakeMenuEntry;
 using platform::user::draw::MenuEntry;
@@ -71,8 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EnterOnGreyedItemDoesNothing", {VK_DOWN, VK_RETURN}, false, 0, 0},
         KeyCase{"DownDownEnterMoves", {VK_DOWN, VK_DOWN, VK_RETURN}, true, SC_MOVE, -1},
         KeyCase{"UpWrapsToTheLastItem", {VK_UP, VK_RETURN}, true, kAbout, -1},
-        KeyCase{"DownSkipsTheSeparator", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, true,
-                SC_CLOSE, -1},
+        KeyCase{"DownSkipsTheSeparator",
+                {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+                true,
+                SC_CLOSE,
+                -1},
         KeyCase{"UpFromTheEndSkipsTheSeparator", {VK_END, VK_UP, VK_RETURN}, true, SC_CLOSE, -1},
         KeyCase{"DownWrapsToTheFirstItem", {VK_END, VK_DOWN}, false, 0, 0},
         KeyCase{"HomeHighlightsTheFirst", {VK_UP, VK_HOME}, false, 0, 0},

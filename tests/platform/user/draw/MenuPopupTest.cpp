@@ -1,13 +1,14 @@
 // The system menu as a popup window: opened by Alt+Space, Shift+F10 and the right button,
 // drawn, driven by keys and the mouse, and ending in WM_SYSCOMMAND.
-#include <gtest/gtest.h>
+#include "user/draw/MenuPopup.h"
 
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ScriptedBackend.h"
 #include "WindowPixels.h"
 #include "user/Paint.h"
-#include "user/draw/MenuPopup.h"
 
 using namespace quibtest;
 namespace draw = platform::user::draw;
@@ -33,7 +34,10 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_MOUSEMENU) break;
         g_record.stop = true;
         return 0;
-    case WM_COMMAND: g_record.commands.push_back(wParam); g_record.stop = true; return 0;
+    case WM_COMMAND:
+        g_record.commands.push_back(wParam);
+        g_record.stop = true;
+        return 0;
     case WM_LBUTTONDOWN: ++g_record.leftPresses; return 0;
     case WM_APP: g_record.stop = true; return 0;
     default: break;
@@ -51,8 +55,8 @@ protected:
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         WNDCLASSA existing{};
         if (!GetClassInfoA(nullptr, wc.lpszClassName, &existing)) RegisterClassA(&wc);
-        owner = CreateWindowExA(0, wc.lpszClassName, "Quib", WS_OVERLAPPEDWINDOW, 100, 80, 400, 300, nullptr,
-                                nullptr, nullptr, nullptr);
+        owner = CreateWindowExA(0, wc.lpszClassName, "Quib", WS_OVERLAPPEDWINDOW, 100, 80, 400, 300,
+                                nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
         HMENU menu = GetSystemMenu(owner, FALSE);
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -71,7 +75,9 @@ protected:
         EXPECT_FALSE(backend.ranDry()) << "the script ran out before the menu ended";
     }
 
-    void Finish() { backend.Then([this] { PostMessageA(owner, WM_APP, 0, 0); }); }
+    void Finish() {
+        backend.Then([this] { PostMessageA(owner, WM_APP, 0, 0); });
+    }
 
     HWND Popup() {
         std::vector<HWND> popups = TopLevelsOfClass(draw::kMenuClass);
@@ -85,7 +91,9 @@ protected:
     }
 
     // The rows of the open menu.
-    draw::MenuGeometry Geometry() { return draw::MeasureMenu(draw::ReadMenu(GetSystemMenu(owner, FALSE))); }
+    draw::MenuGeometry Geometry() {
+        return draw::MeasureMenu(draw::ReadMenu(GetSystemMenu(owner, FALSE)));
+    }
 
     POINT ClientOrigin() {
         POINT p{0, 0};
@@ -207,7 +215,10 @@ TEST_F(SystemMenuPopup, LosingTheKeyboardDismisses) {
 TEST_F(SystemMenuPopup, DestroyingTheOwnerEndsTheMenu) {
     OpenWithAltSpace();
     backend.Then([&] { PostMessageA(owner, WM_CLOSE, 0, 0); });
-    backend.Then([&] { g_record.stop = true; PostQuitMessage(0); });
+    backend.Then([&] {
+        g_record.stop = true;
+        PostQuitMessage(0);
+    });
     Run();
     EXPECT_FALSE(IsWindow(owner));
     EXPECT_EQ(Popup(), nullptr);
@@ -233,7 +244,9 @@ TEST_F(SystemMenuPopup, PictureShowsHighlightSeparatorsGreyedItemAndAccelerator)
         EXPECT_EQ(PixelAt(popup, 5, client.bottom - 2), RGB(128, 128, 128));
         // The second row (Move) is highlighted, its neighbours are not.
         const int x = g.rows[1].left + 2;
-        auto mid = [&](int row) { return static_cast<int>((g.rows[row].top + g.rows[row].bottom) / 2); };
+        auto mid = [&](int row) {
+            return static_cast<int>((g.rows[row].top + g.rows[row].bottom) / 2);
+        };
         EXPECT_EQ(PixelAt(popup, x, mid(1)), kHighlight);
         EXPECT_EQ(PixelAt(popup, x, mid(0)), kFace);
         EXPECT_EQ(PixelAt(popup, x, mid(2)), kFace);
@@ -246,12 +259,14 @@ TEST_F(SystemMenuPopup, PictureShowsHighlightSeparatorsGreyedItemAndAccelerator)
         EXPECT_EQ(PixelAt(popup, 30, y + 1), RGB(255, 255, 255));
         // Restore is greyed: etched grey and white, no black.
         int grey = 0, black = 0;
-        for (COLORREF c : PixelsOf(popup, g.rows[0])) grey += c == RGB(128, 128, 128), black += c == RGB(0, 0, 0);
+        for (COLORREF c : PixelsOf(popup, g.rows[0]))
+            grey += c == RGB(128, 128, 128), black += c == RGB(0, 0, 0);
         EXPECT_GT(grey, 10);
         EXPECT_EQ(black, 0);
         // "Alt+F4" ends at the accelerator column's right edge.
         const RECT& close = g.rows[6];
-        RECT right{(g.labelLeft + g.acceleratorRight) / 2 + 20, close.top, g.size.cx - 3, close.bottom};
+        RECT right{(g.labelLeft + g.acceleratorRight) / 2 + 20, close.top, g.size.cx - 3,
+                   close.bottom};
         RECT ink = InkBounds(popup, right, kFace);
         ASSERT_LT(ink.left, ink.right) << "no accelerator drawn";
         EXPECT_GE(ink.right, g.acceleratorRight - 2);

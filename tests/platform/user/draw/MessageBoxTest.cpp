@@ -1,8 +1,8 @@
 // Message boxes sized to their text: the exclamation icon at the left, the text wrapped to a
 // readable width, the OK button centred below, the box centred over its owner.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ScriptedBackend.h"
 #include "WindowPixels.h"
@@ -34,8 +34,8 @@ RECT InBox(HWND box, HWND control) {
 class MessageBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
-        owner = CreateWindowExA(0, "#32770", "Quib", WS_OVERLAPPEDWINDOW, 200, 150, 481, 330, nullptr, nullptr,
-                                nullptr, nullptr);
+        owner = CreateWindowExA(0, "#32770", "Quib", WS_OVERLAPPEDWINDOW, 200, 150, 481, 330,
+                                nullptr, nullptr, nullptr, nullptr);
         ShowWindow(owner, SW_SHOW);
     }
 
@@ -49,11 +49,12 @@ protected:
             parts.owner = WindowRectOf(owner);
             parts.client = ClientRectOf(box);
             for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && GetDlgCtrlID(c) != kTextId &&
-                    GetDlgCtrlID(c) != IDOK) {
+                if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+                    GetDlgCtrlID(c) != kTextId && GetDlgCtrlID(c) != IDOK) {
                     parts.icon = InBox(box, c);
                     for (COLORREF px : PixelsOf(c, ClientRectOf(c)))
-                        parts.iconIsYellow |= GetRValue(px) > 200 && GetGValue(px) > 200 && GetBValue(px) < 80;
+                        parts.iconIsYellow |= GetRValue(px) > 200 && GetGValue(px) > 200 &&
+                                              GetBValue(px) < 80;
                 }
             HWND t = GetDlgItem(box, kTextId);
             parts.text = InBox(box, t);
@@ -72,7 +73,9 @@ protected:
 };
 
 TEST_F(MessageBoxes, LongTextWrapsAndTheBoxFitsIt) {
-    BoxParts p = Show("DirectDraw Error －ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください");
+    BoxParts p = Show(
+        "DirectDraw Error "
+        "－ビデオメモリが足りません　スクリーンの解像度や色数を下げてみてください");
     EXPECT_EQ(p.icon.left, draw::kBoxMargin);
     EXPECT_EQ(p.icon.top, draw::kBoxMargin);
     EXPECT_TRUE(p.iconIsYellow) << "the exclamation icon";
@@ -83,7 +86,8 @@ TEST_F(MessageBoxes, LongTextWrapsAndTheBoxFitsIt) {
     EXPECT_LE(std::abs((p.ok.left + p.ok.right) - p.client.right), 1) << "OK is centred";
     EXPECT_EQ(p.ok.top, std::max(p.icon.bottom, p.text.bottom) + draw::kBoxButtonGap);
     EXPECT_EQ(p.client.bottom, p.ok.bottom + draw::kBoxMargin);
-    EXPECT_LE(std::abs((p.box.left + p.box.right) - (p.owner.left + p.owner.right)), 1) << "centred over the owner";
+    EXPECT_LE(std::abs((p.box.left + p.box.right) - (p.owner.left + p.owner.right)), 1)
+        << "centred over the owner";
     EXPECT_LE(std::abs((p.box.top + p.box.bottom) - (p.owner.top + p.owner.bottom)), 1);
 }
 

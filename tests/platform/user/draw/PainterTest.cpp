@@ -1,13 +1,15 @@
 // The pictures of dialogs, static controls and push buttons, read back from the window pixels.
-#include <gtest/gtest.h>
+#include "user/Paint.h"
 
 #include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <wingdi_text.h>
 
 #include "ScriptedBackend.h"
 #include "TestDialogs.h"
 #include "WindowPixels.h"
-#include "user/Paint.h"
-#include <wingdi_text.h>
 
 using namespace quibtest;
 
@@ -198,8 +200,8 @@ TEST_F(Painters, StaticTextIsLeftAlignedInTheDialogFontAndBlack) {
 TEST_F(Painters, PrefixesUnderlineUnlessNoPrefix) {
     HWND dlg = Open(TwoButtonTemplate());
     auto make = [&](DWORD extra, int x) {
-        HWND s = CreateWindowExA(0, "STATIC", "&ABC", WS_CHILD | WS_VISIBLE | SS_LEFT | extra, x, 40, 100, 16, dlg,
-                                 nullptr, TestInstance(), nullptr);
+        HWND s = CreateWindowExA(0, "STATIC", "&ABC", WS_CHILD | WS_VISIBLE | SS_LEFT | extra, x,
+                                 40, 100, 16, dlg, nullptr, TestInstance(), nullptr);
         PaintTree(dlg);
         return InkBounds(s, RECT{0, 0, 100, 16}, kFace);
     };
@@ -212,10 +214,11 @@ TEST_F(Painters, PrefixesUnderlineUnlessNoPrefix) {
 
 TEST_F(Painters, CentredAndWrappedStatics) {
     HWND dlg = Open(TwoButtonTemplate());
-    HWND centred = CreateWindowExA(0, "STATIC", "OK", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 40, 120, 16, dlg,
-                                   nullptr, TestInstance(), nullptr);
-    HWND wrapped = CreateWindowExA(0, "STATIC", "one two three four five six seven", WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                   130, 0, 60, 60, dlg, nullptr, TestInstance(), nullptr);
+    HWND centred = CreateWindowExA(0, "STATIC", "OK", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 40, 120,
+                                   16, dlg, nullptr, TestInstance(), nullptr);
+    HWND wrapped = CreateWindowExA(0, "STATIC", "one two three four five six seven",
+                                   WS_CHILD | WS_VISIBLE | SS_LEFT, 130, 0, 60, 60, dlg, nullptr,
+                                   TestInstance(), nullptr);
     PaintTree(dlg);
     RECT c = InkBounds(centred, RECT{0, 0, 120, 16}, kFace);
     EXPECT_LE(std::abs((c.left + c.right) - 120), 3);

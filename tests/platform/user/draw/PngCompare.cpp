@@ -3,13 +3,13 @@
 // Compares two PNG pictures pixel by pixel on their red, green and blue. Exit 0 when they match
 // (every channel within N, default 0, and the same size), 1 when they do not, 2 when a file
 // cannot be read. With --differs the answer is turned round: 0 when they do not match.
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -42,7 +42,8 @@ bool Load(const char* path, Picture& out) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: ui_png_compare ACTUAL REFERENCE [--tolerance N] [--differs]\n");
+        std::fprintf(stderr,
+                     "usage: ui_png_compare ACTUAL REFERENCE [--tolerance N] [--differs]\n");
         return 2;
     }
     int tolerance = 0;
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
             for (int x = 0; x < actual.width; ++x) {
                 const std::size_t i = (static_cast<std::size_t>(y) * actual.width + x) * 3;
                 int delta = 0;
-                for (int c = 0; c < 3; ++c) delta = std::max(delta, std::abs(actual.rgb[i + c] - reference.rgb[i + c]));
+                for (int c = 0; c < 3; ++c)
+                    delta = std::max(delta, std::abs(actual.rgb[i + c] - reference.rgb[i + c]));
                 if (delta > tolerance) {
                     if (differing++ == 0) firstX = x, firstY = y;
                 }
@@ -78,11 +80,13 @@ int main(int argc, char** argv) {
         same = differing == 0;
     }
     if (actual.width != reference.width || actual.height != reference.height)
-        std::printf("%s is %dx%d, %s is %dx%d\n", argv[1], actual.width, actual.height, argv[2], reference.width,
-                    reference.height);
+        std::printf("%s is %dx%d, %s is %dx%d\n", argv[1], actual.width, actual.height, argv[2],
+                    reference.width, reference.height);
     else if (!same)
-        std::printf("%s: %ld pixels differ by more than %d from %s (first at %d,%d; largest difference %d)\n",
-                    argv[1], differing, tolerance, argv[2], firstX, firstY, worst);
+        std::printf(
+            "%s: %ld pixels differ by more than %d from %s (first at %d,%d; largest difference "
+            "%d)\n",
+            argv[1], differing, tolerance, argv[2], firstX, firstY, worst);
     else
         std::printf("%s matches %s (largest difference %d)\n", argv[1], argv[2], worst);
     return same != wantDifferent ? 0 : 1;

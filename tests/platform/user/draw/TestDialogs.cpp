@@ -23,10 +23,11 @@ IconPixels MakePixels(int size) {
     return p;
 }
 
-const RGBQUAD kColors[16] = {{0, 0, 0, 0},     {0, 0, 128, 0},   {0, 128, 0, 0},     {0, 128, 128, 0},
-                             {128, 0, 0, 0},   {128, 0, 128, 0}, {128, 128, 0, 0},   {192, 192, 192, 0},
-                             {128, 128, 128, 0}, {0, 0, 255, 0}, {0, 255, 0, 0},     {0, 255, 255, 0},
-                             {255, 0, 0, 0},   {255, 0, 255, 0}, {255, 255, 0, 0},   {255, 255, 255, 0}};
+const RGBQUAD kColors[16] = {
+    {0, 0, 0, 0},       {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0},
+    {128, 0, 0, 0},     {128, 0, 128, 0}, {128, 128, 0, 0}, {192, 192, 192, 0},
+    {128, 128, 128, 0}, {0, 0, 255, 0},   {0, 255, 0, 0},   {0, 255, 255, 0},
+    {255, 0, 0, 0},     {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0}};
 
 QuibIconImage MakeImage(const IconPixels& p, int size) {
     QuibIconImage image{};
@@ -43,21 +44,26 @@ const QuibIconResource g_icons[] = {{kIconId, g_images, 2}};
 
 const QuibDialogControl g_aboutControls[] = {
     {"STATIC", "#128", -1, 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, 0},
-    {"STATIC", "Quib Version 1.0", -1, 40, 10, 119, 8, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP, 0},
-    {"STATIC", "Copyright (C) 2026 Quib", -1, 40, 25, 119, 8, WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, 0},
-    {"BUTTON", "OK", IDOK, 178, 7, 50, 14, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0},
+    {"STATIC", "Quib Version 1.0", -1, 40, 10, 119, 8,
+     WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP, 0},
+    {"STATIC", "Copyright (C) 2026 Quib", -1, 40, 25, 119, 8,
+     WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, 0},
+    {"BUTTON", "OK", IDOK, 178, 7, 50, 14,
+     WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0},
 };
 
 const QuibDialogControl g_twoButtonControls[] = {
-    {"BUTTON", "OK", IDOK, 10, 10, 50, 14, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0},
-    {"BUTTON", "Plain", kPlainButtonId, 70, 10, 50, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0},
+    {"BUTTON", "OK", IDOK, 10, 10, 50, 14,
+     WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0},
+    {"BUTTON", "Plain", kPlainButtonId, 70, 10, 50, 14,
+     WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0},
 };
 
 const QuibDialogTemplate g_dialogs[] = {
     {100, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 235, 55,
      "Sorvelのﾊﾞｰｼﾞｮﾝ情報", 9, 0, 0, DEFAULT_CHARSET, kFace, g_aboutControls, 4},
-    {101, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 140, 40, "Buttons", 9, 0, 0,
-     DEFAULT_CHARSET, kFace, g_twoButtonControls, 2},
+    {101, false, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 140, 40,
+     "Buttons", 9, 0, 0, DEFAULT_CHARSET, kFace, g_twoButtonControls, 2},
 };
 
 const QuibResourceTable g_table = {g_dialogs, 2, g_icons, 1, nullptr, 0, nullptr, 0};

@@ -11,8 +11,8 @@ constexpr int kIconId = 128;
 
 // Registers the table (the icon and the templates) as the program's resources.
 void RegisterTestResources();
-const QuibDialogTemplate& AboutLikeTemplate();     // modal-style: no WS_VISIBLE
-const QuibDialogTemplate& TwoButtonTemplate();     // WS_VISIBLE, default OK plus a plain button
+const QuibDialogTemplate& AboutLikeTemplate();  // modal-style: no WS_VISIBLE
+const QuibDialogTemplate& TwoButtonTemplate();  // WS_VISIBLE, default OK plus a plain button
 const QuibIconImage& TestIconImage32();
 HINSTANCE TestInstance();
 

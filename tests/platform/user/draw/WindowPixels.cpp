@@ -15,7 +15,8 @@ void PaintTree(HWND hWnd) {
 
 COLORREF PixelAt(HWND hWnd, int x, int y) {
     platform::PixelBuffer b;
-    if (!platform::gdi::GetWindowClientBuffer(hWnd, b) || !b.top || b.bitsPerPixel != 32) return CLR_INVALID;
+    if (!platform::gdi::GetWindowClientBuffer(hWnd, b) || !b.top || b.bitsPerPixel != 32)
+        return CLR_INVALID;
     if (x < 0 || y < 0 || x >= b.width || y >= b.height) return CLR_INVALID;
     std::uint32_t v;
     std::memcpy(&v, b.Row(y) + static_cast<std::size_t>(x) * 4, 4);
