@@ -6,7 +6,7 @@ PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure run run-headless test test-fast test-asan bench photographs ui-references fuzz install clean
+.PHONY: all deps configure run run-headless test test-fast test-asan bench photographs ui-references fuzz format install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,6 +48,10 @@ ui-references: configure
 
 fuzz: all
 	bash scripts/fuzz-bmp.sh $(FUZZ_SECONDS)
+
+# Formats every C++ file with clang-format (the style test checks it).
+format:
+	bash scripts/format.sh
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

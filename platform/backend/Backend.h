@@ -33,7 +33,7 @@ public:
     virtual int ScreenBitsPerPixel() const = 0;
 
     // Top-level windows, keyed by their handle. The pixels of a window's client area live in the
-    // window layer (GetWindowClientBuffer in common/WindowSurface.h); the backend reads them.
+    // window layer (GetWindowClientBuffer in gdi/WindowLayer.h); the backend reads them.
     virtual void CreateTopLevel(HWND hWnd, const TopLevelInfo& info) = 0;
     virtual void DestroyTopLevel(HWND hWnd) = 0;
     virtual void ShowTopLevel(HWND hWnd, bool visible) = 0;

@@ -64,25 +64,46 @@ std::string DebugOutput(const std::function<void()>& code) {
 std::vector<std::string> RecordDifferences(const D3ZState& a, const D3ZState& b) {
     std::vector<std::string> out;
 #define D3Z_FIELD(f) \
-    if (std::memcmp(&a.f, &b.f, sizeof(a.f)) != 0) out.push_back(#f);
-    D3Z_FIELD(pDD)
-    D3Z_FIELD(pD3D)
-    D3Z_FIELD(pD3DRM) D3Z_FIELD(pD3DRMBase) D3Z_FIELD(pPrimary) D3Z_FIELD(pBackBuffer)
-        D3Z_FIELD(pZBuffer) D3Z_FIELD(pDesktopPalette) D3Z_FIELD(desktopPaletteEntries)
-            D3Z_FIELD(pClipper) D3Z_FIELD(pD3DDevice) D3Z_FIELD(pRMDevice) D3Z_FIELD(pViewport)
-                D3Z_FIELD(deviceName) D3Z_FIELD(colorModel) D3Z_FIELD(clientRect)
-                    D3Z_FIELD(bHardwareDevice) D3Z_FIELD(bPreferRGB) D3Z_FIELD(bRenderingEnabled)
-                        D3Z_FIELD(bWindowReady) D3Z_FIELD(bResizing) D3Z_FIELD(fatalText)
-                            D3Z_FIELD(width) D3Z_FIELD(height) D3Z_FIELD(bitsPerPixel)
-                                D3Z_FIELD(hWnd) D3Z_FIELD(bEnumDone) D3Z_FIELD(hDDraw)
-                                    D3Z_FIELD(hD3DRM) D3Z_FIELD(pfnDirect3DRMCreate)
-                                        D3Z_FIELD(pfnColorGetGreen) D3Z_FIELD(pfnColorGetRed)
-                                            D3Z_FIELD(pfnColorGetBlue) D3Z_FIELD(pfnCreateColorRGB)
-                                                D3Z_FIELD(pfnDirectDrawCreate)
-                                                    D3Z_FIELD(pfnDirectDrawEnumerate)
-                                                        D3Z_FIELD(hardwareGuid)
+    if (std::memcmp(&a.f, &b.f, sizeof(a.f)) != 0) out.push_back(#f)
+    D3Z_FIELD(pDD);
+    D3Z_FIELD(pD3D);
+    D3Z_FIELD(pD3DRM);
+    D3Z_FIELD(pD3DRMBase);
+    D3Z_FIELD(pPrimary);
+    D3Z_FIELD(pBackBuffer);
+    D3Z_FIELD(pZBuffer);
+    D3Z_FIELD(pDesktopPalette);
+    D3Z_FIELD(desktopPaletteEntries);
+    D3Z_FIELD(pClipper);
+    D3Z_FIELD(pD3DDevice);
+    D3Z_FIELD(pRMDevice);
+    D3Z_FIELD(pViewport);
+    D3Z_FIELD(deviceName);
+    D3Z_FIELD(colorModel);
+    D3Z_FIELD(clientRect);
+    D3Z_FIELD(bHardwareDevice);
+    D3Z_FIELD(bPreferRGB);
+    D3Z_FIELD(bRenderingEnabled);
+    D3Z_FIELD(bWindowReady);
+    D3Z_FIELD(bResizing);
+    D3Z_FIELD(fatalText);
+    D3Z_FIELD(width);
+    D3Z_FIELD(height);
+    D3Z_FIELD(bitsPerPixel);
+    D3Z_FIELD(hWnd);
+    D3Z_FIELD(bEnumDone);
+    D3Z_FIELD(hDDraw);
+    D3Z_FIELD(hD3DRM);
+    D3Z_FIELD(pfnDirect3DRMCreate);
+    D3Z_FIELD(pfnColorGetGreen);
+    D3Z_FIELD(pfnColorGetRed);
+    D3Z_FIELD(pfnColorGetBlue);
+    D3Z_FIELD(pfnCreateColorRGB);
+    D3Z_FIELD(pfnDirectDrawCreate);
+    D3Z_FIELD(pfnDirectDrawEnumerate);
+    D3Z_FIELD(hardwareGuid);
 #undef D3Z_FIELD
-                                                            return out;
+    return out;
 }
 
 FakeRecord::FakeRecord() {

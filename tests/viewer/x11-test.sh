@@ -102,7 +102,7 @@ for _ in $(seq 100); do
 done
 
 # Leaks inside the X, SDL and D-Bus libraries are theirs, not ours (sanitizer builds).
-export LSAN_OPTIONS="suppressions=$source_dir/tests/desktop/lsan-desktop.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$source_dir/tests/viewer/lsan-desktop.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # --- helpers --------------------------------------------------------------------------------
 declare -A result detail
