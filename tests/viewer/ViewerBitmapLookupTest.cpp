@@ -3,6 +3,7 @@
 // Test builds of the viewer leave bitmaps out of the resource table.
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,25 @@ TEST_F(BitmapLookup, APhotographFoundNowhereEndsTheProgramWithItsName) {
     const Outcome files = Start(QUIB_HEADLESS_NO_BITMAPS, folder);
     EXPECT_EQ(files.exitCode, 1) << files.err;
     EXPECT_EQ(files.MessageBoxes(), std::vector<std::string>{"Quib3.bmpﾌｧｲﾙが読み込めません"});
+}
+
+// A photograph's file that is no regular file is unreadable at once, not waited on: a FIFO
+// without a writer, a folder. (RunViewer stops a program that hangs.)
+TEST_F(BitmapLookup, APhotographThatIsNoRegularFileIsUnreadableAtOnce) {
+    const std::string folder = NewFolder();
+    for (const char* name : kPhotos)
+        fs::copy_file(fs::path(QUIB_SOURCE_DIR "/res") / name, fs::path(folder) / name);
+    fs::remove(fs::path(folder) / "Quib2.bmp");
+    ASSERT_EQ(mkfifo((fs::path(folder) / "Quib2.bmp").c_str(), 0600), 0);
+    const Outcome fifo = Start(QUIB_HEADLESS_NO_BITMAPS, folder);
+    EXPECT_EQ(fifo.exitCode, 1) << fifo.err;
+    EXPECT_EQ(fifo.MessageBoxes(), std::vector<std::string>{"Quib2.bmpﾌｧｲﾙが読み込めません"});
+
+    fs::remove(fs::path(folder) / "Quib2.bmp");
+    fs::create_directory(fs::path(folder) / "Quib2.bmp");
+    const Outcome directory = Start(QUIB_HEADLESS_NO_BITMAPS, folder);
+    EXPECT_EQ(directory.exitCode, 1) << directory.err;
+    EXPECT_EQ(directory.MessageBoxes(), std::vector<std::string>{"Quib2.bmpﾌｧｲﾙが読み込めません"});
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // LoadImage of BMP files and bitmap resources into DIB sections, read back the way the texture
 // loader reads them: GetObject, GetDIBColorTable through a memory DC, BitBlt into a surface.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <quibres.h>
 
 #include "GdiTestSupport.h"
+#include "InChild.h"
 
 namespace {
 
@@ -116,6 +119,17 @@ TEST(LoadImage, MissingOrBrokenFilesGiveNull) {
     dir.Write("broken.bmp", {'B', 'M', 1, 2, 3});
     EXPECT_EQ(LoadFile(dir.Path("broken.bmp")), nullptr);
     EXPECT_EQ(LoadFile(dir.Path("")), nullptr);  // the folder itself
+}
+
+// A photograph's name in the current folder may be anything: what is not a regular file gives
+// null at once (in a child with a time limit, so that one that blocks fails instead of hanging).
+TEST(LoadImage, WhatIsNoRegularFileGivesNullWithoutWaiting) {
+    gditest::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.Path("Quib1.bmp").c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path("Quib1.bmp"), std::string("/dev/zero")}) {
+        const int code = quibtest::RunInChild([&] { return LoadFile(path) == nullptr ? 0 : 1; });
+        EXPECT_EQ(code, 0) << path << " (1: loaded, -1: blocked)";
+    }
 }
 
 TEST(LoadImage, AsksForTheImagesOwnSizeOnly) {

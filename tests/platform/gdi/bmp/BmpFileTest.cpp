@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "BmpFixtures.h"
+#include "InChild.h"
 #include "gdi/bmp/BmpReader.h"
 
 namespace {
@@ -78,20 +80,31 @@ TEST(BmpFile, RefusesWhatIsNoBitmapFile) {
     { std::ofstream(dir / "huge.bmp").put('B'); }
     fs::resize_file(dir / "huge.bmp", platform::gdi::bmp::kMaxBmpFileBytes + 1);
 
+    ASSERT_EQ(mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+
     struct Case {
         std::string file, reason;
-    } cases[] = {{"missing.bmp", "No such file"},
-                 {"short.bmp", "truncated file header"},
-                 {"folder.bmp", "not a regular file"},
-                 {"huge.bmp", "too large"}};
+    } cases[] = {{(dir / "missing.bmp").string(), "No such file"},
+                 {(dir / "short.bmp").string(), "truncated file header"},
+                 {(dir / "folder.bmp").string(), "not a regular file (a folder)"},
+                 {(dir / "huge.bmp").string(), "too large"},
+                 {(dir / "pipe.bmp").string(), "not a regular file (a FIFO)"},
+                 {"/dev/zero", "not a regular file (a character device)"}};
     for (const Case& c : cases) {
-        platform::gdi::bmp::DecodedBitmap out;
-        std::string error;
-        EXPECT_FALSE(platform::gdi::bmp::LoadBmpFile((dir / c.file).string(), out, &error))
-            << c.file;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
-        EXPECT_TRUE(out.bits.empty());
+        // In a child with a time limit, so that a file that blocks fails the test (-1).
+        const int code = quibtest::RunInChild([&] {
+            platform::gdi::bmp::DecodedBitmap out;
+            std::string error;
+            if (platform::gdi::bmp::LoadBmpFile(c.file, out, &error)) return 1;
+            if (!out.bits.empty()) return 2;
+            return error.find(c.reason) == std::string::npos ? 3 : 0;
+        });
+        EXPECT_EQ(code, 0) << c.file << " (1: loaded, 2: pixels left, 3: another reason)";
     }
+    platform::gdi::bmp::DecodedBitmap out;
+    std::string error;
+    EXPECT_FALSE(platform::gdi::bmp::LoadBmpFile((dir / "folder.bmp").string(), out, &error));
+    EXPECT_EQ(error, "not a regular file (a folder)");
 }
 
 struct RunResult {
@@ -101,7 +114,9 @@ struct RunResult {
 
 RunResult RunBmp2Ppm(const std::string& args, const TempDir& dir) {
     const fs::path errPath = dir / "stderr.txt";
-    const std::string command = std::string(QUIB_BMP2PPM) + " " + args + " 2>" + errPath.string();
+    // Killed after a while, so that an input that blocks fails the test instead of hanging it.
+    const std::string command = "timeout -s KILL 30 " + std::string(QUIB_BMP2PPM) + " " + args +
+                                " 2>" + errPath.string();
     const int status = std::system(command.c_str());
     const Bytes err = ReadFile(errPath);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(err.begin(), err.end())};
@@ -146,6 +161,23 @@ TEST(Bmp2Ppm, SaysWhyAndExitsWithOne) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.stderrText.find("bmp2ppm: " + (dir / "none.bmp").string() + ": "),
               std::string::npos);
+}
+
+TEST(Bmp2Ppm, RefusesWhatIsNoRegularFileWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.bmp");
+    struct Case {
+        std::string in, reason;
+    } cases[] = {{(dir / "pipe.bmp").string(), "not a regular file (a FIFO)"},
+                 {(dir / "folder.bmp").string(), "not a regular file (a folder)"},
+                 {"/dev/zero", "not a regular file (a character device)"}};
+    for (const Case& c : cases) {
+        const RunResult r = RunBmp2Ppm(c.in + " " + (dir / "out.ppm").string(), dir);
+        EXPECT_EQ(r.exitCode, 1) << c.in << ": " << r.stderrText;
+        EXPECT_EQ(r.stderrText, "bmp2ppm: " + c.in + ": " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(dir / "out.ppm"));
+    }
 }
 
 TEST(Bmp2Ppm, UsageErrorExitsWithTwo) {
