@@ -1,14 +1,18 @@
 #include "backend/headless/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <sstream>
+#include <cstdio>
 
 #include <winuser.h>
 
 namespace platform::backend::headless {
 
 namespace {
+
+// What separates words; line ends never reach a line's text.
+constexpr const char* kBlanks = " \t\v\f";
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -17,10 +21,17 @@ std::string Upper(std::string s) {
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
+    std::size_t at = line.find_first_not_of(kBlanks);
+    while (at != std::string::npos) {
+        std::size_t end = line.find_first_of(kBlanks, at);
+        words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(kBlanks, end);
+    }
     return words;
 }
+
+// A word of the line in a message.
+std::string Quoted(const std::string& word) { return "'" + Excerpt(word) + "'"; }
 
 // A whole decimal number (or 0x hex when allowHex) within [min, max].
 std::optional<long> Number(const std::string& text, long min, long max, bool allowHex = false) {
@@ -39,7 +50,7 @@ std::optional<long> Number(const std::string& text, long min, long max, bool all
 }
 
 struct Parser {
-    ParseResult result;
+    ParseResult& result;
 
     bool Fail(int line, std::string message) {
         result.error = ScriptError{line, std::move(message)};
@@ -63,14 +74,15 @@ struct Parser {
             const char* usage = name == "frames" ? "frames N" : "wait MS";
             if (!Arguments(line, w, 1, usage)) return false;
             auto n = Number(w[1], 0, 1000000000);
-            if (!n) return Fail(line, name + ": '" + w[1] + "' is not a count (" + usage + ")");
+            if (!n)
+                return Fail(line, name + ": " + Quoted(w[1]) + " is not a count (" + usage + ")");
             step.kind = name == "frames" ? StepKind::Frames : StepKind::Wait;
             step.a = *n;
         } else if (name == "key") {
             if (!Arguments(line, w, 2, "key NAME down|up|tap")) return false;
             step.kind = StepKind::Key;
             step.vk = KeyCodeFromName(w[1]);
-            if (!step.vk) return Fail(line, "key: unknown key name '" + w[1] + "'");
+            if (!step.vk) return Fail(line, "key: unknown key name " + Quoted(w[1]));
             if (w[2] == "down")
                 step.action = KeyAction::Down;
             else if (w[2] == "up")
@@ -78,11 +90,11 @@ struct Parser {
             else if (w[2] == "tap")
                 step.action = KeyAction::Tap;
             else
-                return Fail(line, "key: '" + w[2] + "' is not down, up or tap");
+                return Fail(line, "key: " + Quoted(w[2]) + " is not down, up or tap");
         } else if (name == "focus") {
             if (!Arguments(line, w, 1, "focus on|off")) return false;
             if (w[1] != "on" && w[1] != "off")
-                return Fail(line, "focus: '" + w[1] + "' is not on or off");
+                return Fail(line, "focus: " + Quoted(w[1]) + " is not on or off");
             step.kind = StepKind::Focus;
             step.on = w[1] == "on";
         } else if (name == "resize" || name == "move") {
@@ -92,7 +104,7 @@ struct Parser {
             long min = resize ? 1 : -100000, max = resize ? 16384 : 100000;
             auto x = Number(w[1], min, max), y = Number(w[2], min, max);
             if (!x || !y)
-                return Fail(line, name + ": '" + w[1] + " " + w[2] + "' is not " +
+                return Fail(line, name + ": " + Quoted(w[1] + " " + w[2]) + " is not " +
                                       (resize ? "a size of 1 to 16384 pixels" : "a position") +
                                       " (" + usage + ")");
             step.kind = resize ? StepKind::Resize : StepKind::Move;
@@ -109,23 +121,24 @@ struct Parser {
             if (!Arguments(line, w, 1, "syscommand N")) return false;
             auto n = Number(w[1], 0, 0xFFFF, true);
             if (!n)
-                return Fail(line, "syscommand: '" + w[1] + "' is not a command id of 0 to 0xFFFF");
+                return Fail(line,
+                            "syscommand: " + Quoted(w[1]) + " is not a command id of 0 to 0xFFFF");
             step.kind = StepKind::SysCommand;
             step.a = *n;
         } else if (name == "capture" || name == "capture-client" || name == "capture-active" ||
                    name == "capture-window") {
             if (w.size() < 2) return Fail(line, name + ": expected: " + name + " FILE");
-            // The file name is the rest of the line, so it may hold spaces.
+            // The file name is the rest of the line, so it may hold blanks within it.
             std::size_t at = text.find(name) + name.size();
-            std::size_t start = text.find_first_not_of(" \t", at);
-            std::size_t end = text.find_last_not_of(" \t\r");
+            std::size_t start = text.find_first_not_of(kBlanks, at);
+            std::size_t end = text.find_last_not_of(kBlanks);
             step.kind = name == "capture"          ? StepKind::Capture
                         : name == "capture-client" ? StepKind::CaptureClient
                         : name == "capture-active" ? StepKind::CaptureActive
                                                    : StepKind::CaptureWindow;
             step.file = text.substr(start, end - start + 1);
         } else {
-            return Fail(line, "unknown step '" + name + "'");
+            return Fail(line, "unknown step " + Quoted(name));
         }
         result.steps.push_back(std::move(step));
         return true;
@@ -153,13 +166,84 @@ UINT KeyCodeFromName(const std::string& name) {
     return 0;
 }
 
-ParseResult ParseScript(const std::string& text) {
-    Parser parser;
-    std::istringstream in(text);
-    int line = 0;
-    for (std::string raw; std::getline(in, raw);)
-        if (!parser.ParseLine(++line, raw)) break;
-    return parser.result;
+bool ScriptReader::Feed(std::string_view piece) {
+    static constexpr char kMark[] = "\xEF\xBB\xBF";  // UTF-8's byte-order mark
+    for (char c : piece) {
+        if (result_.error) return false;
+        if (++bytes_ > kMaxScriptBytes) {
+            Fail("the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
+            return false;
+        }
+        if (atStart_) {
+            if (c == kMark[markBytes_]) {
+                if (++markBytes_ == 3) atStart_ = false;
+                continue;
+            }
+            // Not a mark after all: what looked like its start is text.
+            atStart_ = false;
+            line_.assign(kMark, markBytes_);
+        }
+        const bool lfOfCrLf = c == '\n' && afterCr_;
+        afterCr_ = c == '\r';
+        if (lfOfCrLf) continue;
+        if (c == '\r' || c == '\n') {
+            EndLine();
+            continue;
+        }
+        if (line_.size() >= kMaxScriptLineBytes) {
+            Fail("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes: '" +
+                 Excerpt(line_) + "'");
+            return false;
+        }
+        line_ += c;
+    }
+    return !result_.error;
+}
+
+ParseResult ScriptReader::Finish() {
+    if (atStart_) line_.assign("\xEF\xBB\xBF", markBytes_);
+    atStart_ = false;
+    markBytes_ = 0;
+    // The last line needs no line end.
+    if (!result_.error && !line_.empty()) EndLine();
+    return std::move(result_);
+}
+
+void ScriptReader::EndLine() {
+    ++lineNumber_;
+    if (!result_.error) Parser{result_}.ParseLine(lineNumber_, line_);
+    line_.clear();
+}
+
+void ScriptReader::Fail(std::string message) {
+    result_.error = ScriptError{lineNumber_ + 1, std::move(message)};
+}
+
+ParseResult ParseScript(std::string_view text) {
+    ScriptReader reader;
+    reader.Feed(text);
+    return reader.Finish();
+}
+
+std::string Excerpt(std::string_view text) {
+    constexpr std::size_t kKeep = 40;
+    std::size_t cut = std::min(text.size(), kKeep);
+    // Cut before a character, not within one of UTF-8's sequences.
+    if (cut < text.size())
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    std::string out;
+    for (std::size_t i = 0; i < cut; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 || b == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    if (cut < text.size()) out += "...";
+    return out;
 }
 
 }  // namespace platform::backend::headless

@@ -2,6 +2,7 @@
 #include "backend/headless/Script.h"
 
 #include <ostream>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -78,14 +79,72 @@ TEST(ScriptParse, KeyNames) {
     EXPECT_EQ(KeyCodeFromName("F13"), 0u);
 }
 
+struct LineEndCase {
+    const char* what;
+    std::string text;
+    std::vector<int> lines;  // of the steps: a frames, a wait and a close
+};
+
+// However the text is cut into pieces as it is read, the steps are the same.
+TEST(ScriptParse, LineEndsAndTheByteOrderMarkWhateverThePieces) {
+    const std::string kMark = "\xEF\xBB\xBF";
+    const LineEndCase cases[] = {
+        {"LF", "frames 1\nwait 2\n\nclose\n", {1, 2, 4}},
+        {"CRLF", "frames 1\r\nwait 2\r\n\r\nclose\r\n", {1, 2, 4}},
+        {"CR only", "frames 1\rwait 2\r\rclose\r", {1, 2, 4}},
+        {"mixed, the last line without an end", "frames 1\r\nwait 2\n\rclose", {1, 2, 4}},
+        {"LF CR is two line ends", "frames 1\n\rwait 2\nclose", {1, 3, 4}},
+        {"a byte-order mark", kMark + "frames 1\nwait 2\nclose\n", {1, 2, 3}},
+        {"a byte-order mark before a blank line", kMark + "\r\nframes 1\rwait 2\rclose", {2, 3, 4}},
+        {"blanks are spaces and tabs", "\tframes\t1 \nwait \t 2\t\n close\t\n", {1, 2, 3}},
+    };
+    for (const LineEndCase& c : cases) {
+        for (std::size_t piece : {c.text.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+            ScriptReader reader;
+            for (std::size_t at = 0; at < c.text.size(); at += piece)
+                EXPECT_TRUE(reader.Feed(std::string_view(c.text).substr(at, piece)));
+            ParseResult r = reader.Finish();
+            ASSERT_FALSE(r.error) << c.what << ": " << r.error->line << ": " << r.error->message;
+            ASSERT_EQ(r.steps.size(), 3u) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(r.steps[0].kind, StepKind::Frames) << c.what;
+            EXPECT_EQ(r.steps[1].kind, StepKind::Wait) << c.what;
+            EXPECT_EQ(r.steps[1].a, 2) << c.what;
+            EXPECT_EQ(r.steps[2].kind, StepKind::Close) << c.what;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(r.steps[i].line, c.lines[i]) << c.what << ", pieces of " << piece;
+        }
+    }
+}
+
+TEST(ScriptParse, ALineMayBeAsLongAsTheBound) {
+    const std::string line = "frames 7" + std::string(kMaxScriptLineBytes - 8, ' ');
+    ParseResult r = ParseScript(line + "\n" + line);
+    ASSERT_FALSE(r.error) << r.error->message;
+    ASSERT_EQ(r.steps.size(), 2u);
+    EXPECT_EQ(r.steps[1].a, 7);
+    EXPECT_EQ(r.steps[1].line, 2);
+}
+
+TEST(ScriptParse, ExcerptsAreShortAndPrintable) {
+    EXPECT_EQ(Excerpt("frames 1"), "frames 1");
+    EXPECT_EQ(Excerpt(std::string(40, 'a')), std::string(40, 'a'));
+    EXPECT_EQ(Excerpt(std::string(41, 'a')), std::string(40, 'a') + "...");
+    EXPECT_EQ(Excerpt(std::string("a\x01\x1B[2J\x7F", 7)), "a\\x01\\x1B[2J\\x7F");
+    EXPECT_EQ(Excerpt(std::string_view("\0x", 2)), "\\x00x");
+    // Not within a character: 13 three-byte characters fill 39 bytes, the 14th is left out.
+    std::string kana;
+    for (int i = 0; i < 20; ++i) kana += "\xE3\x81\x82";
+    EXPECT_EQ(Excerpt(kana), kana.substr(0, 39) + "...");
+}
+
 struct BadLine {
-    const char* script;
+    std::string script;
     int line;
     const char* message;  // a part of the error message
 };
 
 // Test names show the case, not its bytes.
-[[maybe_unused]] void PrintTo(const BadLine& c, std::ostream* os) { *os << c.script; }
+[[maybe_unused]] void PrintTo(const BadLine& c, std::ostream* os) { *os << Excerpt(c.script); }
 
 class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
@@ -94,6 +153,14 @@ TEST_P(ScriptErrors, NameTheLine) {
     ASSERT_TRUE(r.error) << GetParam().script;
     EXPECT_EQ(r.error->line, GetParam().line);
     EXPECT_NE(r.error->message.find(GetParam().message), std::string::npos) << r.error->message;
+    // What the line holds is quoted in short, however long the line.
+    EXPECT_LT(r.error->message.size(), 160u) << Excerpt(r.error->message);
+}
+
+std::string Lines(std::size_t count, const std::string& line) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += line + "\n";
+    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +177,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"resize 640\n", 1, "resize W H"}, BadLine{"move 1 two\n", 1, "move X Y"},
         BadLine{"minimize now\n", 1, "minimize"}, BadLine{"syscommand 0x10000\n", 1, "command id"},
         BadLine{"capture\n", 1, "capture FILE"},
-        BadLine{"frames 1\nFrames 1\n", 2, "unknown step 'Frames'"}));
+        BadLine{"frames 1\nFrames 1\n", 2, "unknown step 'Frames'"},
+        // Line ends, marks and bounds.
+        BadLine{"frames 1\rframes x\r", 2, "not a count"},
+        BadLine{"frames 1\r\n\r\nframes x\r\n", 3, "not a count"},
+        BadLine{"frames 1\n\xEF\xBB\xBF"
+                "close\n",
+                2,
+                "unknown step '\xEF\xBB\xBF"
+                "close'"},
+        BadLine{"\xEF\xBB"
+                "frames 1\n",
+                1,
+                "unknown step '\xEF\xBB"
+                "frames'"},
+        BadLine{"fr\x1B"
+                "mes 1\n",
+                1, "unknown step 'fr\\x1Bmes'"},
+        BadLine{"frames 1\n" + std::string(kMaxScriptLineBytes + 1, 'a') + "\n", 2,
+                "the line is longer than 4096 bytes: 'aaaaaaaaaa"},
+        BadLine{"frames 1\n" + std::string(1 << 20, 'b') + "\n", 2, "longer than 4096 bytes"},
+        BadLine{std::string(4000, 'c') + "\n", 1, "unknown step 'cccccccccc"},
+        BadLine{"key " + std::string(3000, 'K') + " tap\n", 1, "unknown key name 'KKKKKKKKKK"},
+        BadLine{"frames " + std::string(3000, '9') + "\n", 1, "not a count"},
+        BadLine{Lines(kMaxScriptBytes / 100 + 1, "# " + std::string(97, '#')), 10486,
+                "the script is longer than 1048576 bytes"}));
 
 }  // namespace
 }  // namespace platform::backend::headless
