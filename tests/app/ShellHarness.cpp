@@ -68,7 +68,7 @@ RunResult RunProgram(HeadlessSession& session, const std::string& script,
         return result;
     }
     platform::backend::headless::ScriptRunner runner(session.backend, std::move(parsed.steps),
-                                                     "test script");
+                                                     "test script", "quib-headless");
     RecordingBackend& backend = session.backend;
     backend.SetDriver([&](DWORD timeout) { runner.OnPump(timeout); });
     backend.SetIdleObserver([&] { runner.OnIdlePass(); });

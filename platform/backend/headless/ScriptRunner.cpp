@@ -16,8 +16,9 @@ constexpr long kPumpsAfterEndLimit = 200000;
 }  // namespace
 
 ScriptRunner::ScriptRunner(platform::backend::headless::HeadlessBackend& backend,
-                           std::vector<Step> steps, std::string name)
-    : backend_(backend), steps_(std::move(steps)), name_(std::move(name)) {}
+                           std::vector<Step> steps, std::string name, std::string program)
+    : backend_(backend), steps_(std::move(steps)), name_(std::move(name)),
+      program_(std::move(program)) {}
 
 void ScriptRunner::Attach() {
     backend_.SetDriver([this](DWORD timeout) { OnPump(timeout); });
@@ -26,9 +27,17 @@ void ScriptRunner::Attach() {
 
 void ScriptRunner::Fail(const Step& step, const std::string& message) const {
     std::fflush(stdout);
-    std::fprintf(stderr, "quib-headless: %s:%d: %s\n", name_.c_str(), step.line, message.c_str());
+    std::fprintf(stderr, "%s: %s:%d: %s\n", program_.c_str(), name_.c_str(), step.line,
+                 message.c_str());
     std::fflush(stderr);
     std::exit(2);
+}
+
+void ScriptRunner::ProgramEnded() const {
+    if (index_ >= steps_.size()) return;
+    Fail(steps_[index_], started_ ? "the program ended before this step was done"
+                                  : "the program ended before this step could run (no step "
+                                    "runs after the one that closes the main window)");
 }
 
 HWND ScriptRunner::MainWindow(const Step* step) const {
@@ -188,11 +197,10 @@ void ScriptRunner::Capture(const Step& step, CaptureWhat what) {
 
 void ScriptRunner::EndOfScript(DWORD timeoutMs) {
     if (++pumpsAfterEnd_ > kPumpsAfterEndLimit) {
-        std::fprintf(
-            stderr,
-            "quib-headless: %s: the program is still running after its script ended and its "
-            "main window was closed\n",
-            name_.c_str());
+        std::fprintf(stderr,
+                     "%s: %s: the program is still running after its script ended and its main "
+                     "window was closed\n",
+                     program_.c_str(), name_.c_str());
         std::exit(2);
     }
     if (HWND modal = platform::backend::InnermostModalWindow()) {

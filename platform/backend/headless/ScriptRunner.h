@@ -14,9 +14,10 @@ namespace platform::backend::headless {
 
 class ScriptRunner {
 public:
-    // name: how errors call the script ("script.txt", "<default>").
+    // name: how errors call the script ("script.txt", "<default>"); program: the program's name
+    // that starts each message.
     ScriptRunner(platform::backend::headless::HeadlessBackend& backend, std::vector<Step> steps,
-                 std::string name);
+                 std::string name, std::string program);
 
     // Installs itself as the backend's driver and idle observer.
     void Attach();
@@ -25,8 +26,13 @@ public:
     void OnPump(DWORD timeoutMs);
     void OnIdlePass();
 
-    // A failure while running: "NAME:LINE: message" on standard error, then exit code 2.
+    // A failure while running: "PROGRAM: NAME:LINE: message" on standard error, then exit
+    // code 2.
     [[noreturn]] void Fail(const Step& step, const std::string& message) const;
+
+    // After the program's message loop has ended: a step it did not get to (one after the step
+    // that closed the main window) is a failure of that step.
+    void ProgramEnded() const;
 
 private:
     bool RunStep(const Step& step, DWORD timeoutMs, bool& consumed);
@@ -39,6 +45,7 @@ private:
     HeadlessBackend& backend_;
     std::vector<Step> steps_;
     std::string name_;
+    std::string program_;
     std::size_t index_ = 0;
     bool started_ = false;
     long framesLeft_ = 0;

@@ -1,9 +1,11 @@
-// The headless host program: its options, script errors and exit codes.
+// The headless host program: its options, the scripts it refuses, their exit codes and messages.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,43 +17,84 @@ namespace fs = std::filesystem;
 
 struct Result {
     int exitCode = -1;
-    std::string stderrText;
+    std::string stdoutText, stderrText;
 };
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 Result RunHost(const std::string& arguments) {
     fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "quib-headless-smoke";
-    // Tests run in parallel: each gets its own file.
+    // Tests run in parallel: each gets its own files.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : tag)
         if (c == '/') c = '_';
+    fs::path out = fs::path(::testing::TempDir()) / ("quib-host-stdout-" + tag + ".txt");
     fs::path err = fs::path(::testing::TempDir()) / ("quib-host-stderr-" + tag + ".txt");
-    std::string command = exe.string() + " " + arguments + " 2>" + err.string();
+    // Killed after a while, so that an input that blocks fails the test instead of hanging it.
+    std::string command = "timeout -s KILL 60 " + exe.string() + " " + arguments + " >" +
+                          out.string() + " 2>" + err.string();
     int status = std::system(command.c_str());
     Result r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    {
-        std::ifstream in(err);
-        r.stderrText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    r.stdoutText = Slurp(out);
+    r.stderrText = Slurp(err);
+    fs::remove(out);
     fs::remove(err);
     return r;
 }
 
-// Scripts go to a folder of this process's own, as parallel test processes write the same names.
+// A folder of this process's own, as parallel test processes write the same names; each test
+// removes it when it is done.
+fs::path FolderPath() {
+    return fs::path(::testing::TempDir()) / ("quib-host-" + std::to_string(getpid()));
+}
+
+fs::path Folder() {
+    fs::create_directories(FolderPath());
+    return FolderPath();
+}
+
 std::string WriteScript(const std::string& name, const std::string& text) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("quib-host-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::path path = dir / name;
-    std::ofstream(path) << text;
+    fs::path path = Folder() / name;
+    std::ofstream(path, std::ios::binary) << text;
     return path.string();
 }
 
+// A sparse file of the given size: nothing of it needs reading to know it is too large.
+std::string HugeScript(std::uintmax_t size) {
+    fs::path path = Folder() / "huge.txt";
+    std::ofstream(path) << "frames 1\n";
+    fs::resize_file(path, size);
+    return path.string();
+}
+
+std::string Fifo() {
+    fs::path path = Folder() / "fifo.txt";
+    fs::remove(path);
+    if (mkfifo(path.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo";
+    return path.string();
+}
+
+std::string Directory() {
+    fs::path path = Folder() / "folder.txt";
+    fs::create_directories(path);
+    return path.string();
+}
+
+const char kStarted[] = "smoke: InitInstance\n";
+
 struct HostCase {
     const char* name;
-    std::string arguments;
+    // Makes what the case needs (scripts, FIFOs) when it runs, and gives the arguments.
+    std::function<std::string()> arguments;
     int exitCode;
-    const char* stderrPart;
+    // The message's first words, or "" when nothing may be written to standard error. Errors of
+    // a script's line start with the script's file name and the line.
+    std::string stderrPart;
 };
 
 // Test names show the case, not its bytes.
@@ -60,29 +103,131 @@ struct HostCase {
 class Host : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(Host, ExitCodeAndMessage) {
-    Result r = RunHost(GetParam().arguments);
-    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.stderrText;
-    EXPECT_NE(r.stderrText.find(GetParam().stderrPart), std::string::npos) << r.stderrText;
+    const HostCase& c = GetParam();
+    Result r = RunHost(c.arguments());
+    fs::remove_all(FolderPath());
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.stderrText;
+    if (c.stderrPart.empty()) {
+        EXPECT_EQ(r.stderrText, "");
+    } else {
+        // The program's name, then the message (after the script's path for a script's line).
+        EXPECT_EQ(r.stderrText.rfind("quib-smoke: ", 0), 0u) << r.stderrText;
+        EXPECT_NE(r.stderrText.find(c.stderrPart), std::string::npos) << r.stderrText;
+    }
+    // Whatever the input, the messages stay short.
+    EXPECT_LT(r.stderrText.size(), 400u);
+    // A refused option or script never gets as far as the program.
+    if (c.exitCode == 2 && c.stderrPart.find(".txt:") == std::string::npos) {
+        EXPECT_EQ(r.stdoutText.find(kStarted), std::string::npos) << r.stdoutText;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, Host,
     ::testing::Values(
-        HostCase{"DefaultScriptRunsOneFrame", "", 0, ""},
-        HostCase{"ScreenOption", "--screen 800x600x16", 0, ""},
-        HostCase{"ScreenWithEquals", "--screen=320x240x8 --realtime", 0, ""},
-        HostCase{"BadDepth", "--screen 800x600x12", 2, "--screen '800x600x12'"},
-        HostCase{"BadScreen", "--screen 800x600", 2, "WxHxBPP"},
-        HostCase{"UnknownOption", "--fast", 2, "unknown option '--fast'"},
-        HostCase{"MissingValue", "--script", 2, "--script needs a value"},
-        HostCase{"MissingScript", "--script /nonexistent/script.txt", 2, "cannot read the script"},
-        HostCase{"BadScriptLine",
-                 "--script " + WriteScript("bad.txt", "frames 1\n\nkey LEFT sideways\n"), 2,
-                 "bad.txt:3: key: 'sideways' is not down, up or tap"},
-        HostCase{"ErrorWhileRunning",
-                 "--script " + WriteScript("nofocus.txt", "focus off\nframes 2\n"), 2,
-                 "nofocus.txt:2: frames"}),
+        HostCase{"DefaultScriptRunsOneFrame", [] { return ""; }, 0, ""},
+        HostCase{"ScreenOption", [] { return "--screen 800x600x16"; }, 0, ""},
+        HostCase{"ScreenWithEquals", [] { return "--screen=320x240x8 --realtime"; }, 0, ""},
+        HostCase{"BadDepth", [] { return "--screen 800x600x12"; }, 2, "--screen '800x600x12'"},
+        HostCase{"BadScreen", [] { return "--screen 800x600"; }, 2,
+                 "--screen '800x600': expected WxHxBPP"},
+        // One rule for blanks: a value is taken as given, so blanks on either side are refused.
+        HostCase{"ScreenWithALeadingBlank", [] { return "--screen ' 100x100x32'"; }, 2,
+                 "--screen ' 100x100x32'"},
+        HostCase{"ScreenWithATrailingBlank", [] { return "--screen '100x100x32 '"; }, 2,
+                 "--screen '100x100x32 '"},
+        HostCase{"ScreenWithABlankInside", [] { return "'--screen=100x 100x32'"; }, 2,
+                 "--screen '100x 100x32'"},
+        HostCase{"ScreenWithASign", [] { return "--screen +100x100x32"; }, 2,
+                 "--screen '+100x100x32'"},
+        HostCase{"ScreenTooLarge", [] { return "--screen 16385x100x32"; }, 2,
+                 "--screen '16385x100x32'"},
+        HostCase{"ScreenOverflowing", [] { return "--screen 99999999999x100x32"; }, 2,
+                 "--screen '9999"},
+        HostCase{"UnknownOption", [] { return "--fast"; }, 2, "unknown option '--fast'"},
+        HostCase{"UnknownLongOption", [] { return "--" + std::string(5000, 'x'); }, 2,
+                 "unknown option '--xxxxxxxx"},
+        HostCase{"FlagWithAValue", [] { return "--realtime=yes"; }, 2, "--realtime takes no value"},
+        HostCase{"MissingValue", [] { return "--script"; }, 2, "--script needs a value"},
+        HostCase{"EmptyScriptName", [] { return "--script ''"; }, 2, "--script needs a file name"},
+        HostCase{"EmptyScriptNameWithEquals", [] { return "--script="; }, 2,
+                 "--script needs a file name"},
+        HostCase{"MissingScript", [] { return "--script /nonexistent/script.txt"; }, 2,
+                 "cannot read the script '/nonexistent/script.txt': No such file"}),
     [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Host,
+    ::testing::Values(
+        HostCase{"Huge", [] { return "--script " + HugeScript(1ULL << 30); }, 2,
+                 "cannot read the script '" + (FolderPath() / "huge.txt").string() +
+                     "': too large (1073741824 bytes, at most 1048576)"},
+        HostCase{"Endless", [] { return "--script /dev/zero"; }, 2,
+                 "cannot read the script '/dev/zero': not a regular file (a character device)"},
+        HostCase{"Directory", [] { return "--script " + Directory(); }, 2,
+                 "cannot read the script '" + (FolderPath() / "folder.txt").string() +
+                     "': not a regular file (a folder)"},
+        HostCase{"Fifo", [] { return "--script " + Fifo(); }, 2,
+                 "cannot read the script '" + (FolderPath() / "fifo.txt").string() +
+                     "': not a regular file (a FIFO)"},
+        HostCase{"ByteOrderMark",
+                 [] {
+                     return "--script " + WriteScript("bom.txt",
+                                                      "\xEF\xBB\xBF"
+                                                      "frames 1\nclose\n");
+                 },
+                 0, ""},
+        HostCase{"CrOnly",
+                 [] { return "--script " + WriteScript("cr.txt", "frames 1\rframes 2\rclose\r"); },
+                 0, ""},
+        HostCase{"CrOnlyErrorNamesItsLine",
+                 [] { return "--script " + WriteScript("cr-bad.txt", "frames 1\rframes x\r"); }, 2,
+                 "cr-bad.txt:2: frames: 'x' is not a count"},
+        HostCase{"LongLine",
+                 [] {
+                     return "--script " +
+                            WriteScript("long.txt", "frames 1\n" + std::string(500000, 'a') + "\n");
+                 },
+                 2, "long.txt:2: the line is longer than 4096 bytes: 'aaaaaaaa"},
+        HostCase{"LongWord",
+                 [] {
+                     return "--script " +
+                            WriteScript("word.txt", "key " + std::string(4000, 'b') + " tap\n");
+                 },
+                 2, "word.txt:1: key: unknown key name 'bbbbbbbb"},
+        HostCase{"StepAfterClose",
+                 [] {
+                     return "--script " +
+                            WriteScript("after.txt", "frames 1\nclose\n\nframes 1\nclose\n");
+                 },
+                 2, "after.txt:4: the program ended before this step could run"},
+        HostCase{
+            "BadScriptLine",
+            [] { return "--script " + WriteScript("bad.txt", "frames 1\n\nkey LEFT sideways\n"); },
+            2, "bad.txt:3: key: 'sideways' is not down, up or tap"},
+        HostCase{"ErrorWhileRunning",
+                 [] { return "--script " + WriteScript("nofocus.txt", "focus off\nframes 2\n"); },
+                 2, "nofocus.txt:2: frames"}),
+    [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
+
+// --help, -h and --version answer on standard output before any window exists.
+TEST(HostInformation, HelpAndVersionExitWithZeroBeforeAnyWindow) {
+    for (const char* option : {"--help", "-h", "--screen 640x480x8 --help"}) {
+        Result r = RunHost(option);
+        EXPECT_EQ(r.exitCode, 0) << option << ": " << r.stderrText;
+        EXPECT_EQ(r.stdoutText.rfind("usage: quib-smoke [--screen WxHxBPP] [--script FILE]", 0), 0u)
+            << option << ": " << r.stdoutText;
+        EXPECT_NE(r.stdoutText.find("--version"), std::string::npos) << option;
+        EXPECT_EQ(r.stdoutText.find(kStarted), std::string::npos) << option;
+        EXPECT_EQ(r.stderrText, "") << option;
+    }
+    Result version = RunHost("--version");
+    EXPECT_EQ(version.exitCode, 0) << version.stderrText;
+    EXPECT_EQ(version.stdoutText, "quib-smoke 7.3.1-smoke\n");
+    EXPECT_EQ(version.stderrText, "");
+    // Without them the program does start.
+    EXPECT_NE(RunHost("").stdoutText.find(kStarted), std::string::npos);
+}
 
 TEST(HostCapture, WritesThePictureNamedInTheScript) {
     fs::path shot = fs::path(::testing::TempDir()) /
@@ -93,6 +238,7 @@ TEST(HostCapture, WritesThePictureNamedInTheScript) {
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(fs::exists(shot));
     fs::remove(shot);
+    fs::remove_all(FolderPath());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ RunResult RunScript(TickApp& app, const std::string& script,
     platform::backend::headless::ParseResult parsed = ParseScript(script);
     EXPECT_FALSE(parsed.error);
     platform::backend::headless::HeadlessBackend backend(screen);
-    ScriptRunner runner(backend, parsed.steps, "test-script");
+    ScriptRunner runner(backend, parsed.steps, "test-script", "headless-test");
     runner.Attach();
     platform::backend::SetBackend(&backend);
     EXPECT_EQ(AfxGetApp(), &app);
