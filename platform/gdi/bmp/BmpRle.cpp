@@ -8,20 +8,20 @@ public:
     RleCursor(int bitsPerPixel, int width, int height, int stride, std::uint8_t* bits)
         : bpp_(bitsPerPixel), width_(width), height_(height), stride_(stride), bits_(bits) {}
 
-    // Whether count pixels fit on the current row from the cursor on.
-    bool Room(int count, std::string& why) const {
+    // How many of count pixels fit on the current row from the cursor on. The rest of a run
+    // that passes the row's end is dropped: encoders write rows padded past the bitmap's width
+    // (to whole 32-bit words of pixels), and other decoders show such files. False past the
+    // last row.
+    bool Fit(int count, int& fits, std::string& why) const {
         if (y_ >= height_) {
             why = "RLE data runs past the last row";
             return false;
         }
-        if (count > width_ - x_) {
-            why = "RLE run passes the end of row " + std::to_string(y_);
-            return false;
-        }
+        fits = count < width_ - x_ ? count : width_ - x_;
         return true;
     }
 
-    // Writes one pixel at the cursor and advances it; Room must have allowed it.
+    // Writes one pixel at the cursor and advances it; Fit must have allowed it.
     void Put(std::uint8_t index) {
         std::uint8_t* row = bits_ +
                             static_cast<std::size_t>(y_) * static_cast<std::size_t>(stride_);
@@ -79,8 +79,9 @@ bool DecodeRle(const std::uint8_t* stream, std::size_t length, int bitsPerPixel,
         pos += 2;
         if (count > 0) {
             // Encoded run: one index repeated, or for RLE4 the byte's two indices alternating.
-            if (!cursor.Room(count, why)) return false;
-            for (int i = 0; i < count; ++i)
+            int fits = 0;
+            if (!cursor.Fit(count, fits, why)) return false;
+            for (int i = 0; i < fits; ++i)
                 cursor.Put(!four ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
             continue;
         }
@@ -99,8 +100,9 @@ bool DecodeRle(const std::uint8_t* stream, std::size_t length, int bitsPerPixel,
             const std::size_t bytes = four ? (value + 1u) / 2 : value;
             const std::size_t padded = bytes + (bytes & 1);
             if (length - pos < padded) return truncated();
-            if (!cursor.Room(value, why)) return false;
-            for (int i = 0; i < value; ++i) {
+            int fits = 0;
+            if (!cursor.Fit(value, fits, why)) return false;
+            for (int i = 0; i < fits; ++i) {
                 const std::uint8_t b = stream[pos + (four ? i / 2 : i)];
                 cursor.Put(!four ? b : (i % 2 == 0 ? b >> 4 : b & 0x0F));
             }

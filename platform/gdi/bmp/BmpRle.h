@@ -1,7 +1,8 @@
 // Run-length encoded pixels (BI_RLE8 and BI_RLE4), decoded the way GDI plays them back: the
 // cursor starts at the bottom-left, end-of-line and delta escapes move it up the bitmap, and
-// pixels no run reaches keep index 0. Anything that would write outside the bitmap, and a stream
-// without its end-of-bitmap marker, is refused.
+// pixels no run reaches keep index 0. A run or absolute block that passes the end of its row is
+// cut there (encoders pad rows past the width). Data past the last row, a delta that leaves the
+// bitmap, and a stream that ends before its end-of-bitmap marker are refused.
 #pragma once
 
 #include <cstddef>

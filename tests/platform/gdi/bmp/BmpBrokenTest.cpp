@@ -170,10 +170,11 @@ std::vector<Broken> BrokenFiles() {
         {"mask_beyond_16_bits", Fields16(0x1F0000, 0x7E0, 0x1F), "outside the 16-bit pixel"},
         {"v4_mask_gap", Fields16(0xF800, 0x7E0, 0x15, Header::V4), "blue mask is not one run"},
         {"v5_mask_zero", Fields16(0, 0x7E0, 0x1F, Header::V5), "red mask is zero"},
-        // RLE streams that leave the bitmap or end too soon.
-        {"rle8_run_past_row", Rle(8, 6, 4, {7, 1, 0, 1}), "end of row 0"},
-        {"rle8_run_after_fill", Rle(8, 6, 4, {6, 1, 1, 1, 0, 1}), "end of row 0"},
-        {"rle8_absolute_past_row", Rle(8, 4, 1, {2, 1, 0, 3, 1, 2, 3, 0, 0, 1}), "end of row 0"},
+        // RLE streams that leave the bitmap or end too soon. (Runs that pass a row's end are cut
+        // there: see BmpRleTest.)
+        {"rle8_cut_run_then_delta_past_right", Rle(8, 6, 4, {8, 1, 0, 2, 1, 0, 0, 1}), "delta"},
+        {"rle8_cut_run_on_the_last_row_then_more", Rle(8, 2, 1, {3, 1, 0, 0, 1, 1, 0, 1}),
+         "past the last row"},
         {"rle8_delta_past_right", Rle(8, 6, 4, {0, 2, 7, 0, 0, 1}), "delta"},
         {"rle8_delta_past_top", Rle(8, 6, 4, {0, 2, 0, 5, 0, 1}), "delta"},
         {"rle8_delta_summed_past_right", Rle(8, 6, 4, {3, 1, 0, 2, 4, 0, 0, 1}), "delta"},
@@ -186,8 +187,6 @@ std::vector<Broken> BrokenFiles() {
         {"rle8_absolute_cut", Rle(8, 6, 4, {0, 5, 1, 2}), "end-of-bitmap"},
         {"rle8_absolute_pad_missing", Rle(8, 6, 4, {0, 3, 1, 2, 3}), "end-of-bitmap"},
         {"rle8_delta_cut", Rle(8, 6, 4, {0, 2, 1}), "end-of-bitmap"},
-        {"rle4_run_past_row", Rle(4, 7, 3, {8, 0x12, 0, 1}), "end of row 0"},
-        {"rle4_absolute_past_row", Rle(4, 3, 1, {0, 5, 0x12, 0x34, 0x50, 0, 0, 1}), "end of row 0"},
         {"rle4_absolute_cut", Rle(4, 7, 3, {0, 5, 0x12, 0x34}), "end-of-bitmap"},
         {"rle4_delta_past_top", Rle(4, 7, 3, {0, 2, 0, 4, 0, 1}), "delta"},
     };

@@ -124,8 +124,8 @@ RunResult RunBmp2Ppm(const std::string& args, const TempDir& dir) {
 
 TEST(Bmp2Ppm, WritesTheDecodedPixelsAsBinaryPpm) {
     TempDir dir;
-    for (const char* name :
-         {"info_1bpp_topdown", "info_16bpp_565", "info_rle8", "info_8bpp_3_colours"}) {
+    for (const char* name : {"info_1bpp_topdown", "info_16bpp_565", "info_rle8",
+                             "info_8bpp_3_colours", "encoder_rle4_70x46"}) {
         const Fixture& f = FixtureNamed(name);
         WriteFile(dir / "in.bmp", f.file);
         const RunResult r = RunBmp2Ppm((dir / "in.bmp").string() + " " + (dir / "out.ppm").string(),

@@ -100,7 +100,56 @@ Fixture BuildRle(const std::string& name, Header header, int bpp) {
     return f;
 }
 
+constexpr int kEncoderWidth = 70;
+constexpr int kEncoderHeight = 46;
+
+// Runs of five on the left, differing pixels on the right, and every third row ending in index 0,
+// so that some rows end in an encoded run and the others in an absolute block.
+std::vector<std::uint32_t> EncoderPicture(int bpp) {
+    const std::uint32_t colours = bpp == 8 ? 256 : 16;
+    std::vector<std::uint32_t> indices;
+    for (int y = 0; y < kEncoderHeight; ++y)
+        for (int x = 0; x < kEncoderWidth; ++x) {
+            std::uint32_t v = x < 40 ? static_cast<std::uint32_t>((x / 5) * 17 + y)
+                                     : static_cast<std::uint32_t>(x * 7 + y * 13);
+            if (y % 3 == 0 && x >= 64) v = 0;
+            indices.push_back(v % colours);
+        }
+    return indices;
+}
+
+Fixture EncoderFixture(const std::string& name, int bpp, bool compressed) {
+    const std::vector<std::uint32_t> palette = bpp == 8 ? Palette256() : kPalette16;
+    const std::vector<std::uint32_t> indices = EncoderPicture(bpp);
+    BmpLayout layout;
+    layout.width = kEncoderWidth;
+    layout.height = kEncoderHeight;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bpp);
+    layout.compression = !compressed ? 0 : bpp == 8 ? 1 : 2;
+    layout.palette = palette;
+    layout.pixels = compressed ? EncodeRle(indices, kEncoderWidth, kEncoderHeight, bpp, 72)
+                               : PackRows(indices, kEncoderWidth, kEncoderHeight, bpp, false);
+    Fixture f;
+    f.name = name;
+    f.file = WriteBmp(layout);
+    f.width = kEncoderWidth;
+    f.height = kEncoderHeight;
+    f.bitsPerPixel = bpp;
+    f.tableSize = palette.size();
+    for (std::uint32_t index : indices) f.expected.push_back(palette[index] & 0xFFFFFF);
+    return f;
+}
+
 }  // namespace
+
+Fixture EncoderStyleRle(int bpp) {
+    return EncoderFixture(bpp == 8 ? "encoder_rle8_70x46" : "encoder_rle4_70x46", bpp, true);
+}
+
+Fixture EncoderStyleTwin(int bpp) {
+    return EncoderFixture(bpp == 8 ? "encoder_rle8_twin_8bpp" : "encoder_rle4_twin_4bpp", bpp,
+                          false);
+}
 
 const std::vector<std::uint32_t> kPalette16 = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -262,6 +311,11 @@ std::vector<Fixture> ValidFixtures() {
     fixtures.push_back(BuildRle("v5_rle8", Header::V5, 8));
     fixtures.push_back(BuildRle("info_rle4", Header::Info, 4));
     fixtures.push_back(BuildRle("v4_rle4", Header::V4, 4));
+    // Rows whose runs pass the row's end, as encoders write them: the fuzzer's seeds for the cut.
+    for (int bpp : {8, 4}) {
+        fixtures.push_back(EncoderStyleRle(bpp));
+        fixtures.push_back(EncoderStyleTwin(bpp));
+    }
     return fixtures;
 }
 

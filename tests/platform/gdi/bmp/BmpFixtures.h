@@ -35,4 +35,10 @@ extern const std::vector<std::uint32_t> kPalette16;    // 0x00RRGGBB
 Bytes Rle8Stream();
 Bytes Rle4Stream();
 
+// A 70 x 46 picture as a widely used image tool writes it in RLE8 or RLE4 (bpp 8 or 4): each row
+// encoded as 72 pixels (padded to whole 32-bit words of 8-bit pixels), so that its last run or
+// absolute block passes the row's end by two pixels. Its twin holds the same pixels, uncompressed.
+Fixture EncoderStyleRle(int bpp);
+Fixture EncoderStyleTwin(int bpp);
+
 }  // namespace bmptest

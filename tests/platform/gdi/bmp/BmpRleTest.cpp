@@ -95,6 +95,93 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"rle4_absolute_four", 4, 4, 1, {0, 4, 0x12, 0x34, 0, 1}, {1, 2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A run or absolute block that passes its row's end is cut there: the rest is dropped, and the
+// data that follows goes on from the row's end (the next end-of-line starts the next row).
+INSTANTIATE_TEST_SUITE_P(
+    CutAtTheRowsEnd, BmpRleStreams,
+    testing::Values(
+        RleCase{"rle8_run", 8, 6, 2, {7, 1, 0, 1}, {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}},
+        RleCase{"rle8_run_after_a_full_row", 8, 6, 1, {6, 1, 1, 2, 0, 1}, {1, 1, 1, 1, 1, 1}},
+        RleCase{"rle8_absolute", 8, 4, 1, {2, 1, 0, 3, 1, 2, 3, 0, 0, 1}, {1, 1, 1, 2}},
+        RleCase{"rle8_then_the_next_row",
+                8,
+                3,
+                2,
+                {2, 4, 5, 5, 0, 0, 0, 3, 6, 7, 8, 0, 0, 1},
+                {6, 7, 8, 4, 4, 5}},
+        RleCase{"rle8_only_past_the_end", 8, 2, 1, {2, 3, 2, 9, 0, 3, 1, 2, 3, 0, 0, 1}, {3, 3}},
+        RleCase{"rle4_run", 4, 7, 1, {8, 0x12, 0, 1}, {1, 2, 1, 2, 1, 2, 1}},
+        RleCase{"rle4_absolute", 4, 3, 1, {0, 5, 0x12, 0x34, 0x50, 0, 0, 1}, {1, 2, 3}},
+        RleCase{"rle4_absolute_at_an_odd_pixel",
+                4,
+                4,
+                1,
+                {1, 0x90, 0, 4, 0x12, 0x34, 0, 1},
+                {9, 1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a widely used image tool writes: rows encoded 72 pixels wide for a width of 70, their last
+// run or block passing the row's end by two. They show the pixels of their uncompressed twins.
+TEST(BmpRleEncoders, RowsPaddedPastTheWidthDecodeLikeTheUncompressedTwin) {
+    for (int bpp : {8, 4}) {
+        const Fixture rle = EncoderStyleRle(bpp);
+        const Fixture twin = EncoderStyleTwin(bpp);
+        platform::gdi::bmp::DecodedBitmap a, b;
+        std::string error;
+        ASSERT_TRUE(platform::gdi::bmp::DecodeBmp(rle.file.data(), rle.file.size(), a, &error))
+            << bpp << ": " << error;
+        ASSERT_TRUE(platform::gdi::bmp::DecodeBmp(twin.file.data(), twin.file.size(), b, &error))
+            << bpp << ": " << error;
+        EXPECT_EQ(a.width, 70);
+        EXPECT_EQ(a.height, 46);
+        EXPECT_EQ(a.bitsPerPixel, bpp);
+        EXPECT_EQ(a.stride, b.stride);
+        EXPECT_EQ(a.bits, b.bits) << bpp << " bits: not the same pixels (or padding)";
+        ASSERT_EQ(a.colorTable.size(), b.colorTable.size());
+        for (int y = 0; y < 46; ++y)
+            for (int x = 0; x < 70; ++x)
+                ASSERT_EQ(platform::gdi::bmp::PixelRgb(a, x, y), rle.expected[y * 70 + x])
+                    << bpp << " bits at " << x << ", " << y;
+    }
+}
+
+// The fixture has the shape that needs the cut: every row's runs and blocks add up to 72 pixels.
+TEST(BmpRleEncoders, TheFixturesRowsRunTwoPixelsPastTheirEnd) {
+    for (int bpp : {8, 4}) {
+        // The padding is index 0: a row of 0 is one run of 72, a row of 1 ends in two runs of 0
+        // wholly past its end.
+        const std::uint8_t one = bpp == 8 ? 1 : 0x11;
+        EXPECT_EQ(EncodeRle(std::vector<std::uint32_t>(70, 0), 70, 1, bpp, 72),
+                  (Bytes{72, 0, 0, 0, 0, 1}));
+        EXPECT_EQ(EncodeRle(std::vector<std::uint32_t>(70, 1), 70, 1, bpp, 72),
+                  (Bytes{70, one, 1, 0, 1, 0, 0, 0, 0, 1}));
+        const Fixture rle = EncoderStyleRle(bpp);
+        const std::size_t offset = rle.file[10] | rle.file[11] << 8;
+        std::vector<int> rowPixels(1, 0);
+        int absoluteRows = 0, runRows = 0;
+        bool lastWasAbsolute = false;
+        for (std::size_t at = offset; at + 1 < rle.file.size(); at += 2) {
+            const int count = rle.file[at], value = rle.file[at + 1];
+            if (count > 0) {
+                rowPixels.back() += count;
+                lastWasAbsolute = false;
+            } else if (value == 0) {
+                (lastWasAbsolute ? absoluteRows : runRows)++;
+                rowPixels.push_back(0);
+            } else if (value >= 3) {
+                rowPixels.back() += value;
+                lastWasAbsolute = true;
+                const std::size_t bytes = bpp == 8 ? value : (value + 1) / 2;
+                at += bytes + (bytes & 1);
+            }
+        }
+        rowPixels.pop_back();  // after the last end-of-line
+        EXPECT_EQ(rowPixels, std::vector<int>(46, 72)) << bpp;
+        EXPECT_GT(absoluteRows, 0) << bpp << ": some rows end in an absolute block";
+        EXPECT_GT(runRows, 0) << bpp << ": some in an encoded run";
+    }
+}
+
 // The pixel cap is a count, not a side: a 16384 x 4096 RLE bitmap is allowed.
 TEST(BmpRleLimits, ExactlyThePixelCapDecodes) {
     const platform::gdi::bmp::DecodedBitmap b = DecodeRle(4, 16384, 4096, {2, 0x70, 0, 1});

@@ -23,7 +23,72 @@ std::uint32_t HeaderSize(Header header) {
     return 0;
 }
 
+// How many pixels from x on equal the one at x, up to limit.
+int RunLength(const std::vector<std::uint8_t>& row, std::size_t x, int limit) {
+    int n = 1;
+    while (x + n < row.size() && n < limit && row[x + n] == row[x]) ++n;
+    return n;
+}
+
+void AppendRun(Bytes& out, int count, std::uint8_t index, int bpp) {
+    out.push_back(static_cast<std::uint8_t>(count));
+    out.push_back(bpp == 8 ? index : static_cast<std::uint8_t>(index << 4 | index));
+}
+
+void AppendAbsolute(Bytes& out, const std::uint8_t* pixels, int count, int bpp) {
+    out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(count));
+    std::size_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        if (bpp == 8) {
+            out.push_back(pixels[i]);
+            ++bytes;
+        } else if (i % 2 == 0) {
+            out.push_back(static_cast<std::uint8_t>(pixels[i] << 4));
+            ++bytes;
+        } else {
+            out.back() |= pixels[i] & 0x0F;
+        }
+    }
+    if (bytes % 2) out.push_back(0);  // blocks end on a 16-bit boundary
+}
+
 }  // namespace
+
+Bytes EncodeRle(const std::vector<std::uint32_t>& topDownIndices, int width, int height, int bpp,
+                int codedWidth) {
+    Bytes out;
+    for (int y = height - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(codedWidth), 0);
+        for (int x = 0; x < width && x < codedWidth; ++x)
+            row[x] = static_cast<std::uint8_t>(
+                topDownIndices.at(static_cast<std::size_t>(y) * width + x));
+        std::size_t x = 0;
+        while (x < row.size()) {
+            const int run = RunLength(row, x, 255);
+            if (run >= 3) {
+                AppendRun(out, run, row[x], bpp);
+                x += run;
+                continue;
+            }
+            // Differing pixels up to the next run of three.
+            std::size_t end = x;
+            while (end < row.size() && end - x < 255 && RunLength(row, end, 3) < 3) ++end;
+            const int count = static_cast<int>(end - x);
+            if (count >= 3) {
+                AppendAbsolute(out, &row[x], count, bpp);
+            } else {
+                for (int i = 0; i < count; ++i) AppendRun(out, 1, row[x + i], bpp);
+            }
+            x = end;
+        }
+        out.push_back(0);
+        out.push_back(0);  // end of line
+    }
+    out.push_back(0);
+    out.push_back(1);  // end of bitmap
+    return out;
+}
 
 void PutU16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
     bytes.at(offset) = static_cast<std::uint8_t>(value);

@@ -37,6 +37,15 @@ Bytes WriteBmp(const BmpLayout& layout);
 Bytes PackRows(const std::vector<std::uint32_t>& topDownValues, int width, int height, int bpp,
                bool topDownFile);
 
+// Encodes indices, given row by row from the top, as RLE8 (bpp 8) or RLE4 (bpp 4) the way a
+// widely used image tool does: each row padded with index 0 to codedWidth pixels and encoded
+// whole, bottom row first; three or more equal pixels as an encoded run, longer stretches of
+// differing pixels as absolute blocks, one or two left over as runs of their own; an end-of-line
+// after every row and the end-of-bitmap marker last. With codedWidth past the width, the last run
+// or block of each row passes the row's end.
+Bytes EncodeRle(const std::vector<std::uint32_t>& topDownIndices, int width, int height, int bpp,
+                int codedWidth);
+
 void PutU16(Bytes& bytes, std::size_t offset, std::uint16_t value);
 void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 
