@@ -40,12 +40,13 @@ int CViewerDlg::SetupRenderer()
     if (!D3ZInitialize() || !D3ZPreferRGB(1) || !CreateDirectDrawWin(m_hWnd) || !D3ZCreateD3DRM())
         SetupFailed(this);
 
-    // The scene holds no geometry: the camera frame exists for the viewport to look through.
-    if (g_d3z.pD3DRM->CreateFrame(NULL, &m_pScene) != D3DRM_OK) {
+    // The scene holds no geometry: the camera frame exists for the viewport to look through. A
+    // creation that answers success without its object has failed like any other.
+    if (g_d3z.pD3DRM->CreateFrame(NULL, &m_pScene) != D3DRM_OK || m_pScene == NULL) {
         m_pScene = NULL;
         SetupFailed(this);
     }
-    if (g_d3z.pD3DRM->CreateFrame(m_pScene, &m_pCamera) != D3DRM_OK) {
+    if (g_d3z.pD3DRM->CreateFrame(m_pScene, &m_pCamera) != D3DRM_OK || m_pCamera == NULL) {
         m_pCamera = NULL;
         SetupFailed(this);
     }
@@ -59,7 +60,7 @@ int CViewerDlg::SetupRenderer()
     for (int i = 0; i < scene::kViews; i++)
         m_tex[i].Load(g_d3z.pD3DDevice, scene::kPhotographNames[i]);
 
-    if (g_d3z.pD3D->CreateMaterial(&m_pBgMaterial, NULL) != D3D_OK) {
+    if (g_d3z.pD3D->CreateMaterial(&m_pBgMaterial, NULL) != D3D_OK || m_pBgMaterial == NULL) {
         m_pBgMaterial = NULL;
         SetupFailed(this);
     }

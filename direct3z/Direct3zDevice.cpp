@@ -52,12 +52,15 @@ int CreateD3DRM()
     OutputDebugStringA("D3Z:CreateD3DRM\n");
 
     if (g_d3z.pD3DRM == NULL) {
-        if (g_d3z.pfnDirect3DRMCreate(&g_d3z.pD3DRMBase) != D3DRM_OK) {
+        // Here and below, a call that answers success without its object has failed.
+        if (g_d3z.pfnDirect3DRMCreate(&g_d3z.pD3DRMBase) != D3DRM_OK || g_d3z.pD3DRMBase == NULL) {
+            g_d3z.pD3DRMBase = NULL;
             D3ZCleanup();
             AfxMessageBox("IDirect3DRMの取得に失敗しました", MB_OK, 0);
             return 0;
         }
-        if (g_d3z.pD3DRMBase->QueryInterface(IID_IDirect3DRM2, (void**)&g_d3z.pD3DRM) != D3DRM_OK) {
+        if (g_d3z.pD3DRMBase->QueryInterface(IID_IDirect3DRM2, (void**)&g_d3z.pD3DRM) != D3DRM_OK ||
+            g_d3z.pD3DRM == NULL) {
             D3ZRelease(g_d3z.pD3DRMBase);
             D3ZCleanup();
             AfxMessageBox(
@@ -83,7 +86,7 @@ int CreateD3DRM()
 
     const HRESULT hr = g_d3z.pD3DRM->CreateDeviceFromD3D(g_d3z.pD3D, g_d3z.pD3DDevice,
                                                          &g_d3z.pRMDevice);
-    if (hr != D3DRM_OK)
+    if (hr != D3DRM_OK || g_d3z.pRMDevice == NULL)
         D3ZRMError(hr, kSource, __LINE__);
 
     g_d3z.pRMDevice->SetBufferCount(2);
@@ -139,7 +142,7 @@ static int CreateZBuffer(DWORD depth, DWORD memory)
     desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_ZBUFFERBITDEPTH;
     desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | memory;
     desc.dwZBufferBitDepth = depth;
-    if (g_d3z.pDD->CreateSurface(&desc, &g_d3z.pZBuffer, NULL) != DD_OK) {
+    if (g_d3z.pDD->CreateSurface(&desc, &g_d3z.pZBuffer, NULL) != DD_OK || g_d3z.pZBuffer == NULL) {
         AfxMessageBox("Zバッファの生成に失敗しました", MB_OK, 0);
         return 0;
     }
@@ -154,7 +157,8 @@ static int CreateZBuffer(DWORD depth, DWORD memory)
 static int CreateSoftwareDevice(D3DCOLORMODEL colorModel)
 {
     if (g_d3z.pD3D->CreateDevice(IID_IDirect3DMMXDevice, g_d3z.pBackBuffer, &g_d3z.pD3DDevice) ==
-        D3D_OK) {
+            D3D_OK &&
+        g_d3z.pD3DDevice != NULL) {
         OutputDebugStringA("D3Z:Created Direct3DDevice with MMX(HEL)\n");
         std::strcpy(g_d3z.deviceName, "MMX HEL Driver");
         return 1;
@@ -163,7 +167,8 @@ static int CreateSoftwareDevice(D3DCOLORMODEL colorModel)
 
     const bool rgb = colorModel == D3DCOLOR_RGB;
     const GUID& model = rgb ? IID_IDirect3DRGBDevice : IID_IDirect3DRampDevice;
-    if (g_d3z.pD3D->CreateDevice(model, g_d3z.pBackBuffer, &g_d3z.pD3DDevice) != D3D_OK) {
+    if (g_d3z.pD3D->CreateDevice(model, g_d3z.pBackBuffer, &g_d3z.pD3DDevice) != D3D_OK ||
+        g_d3z.pD3DDevice == NULL) {
         g_d3z.pD3DDevice = NULL;
         OutputDebugStringA("D3Z:Failed to Create Direct3DDevice!\n");
         AfxMessageBox("Direct3DDeviceの生成に失敗しました", MB_OK, 0);
@@ -185,7 +190,9 @@ int CreateD3DDevice(D3DCOLORMODEL colorModel)
     DeviceSearch search = {};
     search.colorModel = colorModel;
 
-    if (FAILED(g_d3z.pDD->QueryInterface(IID_IDirect3D2, (void**)&g_d3z.pD3D))) {
+    // Any success code will do, but not without the interface.
+    if (FAILED(g_d3z.pDD->QueryInterface(IID_IDirect3D2, (void**)&g_d3z.pD3D)) ||
+        g_d3z.pD3D == NULL) {
         g_d3z.pD3D = NULL;
         OutputDebugStringA("D3Z:Error:Failed to QI Direct3D2 from DirectDraw\n");
         AfxMessageBox("Direct3D2インターフェイスの取得に失敗しました", MB_OK, 0);
@@ -213,7 +220,8 @@ int CreateD3DDevice(D3DCOLORMODEL colorModel)
 
     if (search.bHardwareFound) {
         if (g_d3z.pD3D->CreateDevice(g_d3z.hardwareGuid, g_d3z.pBackBuffer, &g_d3z.pD3DDevice) !=
-            D3D_OK) {
+                D3D_OK ||
+            g_d3z.pD3DDevice == NULL) {
             g_d3z.pD3DDevice = NULL;
             OutputDebugStringA("D3Z:Can't Create Direct3DDevice2 from Direct3D2\n");
             AfxMessageBox("Direct3DDevice2の取得に失敗しました", MB_OK, 0);

@@ -14,7 +14,7 @@ int D3ZViewport(IDirect3DRMFrame* camera)
 
     HRESULT hr = g_d3z.pD3DRM->CreateViewport(g_d3z.pRMDevice, camera, 0, 0, g_d3z.width,
                                               g_d3z.height, &g_d3z.pViewport);
-    if (hr != D3DRM_OK)
+    if (hr != D3DRM_OK || g_d3z.pViewport == NULL)
         D3ZRMError(hr, kSource, __LINE__);
     OutputDebugStringA("phase 3\n");
 

@@ -31,6 +31,14 @@ static void CheckDD(HRESULT hr, int line)
         D3ZDDrawError(hr, kSource, line);
 }
 
+// A creation that answers success without its object has failed all the same: the object is
+// used next.
+static void CheckDDObject(HRESULT hr, const void* object, int line)
+{
+    if (hr != DD_OK || object == NULL)
+        D3ZDDrawError(hr, kSource, line);
+}
+
 // Cooperation, primary, back buffer and clipper: the part both builds share. backBufferCaps
 // says where the back buffer must live.
 static void BuildSurfaces(HWND hWnd, DWORD backBufferCaps)
@@ -41,7 +49,8 @@ static void BuildSurfaces(HWND hWnd, DWORD backBufferCaps)
     primary.dwSize = sizeof(primary);
     primary.dwFlags = DDSD_CAPS;
     primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    CheckDD(g_d3z.pDD->CreateSurface(&primary, &g_d3z.pPrimary, NULL), __LINE__);
+    HRESULT hr = g_d3z.pDD->CreateSurface(&primary, &g_d3z.pPrimary, NULL);
+    CheckDDObject(hr, g_d3z.pPrimary, __LINE__);
 
     DDSURFACEDESC back = {};
     back.dwSize = sizeof(back);
@@ -49,16 +58,19 @@ static void BuildSurfaces(HWND hWnd, DWORD backBufferCaps)
     back.dwWidth = g_d3z.width;
     back.dwHeight = g_d3z.height;
     back.ddsCaps.dwCaps = backBufferCaps;
-    CheckDD(g_d3z.pDD->CreateSurface(&back, &g_d3z.pBackBuffer, NULL), __LINE__);
+    hr = g_d3z.pDD->CreateSurface(&back, &g_d3z.pBackBuffer, NULL);
+    CheckDDObject(hr, g_d3z.pBackBuffer, __LINE__);
 
-    CheckDD(g_d3z.pDD->CreateClipper(0, &g_d3z.pClipper, NULL), __LINE__);
+    hr = g_d3z.pDD->CreateClipper(0, &g_d3z.pClipper, NULL);
+    CheckDDObject(hr, g_d3z.pClipper, __LINE__);
     CheckDD(g_d3z.pClipper->SetHWnd(0, hWnd), __LINE__);
     CheckDD(g_d3z.pPrimary->SetClipper(g_d3z.pClipper), __LINE__);
 }
 
 static void CreateDirectDraw()
 {
-    CheckDD(g_d3z.pfnDirectDrawCreate(NULL, &g_d3z.pDD, NULL), __LINE__);
+    const HRESULT hr = g_d3z.pfnDirectDrawCreate(NULL, &g_d3z.pDD, NULL);
+    CheckDDObject(hr, g_d3z.pDD, __LINE__);
 }
 
 int CreateDirectDrawWin(HWND hWnd)

@@ -77,11 +77,12 @@ int Texture::Load(IDirect3DDevice2* device, const char* name)
     else
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
 
-    bool ok = g_d3z.pDD->CreateSurface(&desc, &pTexSurface, NULL) == DD_OK;
+    // A creation that answers success without its object has failed: the object is used next.
+    bool ok = g_d3z.pDD->CreateSurface(&desc, &pTexSurface, NULL) == DD_OK && pTexSurface != NULL;
     if (ok && hardware) {
         // The device draws from video memory; the pixels arrive through a system-memory copy.
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
-        ok = g_d3z.pDD->CreateSurface(&desc, &pSrcSurface, NULL) == DD_OK;
+        ok = g_d3z.pDD->CreateSurface(&desc, &pSrcSurface, NULL) == DD_OK && pSrcSurface != NULL;
     } else if (ok) {
         pSrcSurface = pTexSurface;
         pSrcSurface->AddRef();
@@ -97,7 +98,7 @@ int Texture::Load(IDirect3DDevice2* device, const char* name)
 
     if (ok) {
         hTexture = TextureHandle(pTexSurface, device);
-        if (g_d3z.pD3D->CreateMaterial(&pMaterial, NULL) != D3D_OK) {
+        if (g_d3z.pD3D->CreateMaterial(&pMaterial, NULL) != D3D_OK || pMaterial == NULL) {
             pMaterial = NULL;
             OutputDebugString("ruzo: Failed to CreateMaterial\n");
             ok = false;
@@ -138,7 +139,7 @@ int Texture::CopyBitmap(HBITMAP bitmap)
 
     int result = 0;
     HDC surfaceDC = NULL;
-    if (pSrcSurface->GetDC(&surfaceDC) == DD_OK) {
+    if (pSrcSurface->GetDC(&surfaceDC) == DD_OK && surfaceDC != NULL) {
         // GDI converts into the surface's format, through its palette when it has one.
         BitBlt(surfaceDC, 0, 0, bm.bmWidth, bm.bmHeight, memory, 0, 0, SRCCOPY);
         pSrcSurface->ReleaseDC(surfaceDC);

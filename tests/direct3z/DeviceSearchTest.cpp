@@ -174,6 +174,77 @@ TEST_F(DeviceSearch, NoDirect3DFromDirectDraw) {
     EXPECT_EQ(bare.refs, 0);
 }
 
+// A call that answers success without its object is that call's failure: the same messages and
+// the same clean-up.
+TEST_F(DeviceSearch, Direct3DFromDirectDrawWithoutTheInterface) {
+    fakes::FakeDirectDraw bare{"BareDD"};
+    bare.Answer(IID_IDirect3D2, nullptr);
+    g_d3z.pDD = &bare;
+    int result = 1;
+    const std::string out = Run(D3DCOLOR_RGB, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(out.find("D3Z:Error:Failed to QI Direct3D2 from DirectDraw\n"), std::string::npos);
+    EXPECT_EQ(TakeMessageBoxes(),
+              std::vector<std::string>{"Direct3D2インターフェイスの取得に失敗しました"});
+    EXPECT_EQ(g_d3z.pDD, nullptr);
+    EXPECT_EQ(g_d3z.pD3D, nullptr);
+    EXPECT_EQ(bare.refs, 0);
+}
+
+TEST_F(DeviceSearch, ZBufferAndDevicesWithoutTheirObjects) {
+    struct Case {
+        const char* what;
+        bool zBufferWithout, hardware;
+        std::vector<GUID> devicesWithout;
+        int result;
+        std::vector<std::string> boxes;
+        const char* line;
+    } const cases[] = {
+        {"the Z-buffer", true, false, {}, 0, {"Zバッファの生成に失敗しました"}, ""},
+        {"the MMX device: the RGB device serves",
+         false,
+         false,
+         {IID_IDirect3DMMXDevice},
+         1,
+         {},
+         "D3Z:Created Direct3DDevice with RGB(HEL)\n"},
+        {"both software devices",
+         false,
+         false,
+         {IID_IDirect3DMMXDevice, IID_IDirect3DRGBDevice},
+         0,
+         {"Direct3DDeviceの生成に失敗しました"},
+         "D3Z:Failed to Create Direct3DDevice!\n"},
+        {"the hardware device",
+         false,
+         true,
+         {MakeGuid(7)},
+         0,
+         {"Direct3DDevice2の取得に失敗しました"},
+         "D3Z:Can't Create Direct3DDevice2 from Direct3D2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeRecord fresh;
+        g_d3z = D3ZState{};
+        g_d3z.pDD = &fresh.dd;
+        g_d3z.pBackBuffer = &fresh.backBuffer;
+        g_d3z.pPrimary = &fresh.primary;
+        if (c.zBufferWithout) fresh.dd.surfacesWithoutObject = {1};
+        if (c.hardware)
+            fresh.d3d.devices.push_back(
+                {MakeGuid(7), "Quib HAL", Description(D3DCOLOR_RGB, DDBD_16), Description(0, 0)});
+        fresh.d3d.devicesWithoutObject = c.devicesWithout;
+        int result = -1;
+        const std::string out = Run(D3DCOLOR_RGB, &result);
+        EXPECT_EQ(result, c.result) << out;
+        EXPECT_EQ(TakeMessageBoxes(), c.boxes);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(g_d3z.pD3DDevice != nullptr, c.result == 1);
+        g_d3z = D3ZState{};
+    }
+}
+
 // CreateD3DRM with the Retained Mode object and a device already there: only the palette step.
 class CreateRetainedMode : public DeviceSearch {
 protected:

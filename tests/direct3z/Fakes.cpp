@@ -56,6 +56,7 @@ HRESULT FakeSurface::Blt(LPRECT dest, LPDIRECTDRAWSURFACE src, LPRECT srcRect, D
 
 HRESULT FakeSurface::GetDC(HDC* out) {
     Note("GetDC");
+    if (dcWithoutObject) return DD_OK;
     if (getDCResult != DD_OK || dc == nullptr)
         return getDCResult != DD_OK ? getDCResult : DDERR_CANTCREATEDC;
     *out = dc;
@@ -133,6 +134,11 @@ HRESULT FakeDirectDraw::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE*
         surfaces.back()->refs = 0;
         return planned->second;
     }
+    if (std::find(surfacesWithoutObject.begin(), surfacesWithoutObject.end(), n) !=
+        surfacesWithoutObject.end()) {
+        surfaces.back()->refs = 0;
+        return DD_OK;
+    }
     if (onSurface) onSurface(*surfaces.back());
     *surface = surfaces.back().get();
     return DD_OK;
@@ -175,6 +181,7 @@ HRESULT FakeD3D::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context) 
 HRESULT FakeD3D::CreateMaterial(LPDIRECT3DMATERIAL2* material, IUnknown*) {
     Note("CreateMaterial");
     if (materialResult != D3D_OK) return materialResult;
+    if (materialWithoutObject) return D3D_OK;
     materials.push_back(
         std::make_unique<FakeMaterial>("Material" + std::to_string(materials.size() + 1)));
     materials.back()->handle = 0x500 + static_cast<DWORD>(materials.size());
@@ -188,6 +195,9 @@ HRESULT FakeD3D::CreateDevice(REFCLSID device, LPDIRECTDRAWSURFACE t, LPDIRECT3D
     target = t;
     if (std::find(failingDevices.begin(), failingDevices.end(), device) != failingDevices.end())
         return D3DERR_INITFAILED;
+    if (std::find(devicesWithoutObject.begin(), devicesWithoutObject.end(), device) !=
+        devicesWithoutObject.end())
+        return D3D_OK;
     madeDevices.push_back(std::make_unique<FakeDevice>("Device"));
     *result = madeDevices.back().get();
     return D3D_OK;

@@ -33,6 +33,8 @@ public:
             *out = nullptr;
             return E_NOINTERFACE;
         }
+        // Answered with no object: success without the interface.
+        if (it->second == nullptr) return S_OK;
         *out = it->second;
         static_cast<IUnknown*>(it->second)->AddRef();
         return S_OK;
@@ -42,6 +44,7 @@ public:
         Log().push_back(name + ".Release");
         return --refs;
     }
+    // The object QueryInterface hands out for riid; null answers S_OK without one.
     void Answer(REFIID riid, IUnknown* object) { interfaces[Key(riid)] = object; }
 
     std::string name;
@@ -87,6 +90,7 @@ public:
     HRESULT lost = DD_OK;
     HRESULT restoreResult = DD_OK;
     HRESULT getDCResult = DD_OK;
+    bool dcWithoutObject = false;  // GetDC answers DD_OK without a DC
     RECT bltDest{}, bltSource{};
     DWORD bltFlags = 0;
     IDirectDrawSurface* bltFrom = nullptr;
@@ -131,6 +135,8 @@ public:
 
     // Results of the nth (1-based) call of CreateSurface; missing entries succeed.
     std::map<int, HRESULT> surfaceResults;
+    // The nth calls of CreateSurface that answer DD_OK without a surface.
+    std::vector<int> surfacesWithoutObject;
     HRESULT cooperativeResult = DD_OK;
     HRESULT clipperResult = DD_OK;
     DDCAPS driverCaps{};
@@ -205,11 +211,13 @@ public:
                          LPDIRECT3DDEVICE2* result) override;
 
     std::vector<DeviceEntry> devices;
-    // Devices (by identifier) whose creation fails.
+    // Devices (by identifier) whose creation fails, or answers D3D_OK without a device.
     std::vector<GUID> failingDevices;
+    std::vector<GUID> devicesWithoutObject;
     std::vector<GUID> created;  // every CreateDevice asked for, in order
     IDirectDrawSurface* target = nullptr;
     HRESULT materialResult = D3D_OK;
+    bool materialWithoutObject = false;  // CreateMaterial answers D3D_OK without a material
     std::vector<std::unique_ptr<FakeMaterial>> materials;
     std::vector<std::unique_ptr<FakeDevice>> madeDevices;
 };

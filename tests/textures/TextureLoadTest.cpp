@@ -52,6 +52,7 @@ protected:
             s.Answer(IID_IDirect3DTexture2, textures.back().get());
             s.restoreResult = restoreResult;
             s.getDCResult = getDCResult;
+            s.dcWithoutObject = dcWithoutObject;
         };
         ASSERT_EQ(getcwd(savedDir, sizeof(savedDir)), savedDir);
         ASSERT_EQ(chdir(folder.path().c_str()), 0);
@@ -87,6 +88,7 @@ protected:
     HRESULT textureLoadResult = D3D_OK;
     HRESULT restoreResult = DD_OK;
     HRESULT getDCResult = DD_OK;
+    bool dcWithoutObject = false;
     Texture tex;
 };
 
@@ -215,6 +217,46 @@ TEST_F(TextureLoad, EveryFailureLeavesTheRecordEmptyWithNothingHeld) {
         EXPECT_EQ(out.find("ruzo: Failed to CreateMaterial\n") != std::string::npos, materialFailed)
             << out;
         // No material is used once its creation failed.
+        EXPECT_TRUE(fakes::LogOf("Material").empty());
+    }
+}
+
+// A call that answers success without its object fails the load as its failure does.
+TEST_F(TextureLoad, ASuccessWithoutItsObjectIsAFailureToo) {
+    struct Case {
+        const char* what;
+        int hardware;
+        int surfaceWithout;  // 1-based CreateSurface call, 0 for none
+        bool dcWithout, materialWithout;
+    } const cases[] = {
+        {"texture surface", 0, 1, false, false},
+        {"texture surface, hardware", 1, 1, false, false},
+        {"system-memory copy", 1, 2, false, false},
+        {"GetDC", 0, 0, true, false},
+        {"GetDC, hardware", 1, 0, true, false},
+        {"CreateMaterial", 0, 0, false, true},
+    };
+    folder.Write("Photo.bmp", SolidBmp(4, 4, 24, 0xFFFFFF));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dd.surfaces.clear();
+        dd.surfacesWithoutObject.clear();
+        if (c.surfaceWithout) dd.surfacesWithoutObject.push_back(c.surfaceWithout);
+        d3d.materials.clear();
+        textures.clear();
+        fakes::ClearLog();
+        g_d3z.bHardwareDevice = c.hardware;
+        dcWithoutObject = c.dcWithout;
+        d3d.materialWithoutObject = c.materialWithout;
+
+        int result = -1;
+        const std::string out = DebugOutput([&] { result = tex.Load(&device, "Photo.bmp"); });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(Empty(tex));
+        ExpectNothingHeld();
+        EXPECT_EQ(out.find("ruzo: Failed to CreateMaterial\n") != std::string::npos,
+                  c.materialWithout)
+            << out;
         EXPECT_TRUE(fakes::LogOf("Material").empty());
     }
 }

@@ -105,4 +105,140 @@ TEST(Fatal, AMissingRuntimeLibraryShowsTheSetUpsBoxOnly) {
     fs::remove_all(folder);
 }
 
+// A call that answers a success code other than OK without giving its object takes the path of
+// its failure: the same boxes, debugger lines, exit code and picture as when it fails with a
+// code that has no name (the driver settings return either code without doing anything).
+struct NullCase {
+    const char* what;
+    std::string variable;  // QUIB_DDRAW_FAIL or QUIB_D3DRM_FAIL
+    std::string call;      // Method:N
+    Settings more;
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> boxes;
+};
+
+TEST(Fatal, ASuccessWithoutItsObjectTakesThePathOfAFailure) {
+    const std::string dd = "QUIB_DDRAW_FAIL", rm = "QUIB_D3DRM_FAIL";
+    const Settings hardware = {{"QUIB_DDRAW_HW_DEVICES", "Quib HAL:rgb:16"}};
+    const std::vector<std::string> unnamed = {"DirectDraw Error Unknown Error"};
+    const std::vector<std::string> rmUnnamed = {"Direct3D-RM Error : Unknown Error"};
+    const NullCase cases[] = {
+        {"DirectDrawCreate", dd, "DirectDrawCreate:1", {}, {}, 1, unnamed},
+        {"the primary surface", dd, "IDirectDraw::CreateSurface:1", {}, {}, 1, unnamed},
+        {"the back buffer", dd, "IDirectDraw::CreateSurface:2", {}, {}, 1, unnamed},
+        {"the clipper", dd, "IDirectDraw::CreateClipper:1", {}, {}, 1, unnamed},
+        {"IDirect3D2 from DirectDraw",
+         dd,
+         "IDirectDraw::QueryInterface:1",
+         {},
+         {},
+         1,
+         {"Direct3D2インターフェイスの取得に失敗しました", kSetUpFailed}},
+        {"the Z-buffer",
+         dd,
+         "IDirectDraw::CreateSurface:3",
+         {},
+         {},
+         1,
+         {"Zバッファの生成に失敗しました", kSetUpFailed}},
+        {"the MMX device: the RGB device serves", dd, "IDirect3D2::CreateDevice:1", {}, {}, 0, {}},
+        {"every software device",
+         dd,
+         "IDirect3D2::CreateDevice:1+",
+         {},
+         {},
+         1,
+         {"Direct3DDeviceの生成に失敗しました", kSetUpFailed}},
+        {"the hardware device",
+         dd,
+         "IDirect3D2::CreateDevice:1",
+         hardware,
+         {},
+         1,
+         {"Direct3DDevice2の取得に失敗しました", kSetUpFailed}},
+        {"a texture's surface: that texture stays empty",
+         dd,
+         "IDirectDraw::CreateSurface:4",
+         {},
+         {},
+         0,
+         {}},
+        {"a texture's system-memory copy beside a hardware device",
+         dd,
+         "IDirectDraw::CreateSurface:5",
+         hardware,
+         {},
+         0,
+         {}},
+        {"a texture's IDirect3DTexture2",
+         dd,
+         "IDirectDrawSurface::QueryInterface:1",
+         {},
+         {},
+         0,
+         {}},
+        {"a texture's device context", dd, "IDirectDrawSurface::GetDC:1", {}, {}, 0, {}},
+        {"a texture's material", dd, "IDirect3D2::CreateMaterial:1", {}, {}, 0, {}},
+        {"the background material", dd, "IDirect3D2::CreateMaterial:5", {}, {}, 1, {kSetUpFailed}},
+        {"the desktop palette of an 8-bit screen",
+         dd,
+         "IDirectDraw::CreatePalette:1",
+         {},
+         {"--screen", "640x480x8"},
+         0,
+         {}},
+        {"the frame's IDirect3DViewport2",
+         dd,
+         "IDirect3DViewport::QueryInterface:1",
+         {},
+         {},
+         0,
+         {}},
+        {"Direct3DRMCreate",
+         rm,
+         "Direct3DRMCreate:1",
+         {},
+         {},
+         1,
+         {"IDirect3DRMの取得に失敗しました", kSetUpFailed}},
+        {"IDirect3DRM2",
+         rm,
+         "IDirect3DRM2::QueryInterface:1",
+         {},
+         {},
+         1,
+         {"IDirect3DRM2の取得に失敗しました。DirectX5以上がインストールされているか確認してください"
+          "。",
+          kSetUpFailed}},
+        {"the Retained Mode device", rm, "CreateDeviceFromD3D:1", {}, {}, 1, rmUnnamed},
+        {"the viewport", rm, "CreateViewport:1", {}, {}, 1, rmUnnamed},
+        {"the scene frame", rm, "CreateFrame:1", {}, {}, 1, {kSetUpFailed}},
+        {"the camera frame", rm, "CreateFrame:2", {}, {}, 1, {kSetUpFailed}},
+        {"the frame's Immediate Mode viewport", rm, "GetDirect3DViewport:1", {}, {}, 0, {}},
+    };
+    const char kScript[] = "frames 2\ncapture-client frame.png\n";
+    for (const NullCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings success = c.more, failure = c.more;
+        success.push_back({c.variable, c.call + ":0x1"});
+        failure.push_back({c.variable, c.call + ":0x8000FFFF"});  // a failure with no name
+        const Outcome withSuccess = RunViewer(Launch{kScript, c.args, success});
+        const Outcome withFailure = RunViewer(Launch{kScript, c.args, failure});
+        EXPECT_EQ(withSuccess.exitCode, c.exitCode) << withSuccess.err;
+        EXPECT_EQ(withSuccess.MessageBoxes(), c.boxes) << withSuccess.err;
+        EXPECT_EQ(withFailure.exitCode, withSuccess.exitCode) << withFailure.err;
+        EXPECT_EQ(withFailure.MessageBoxes(), withSuccess.MessageBoxes());
+        EXPECT_EQ(withFailure.DebugLines(), withSuccess.DebugLines());
+        if (c.exitCode == 0) {
+            const Picture a = ReadPng(withSuccess.folder + "/frame.png");
+            const Picture b = ReadPng(withFailure.folder + "/frame.png");
+            EXPECT_TRUE(a.width > 0 && a.width == b.width && a.height == b.height &&
+                        a.rgb == b.rgb);
+        }
+        fs::remove_all(withSuccess.folder);
+        fs::remove_all(withFailure.folder);
+    }
+}
+
 }  // namespace
