@@ -18,14 +18,20 @@ BOOL CViewerApp::InitInstance()
     AfxEnableControlContainer();
     Enable3dControlsStatic();
 
-    // The window deletes itself once its window is destroyed.
+    // Until Create has succeeded the object is this function's: the dialog manager may make the
+    // window and destroy it again before it fails, and that destruction must not delete the
+    // object. Once the window stands, the object deletes itself when its window is destroyed.
     CViewerDlg* pDlg = new CViewerDlg(NULL);
+    pDlg->m_bAutoDelete = FALSE;
     if (!pDlg->Create(IDD_VIEWER_DIALOG, NULL)) {
-        // No window was made, so nothing else will delete the object; without a main window
-        // the program ends here.
+        // The window's initialisation may have registered it before it went.
+        if (m_pViewer == pDlg)
+            m_pViewer = NULL;
         delete pDlg;
+        // Without a main window the program ends here.
         return FALSE;
     }
+    pDlg->m_bAutoDelete = TRUE;
     pDlg->ShowWindow(SW_SHOW);
     m_pMainWnd = pDlg;
     return TRUE;

@@ -15,7 +15,8 @@ CViewerDlg::CViewerDlg(CWnd* pParent)
       m_width(0),
       m_height(0),
       m_pScene(NULL),
-      m_pCamera(NULL)
+      m_pCamera(NULL),
+      m_bAutoDelete(TRUE)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
@@ -155,5 +156,6 @@ void CViewerDlg::OnOK() {}
 void CViewerDlg::PostNcDestroy()
 {
     CDialog::PostNcDestroy();
-    delete this;
+    if (m_bAutoDelete)
+        delete this;
 }

@@ -77,4 +77,7 @@ public:
     D3DMATERIALHANDLE m_hBgMaterial;
     IDirect3DMaterial2* m_pBgMaterial;
     HICON m_hIcon;
+    // Whether the window's destruction deletes the object (PostNcDestroy). InitInstance clears
+    // it while it creates the window, so that it alone deletes the object when Create fails.
+    BOOL m_bAutoDelete;
 };

@@ -236,4 +236,33 @@ TEST(ViewerAppLoop, WithoutItsWindowTheProgramEndsWithOne) {
     EXPECT_TRUE(platform::backend::TopLevelWindowsBottomToTop().empty());
 }
 
+// The dialog manager can fail after it has made the window and sent WM_INITDIALOG: here the
+// window is destroyed as the dialog manager activates it to show it. Its destruction must not
+// delete the object that InitInstance still holds, which deletes it once (ASan sees a second
+// delete), and nothing may point at the object afterwards.
+TEST(ViewerAppStart, AWindowDestroyedWhileItIsMadeLeavesTheObjectToInitInstance) {
+    for (bool wholeProgram : {false, true}) {
+        SCOPED_TRACE(wholeProgram ? "the whole program" : "InitInstance");
+        HeadlessSession session;
+        int destroyed = 0;
+        session.backend.onActivate = [&destroyed](HWND hWnd) {
+            if (destroyed++ == 0) ::DestroyWindow(hWnd);
+        };
+        if (wholeProgram) {
+            const RunResult run = RunProgram(session, "frames 1\n");
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.passes.empty());
+        } else {
+            CViewerApp app;
+            EXPECT_FALSE(app.InitInstance());
+            EXPECT_EQ(app.m_pMainWnd, nullptr);
+            EXPECT_EQ(app.m_pViewer, nullptr) << "the set-up registered the window it had";
+        }
+        EXPECT_EQ(destroyed, 1);
+        ASSERT_EQ(session.backend.created.size(), 1u);
+        EXPECT_EQ(session.backend.DestroyedCount(session.backend.created[0].hWnd), 1);
+        EXPECT_TRUE(platform::backend::TopLevelWindowsBottomToTop().empty());
+    }
+}
+
 }  // namespace

@@ -46,6 +46,10 @@ public:
         pumpTimeouts.push_back(timeoutMs);
         HeadlessBackend::Pump(timeoutMs);
     }
+    void ActivateTopLevel(HWND hWnd) override {
+        HeadlessBackend::ActivateTopLevel(hWnd);
+        if (onActivate) onActivate(hWnd);
+    }
 
     int CreatedWithTitle(const std::string& title) const;
     int DestroyedCount(HWND hWnd) const;
@@ -53,6 +57,8 @@ public:
     std::vector<Created> created;
     std::vector<HWND> destroyed;
     std::vector<DWORD> pumpTimeouts;
+    // Runs after a top-level window is activated (a test may destroy the window there).
+    std::function<void(HWND)> onActivate;
 };
 
 // The viewer's application with a trace of its idle passes. A hook runs after the pass of its
