@@ -1,6 +1,8 @@
 #include "support/EnvText.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,7 +36,9 @@ bool ParseNumber(const std::string& text, unsigned long long& value) {
     char* end = nullptr;
     bool hex = text.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     if (!std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    errno = 0;
     unsigned long long v = std::strtoull(s, &end, hex ? 16 : 10);
+    if (errno == ERANGE) return false;  // too many digits for 64 bits
     unsigned long long scale = 1;
     if (!hex && *end) {
         switch (std::toupper(static_cast<unsigned char>(*end))) {
@@ -46,6 +50,7 @@ bool ParseNumber(const std::string& text, unsigned long long& value) {
         ++end;
     }
     if (*end) return false;
+    if (v > ULLONG_MAX / scale) return false;  // the suffix takes it past 64 bits
     value = v * scale;
     return true;
 }

@@ -13,7 +13,7 @@ const char* EnvValue(const char* name);
 std::vector<std::string> SplitList(const std::string& text, const char* separators);
 
 // Decimal or 0x-prefixed hexadecimal, with an optional K, M or G suffix (powers of 1024) for
-// decimal values. False for anything else.
+// decimal values. False for anything else, and for a value that does not fit in 64 bits.
 bool ParseNumber(const std::string& text, unsigned long long& value);
 
 }  // namespace runtime::support

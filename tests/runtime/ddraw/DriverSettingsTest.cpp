@@ -193,6 +193,25 @@ TEST_F(DriverSettingsTest, VideoMemoryBudgetRunsOut) {
     EXPECT_NE(placed.dwCaps & DDSCAPS_VIDEOMEMORY, 0u);
 }
 
+// A budget that does not fit in 64 bits, with or without its suffix, is malformed: ignored like
+// any other malformed item, so the default budget (256 MiB) stays instead of a wrapped value.
+TEST_F(DriverSettingsTest, AVideoMemoryBudgetThatDoesNotFitIsIgnored) {
+    const struct {
+        const char* value;
+        DWORD total;
+    } cases[] = {
+        {"17179869184G", 256u << 20},          // 2^34 GiB: 2^64 bytes, once wrapped to 0
+        {"17179869183G", 0xFFFFFFFFu},         // the largest that fits (reported as 4 GiB - 1)
+        {"18014398509481984K", 256u << 20},    // 2^54 KiB
+        {"18446744073709551616", 256u << 20},  // 2^64 without a suffix
+        {"0x10000000000000000", 256u << 20},  {"18446744073709551615", 0xFFFFFFFFu}, {"3K", 3072u},
+    };
+    for (const auto& c : cases) {
+        SetSetting("QUIB_DDRAW_VIDMEM", c.value);
+        EXPECT_EQ(DriverCaps().dwVidMemTotal, c.total) << c.value;
+    }
+}
+
 TEST_F(DriverSettingsTest, BackBufferWithoutVideoMemoryFailsTheViewersWay) {
     SetSetting("QUIB_DDRAW_VIDMEM", "100000");
     TestWindow window(0, 0, 320, 240);
