@@ -87,6 +87,36 @@ TEST_F(ModuleElsewhere, AModuleInTheCurrentDirectoryIsNotLoaded) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
+// Each name is refused for what it is, not because nothing lies where it points: the file it would
+// name if it were taken as it stands exists, and a plain name finds its module in the same folder.
+TEST_F(ModuleElsewhere, NamesThatCouldPointElsewhereAreRefusedWhereTheirTargetsExist) {
+    QuibSetModuleDirectory(dir.c_str());
+    const struct {
+        const char* name;
+        const char* target;  // in the module folder
+    } cases[] = {
+        {"sub/quibelsewhere.dll", "libsub/quibelsewhere.so"},
+        {"sub\\quibelsewhere.dll", "libsub\\quibelsewhere.so"},
+        {"C:quibelsewhere.dll", "libc:quibelsewhere.so"},
+        {"quib.elsewhere.dll", "libquib.elsewhere.so"},
+        {"quib elsewhere.dll", "libquib elsewhere.so"},
+        {"libquibelsewhere.so", "liblibquibelsewhere.so.so"},
+    };
+    for (const auto& c : cases) {
+        const fs::path target = dir / c.target;
+        fs::create_directories(target.parent_path());
+        fs::copy_file(dir / "libquibelsewhere.so", target);
+        SetLastError(0);
+        HMODULE module = LoadLibraryA(c.name);
+        EXPECT_EQ(module, nullptr) << c.name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << c.name;
+        if (module) FreeLibrary(module);
+    }
+    HMODULE plain = LoadLibraryA("quibelsewhere.dll");
+    EXPECT_NE(plain, nullptr);
+    if (plain) FreeLibrary(plain);
+}
+
 TEST_F(ModuleElsewhere, TestsMayNameTheModuleFolder) {
     QuibSetModuleDirectory(dir.c_str());
     HMODULE module = LoadLibraryA("quibelsewhere.dll");
