@@ -225,9 +225,8 @@ ParseResult ParseScript(std::string_view text) {
     return reader.Finish();
 }
 
-std::string Excerpt(std::string_view text) {
-    constexpr std::size_t kKeep = 40;
-    std::size_t cut = std::min(text.size(), kKeep);
+std::string Excerpt(std::string_view text, std::size_t limit) {
+    std::size_t cut = std::min(text.size(), limit);
     // Cut before a character, not within one of UTF-8's sequences.
     if (cut < text.size())
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;

@@ -97,9 +97,9 @@ private:
 // A whole script's text.
 ParseResult ParseScript(std::string_view text);
 
-// Text quoted in a message, kept short and printable: at most 40 bytes (cut at a character's
+// Text quoted in a message, kept short and printable: at most limit bytes (cut at a character's
 // start, "..." added), control bytes written as \xNN.
-std::string Excerpt(std::string_view text);
+std::string Excerpt(std::string_view text, std::size_t limit = 40);
 
 // The virtual-key code of a key name; 0 when the name is unknown.
 UINT KeyCodeFromName(const std::string& name);

@@ -153,7 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"EmptyScriptNameWithEquals", [] { return "--script="; }, 2,
                  "--script needs a file name"},
         HostCase{"MissingScript", [] { return "--script /nonexistent/script.txt"; }, 2,
-                 "cannot read the script '/nonexistent/script.txt': No such file"}),
+                 "cannot read the script '/nonexistent/script.txt': No such file"},
+        // A file name is quoted whole, unless it is absurdly long.
+        HostCase{"MissingScriptWithALongName",
+                 [] { return "--script /nonexistent/" + std::string(200, 'n') + ".txt"; }, 2,
+                 "cannot read the script '/nonexistent/" + std::string(200, 'n') +
+                     ".txt': No such file"},
+        HostCase{"MissingScriptWithAnAbsurdName",
+                 [] { return "--script /" + std::string(3000, 'n'); }, 2,
+                 "cannot read the script '/" + std::string(255, 'n') + "...': File name too long"}),
     [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -135,6 +135,9 @@ TEST(ScriptParse, ExcerptsAreShortAndPrintable) {
     std::string kana;
     for (int i = 0; i < 20; ++i) kana += "\xE3\x81\x82";
     EXPECT_EQ(Excerpt(kana), kana.substr(0, 39) + "...");
+    // A longer limit, as file names get.
+    EXPECT_EQ(Excerpt(std::string(256, 'p'), 256), std::string(256, 'p'));
+    EXPECT_EQ(Excerpt(std::string(300, 'p'), 256), std::string(256, 'p') + "...");
 }
 
 struct BadLine {
