@@ -7,6 +7,7 @@
 #include <quibtest.h>
 
 #include "backend/headless/ScriptRunner.h"
+#include "res/Resources.h"
 
 namespace shell_test {
 
@@ -43,6 +44,18 @@ BOOL TestApp::OnIdle(LONG lCount) {
     if (auto hook = hooks.find(passes.size() - 1); hook != hooks.end()) hook->second();
     return pass.result;
 }
+
+namespace {
+
+// The program's resources, registered for the whole run as its entry point registers them.
+class ProgramResources : public ::testing::Environment {
+public:
+    void SetUp() override { QuibRegisterResources(&g_resources); }
+};
+
+const auto* const kResources = ::testing::AddGlobalTestEnvironment(new ProgramResources);
+
+}  // namespace
 
 HeadlessSession::HeadlessSession() {
     QuibResetWindowState();
