@@ -14,12 +14,12 @@ namespace {
 LRESULT EraseBackground(HWND hWnd, HDC hdc) {
     Window* w = Find(hWnd);
     if (!w || !w->cls->background) return 0;
-    RECT client{0, 0, w->Width(), w->Height()};
+    const RECT area = EraseArea(*w);
     auto value = reinterpret_cast<std::uintptr_t>(w->cls->background);
     if (value <= COLOR_3DLIGHT + 1)
-        platform::user::FillClientRect(hWnd, client, GetSysColor(static_cast<int>(value) - 1));
+        platform::user::FillClientRect(hWnd, area, GetSysColor(static_cast<int>(value) - 1));
     else if (hdc)
-        FillRect(hdc, &client, w->cls->background);
+        FillRect(hdc, &area, w->cls->background);
     return 1;
 }
 
@@ -68,10 +68,12 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SETTEXT: {
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (!w->IsChild())
-            if (platform::backend::Backend* b = platform::backend::CurrentBackend())
-                b->SetTopLevelTitle(hWnd, w->text.c_str());
-        InvalidateRect(hWnd, nullptr, TRUE);
+        if (w->IsChild()) {
+            InvalidateRect(hWnd, nullptr, TRUE);
+        } else if (platform::backend::Backend* b = platform::backend::CurrentBackend()) {
+            // A top-level window's text is its title, which the window manager draws.
+            b->SetTopLevelTitle(hWnd, w->text.c_str());
+        }
         return TRUE;
     }
     case WM_GETTEXT: {

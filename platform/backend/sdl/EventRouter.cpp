@@ -107,11 +107,10 @@ bool EventRouter::HandleWindow(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_MAXIMIZED: return ChangeShowState(hWnd, ShowState::Maximized);
     case SDL_WINDOWEVENT_RESTORED: return ChangeShowState(hWnd, ShowState::Normal);
     case SDL_WINDOWEVENT_CLOSE: layer_.SysCommand(hWnd, SC_CLOSE); return true;
-    case SDL_WINDOWEVENT_EXPOSED: layer_.Expose(hWnd); return true;
     default:
         // SHOWN and HIDDEN follow the program's own requests or a minimise; RESIZED always
-        // comes with SIZE_CHANGED; ENTER, LEAVE and TAKE_FOCUS mean nothing to the window
-        // layer.
+        // comes with SIZE_CHANGED; an exposure is the backend's to answer with the pixels it
+        // has; ENTER, LEAVE and TAKE_FOCUS mean nothing to the window layer.
         return false;
     }
 }

@@ -1,8 +1,8 @@
 // Turns SDL events into the window layer's input: keys by virtual-key code (auto-repeats are
 // downs), focus, moves and sizes the window manager made, minimise/maximise/restore, the close
-// request (SC_CLOSE, which the window layer turns into WM_CLOSE), mouse moves and buttons, and
-// exposure. Moves, sizes and show states the window layer already has (the echo of its own
-// requests) are not passed back.
+// request (SC_CLOSE, which the window layer turns into WM_CLOSE), mouse moves and buttons.
+// Exposure stays with the backend, which shows the window's pixels again. Moves, sizes and show
+// states the window layer already has (the echo of its own requests) are not passed back.
 #pragma once
 
 #include <unordered_map>

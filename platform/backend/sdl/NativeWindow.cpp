@@ -124,8 +124,14 @@ void NativeWindow::Present(const RECT& rect) {
         surfaceHeight_ = surface->h;
         surfaceStale_ = false;
         dirty_ = SDL_Rect{0, 0, 0, 0};
-        if (pixels.width < surface->w || pixels.height < surface->h)
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (pixels.width < surface->w || pixels.height < surface->h) {
+            // SDL knows of a larger size before the window layer does: what lies beyond the
+            // pixels shows the dialog face until they follow, never black.
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            SDL_FillRect(
+                surface, nullptr,
+                SDL_MapRGB(surface->format, GetRValue(face), GetGValue(face), GetBValue(face)));
+        }
         CopyToSurface(pixels, WholeRect(surface->w, surface->h), surface);
         AddDirty(SDL_Rect{0, 0, surface->w, surface->h});
         return;

@@ -9,7 +9,8 @@
 //   since the window manager's own window menu cannot be extended.
 // - Focus gained and lost per window; keys still held when the focus goes are released first.
 // - Moves, sizes, minimise/maximise/restore made by the window manager, the close request as
-//   SysCommand SC_CLOSE, mouse moves and buttons in client coordinates, exposure.
+//   SysCommand SC_CLOSE, mouse moves and buttons in client coordinates. An exposed window is
+//   shown again from the pixels the window layer keeps: the program is not asked to paint.
 #pragma once
 
 #include <memory>

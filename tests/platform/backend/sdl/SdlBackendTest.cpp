@@ -174,6 +174,34 @@ TEST_F(SdlBackendTest, PixelsReachTheWindowSurfaceAndFollowAResize) {
     EXPECT_EQ(SurfacePixel(hWnd, 199, 149), 0x010203u);
 }
 
+// While an edge is dragged, the surface has the new size before the window layer hears of it,
+// and the program paints only later: the old picture stays, the rest is the dialog face.
+TEST_F(SdlBackendTest, AGrowingWindowShowsItsPictureAndTheFaceButNoBlack) {
+    constexpr std::uint32_t kFace = 0xD4D0C8;
+    HWND hWnd = MainWindow();
+    ShowWindow(hWnd, SW_SHOW);
+    backend->Pump(0);
+    Drain();
+    platform::user::FillClientRect(hWnd, RECT{0, 0, 160, 120}, RGB(10, 120, 200));
+    backend->Pump(0);
+
+    SDL_SetWindowSize(backend->SdlWindowOf(hWnd), 200, 150);
+    platform::user::FillClientRect(hWnd, RECT{0, 0, 1, 1}, RGB(10, 120, 200));  // a present
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 199, 149), kFace) << "beyond what the window layer has";
+    EXPECT_EQ(SurfacePixel(hWnd, 170, 10), kFace);
+
+    backend->Pump(0);  // the window layer learns of the size
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 199, 149), kFace);
+    Drain();  // and the program paints what was uncovered
+    backend->Pump(0);
+    EXPECT_EQ(SurfacePixel(hWnd, 0, 0), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 160, 119), kFace);
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 120), kFace);
+}
+
 TEST_F(SdlBackendTest, SizesTheWindowManagerMadeBecomeWmSizeButEchoesDoNot) {
     HWND hWnd = MainWindow();
     ShowWindow(hWnd, SW_SHOW);
