@@ -9,6 +9,10 @@
 #   frame   a first picture appears and matches the headless runner's first frame
 #   keys    arrow, Page Up and digit taps move the camera as in the headless runner
 #   resize  xdotool windowsize: the picture follows, matching a headless resize
+#   drag    the window manager's corner grip dragged with the mouse: no capture meanwhile shows
+#           the dialog face over the picture or black bands along the new edges
+#   expose  another window passes over the viewer while it lacks the focus, and the About box
+#           is moved about over it: what is uncovered is the last frame again
 #   menu    the system menu opens as a popup on a right click (at the pointer), Shift+F10 and
 #           Alt+Space, and Escape closes it
 #   about   Alt+Space and the mnemonic A open the About box, owned by the main window
@@ -27,7 +31,7 @@ source_dir=$(cd "$2" && pwd)
 shift 2
 quib=$build/quib
 headless=$build/quib-headless
-read -r -a checks <<<"${QUIB_X11_CHECKS:-${*:-window frame keys resize menu about close}}"
+read -r -a checks <<<"${QUIB_X11_CHECKS:-${*:-window frame keys resize drag expose menu about close}}"
 max_ae=${QUIB_X11_MAX_AE:-0}
 tap_gap=${QUIB_X11_TAP_GAP:-0.25}  # seconds between taps: each lands in a tick of its own
 depth=${QUIB_X11_DEPTH:-24}  # the X server's depth; the program works in 32 bits for 24, 16 for 16
@@ -45,7 +49,7 @@ trace() {
 }
 
 # --- tools ----------------------------------------------------------------------------------
-tools=(Xvfb xdotool import compare convert identify openbox xprop)
+tools=(Xvfb xdotool import compare convert identify openbox xprop xwininfo xlogo)
 have_tools() {
     local t
     for t in "${tools[@]}"; do command -v "$t" >/dev/null 2>&1 || return 1; done
@@ -158,6 +162,36 @@ same_picture() {
     [[ "$ae" =~ ^[0-9.e+]+$ ]] || return 1
     awk -v a="$ae" -v m="$max_ae" 'BEGIN { exit !(a <= m) }'
 }
+
+# pixels_of IMAGE COLOUR [CROP]: how many pixels (of the crop, WxH+X+Y) are exactly COLOUR.
+pixels_of() {
+    convert "$1" ${3:+-crop "$3" +repage} -alpha off -fill '#FF00FF' -opaque "$2" \
+        -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+        -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+# black_line IMAGE CROP columns|rows: true when one whole column (or row) of the crop is black.
+black_line() {
+    local w=${2%%x*} rest=${2#*x}
+    local h=${rest%%+*} scale
+    [ "$3" = columns ] && scale="${w}x1!" || scale="1x${h}!"
+    [ "$(convert "$1" -crop "$2" +repage -alpha off -scale "$scale" -format '%[fx:minima == 0]' info: 2>/dev/null)" = 1 ]
+}
+# geometry WID: x y width height of a window on the screen.
+geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }'
+}
+# frame_of WID: the window manager's frame around a client window (the client itself without one).
+frame_of() {
+    local parent
+    parent=$(xwininfo -id "$1" -tree 2>/dev/null | awk '/Parent window id/ { print $4 }')
+    if [ -n "$parent" ] && [ "$(xwininfo -id "$parent" 2>/dev/null | grep -c 'the root window')" = 0 ]; then
+        echo "$parent"
+    else
+        echo "$1"
+    fi
+}
+face='#D4D0C8'  # the dialog face
 
 # tap KEY: one press and release with nothing between, so it is one step of the camera.
 tap() {
@@ -316,6 +350,126 @@ else
     fi
 
     trace "resize checked"
+    if selected drag; then
+        xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
+        sleep 0.5
+        read -r _ _ start_w start_h < <(geometry "$main_wid")
+        main_frame=$(frame_of "$main_wid")
+        read -r fx fy fw fh < <(geometry "$main_frame")
+        # The frame follows the client a moment later; until it does, part of the client is
+        # outside it and a capture shows that part black, whatever the program drew.
+        settled() {
+            local cw ch w h
+            read -r _ _ cw ch < <(geometry "$main_wid")
+            read -r _ _ w h < <(geometry "$main_frame")
+            [ $((w - cw)) = $((fw - start_w)) ] && [ $((h - ch)) = $((fh - start_h)) ]
+        }
+        why="" steps=12
+        # The bottom-right corner of the frame is the window manager's grip for both edges.
+        xdotool mousemove $((fx + fw - 2)) $((fy + fh - 2)) mousedown 1
+        sleep 0.2
+        for i in $(seq "$steps"); do
+            xdotool mousemove_relative -- 12 9
+            wait_for 1 settled
+            capture "$main_wid" "$work/d-drag-$i.png"
+            # A black band must not outlast the window manager's redraw of its frame: until
+            # then the capture of a part outside the old frame is black whatever was drawn.
+            read -r w h < <(identify -format '%w %h' "$work/d-drag-$i.png" 2>/dev/null)
+            if [ -n "${w:-}" ] && { { [ "$w" -gt "$start_w" ] && black_line "$work/d-drag-$i.png" "$((w - start_w))x${h}+${start_w}+0" columns; } ||
+                { [ "$h" -gt "$start_h" ] && black_line "$work/d-drag-$i.png" "${w}x$((h - start_h))+0+${start_h}" rows; }; }; then
+                sleep 0.1
+                capture "$main_wid" "$work/d-drag-$i.png"
+            fi
+        done
+        xdotool mouseup 1
+        for i in $(seq "$steps"); do
+            shot=$work/d-drag-$i.png
+            [ -s "$shot" ] || { why+="capture $i failed; "; continue; }
+            read -r w h < <(identify -format '%w %h' "$shot")
+            # Where the picture was before the drag it stays (the scene itself has a few
+            # pixels of that exact grey): never the dialog face all over.
+            grey=$(pixels_of "$shot" "$face" "${start_w}x${start_h}+0+0")
+            [ "${grey:-0}" -le $((start_w * start_h / 100)) ] ||
+                why+="capture $i ($w x $h): $grey pixels of dialog face over the picture; "
+            if [ "$w" -gt "$start_w" ] && black_line "$shot" "$((w - start_w))x${h}+${start_w}+0" columns; then
+                why+="capture $i ($w x $h): a black column along the right edge; "
+            fi
+            if [ "$h" -gt "$start_h" ] && black_line "$shot" "${w}x$((h - start_h))+0+${start_h}" rows; then
+                why+="capture $i ($w x $h): a black row along the bottom edge; "
+            fi
+        done
+        read -r _ _ end_w end_h < <(geometry "$main_wid")
+        [ "$end_w" -gt "$start_w" ] && [ "$end_h" -gt "$start_h" ] ||
+            why+="the window did not grow (${start_w}x$start_h to ${end_w}x$end_h); "
+        if [ -z "$why" ]; then pass drag "$steps captures while dragging ${start_w}x$start_h to ${end_w}x$end_h: picture or face, never black or all face"
+        else fail drag "${why%; }"; fi
+    fi
+
+    trace "drag checked"
+    if selected expose; then
+        why=""
+        xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
+        sleep 0.5
+        read -r mx my mw mh < <(geometry "$main_wid")
+        capture "$main_wid" "$work/x-last.png"  # the last frame, as long as nothing is pressed
+        # Another program's window takes the focus over the viewer and is dragged across it.
+        xlogo -geometry "200x150+$((mx + 20))+$((my + 20))" >/dev/null 2>&1 &
+        logo_pid=$!
+        find_logo() { logo_wid=$(xdotool search --onlyvisible --class xlogo 2>/dev/null | head -1); [ -n "$logo_wid" ]; }
+        logo_wid=""
+        if ! wait_for 5 find_logo; then
+            why+="no xlogo window; "
+        else
+            xdotool windowactivate --sync "$logo_wid" >/dev/null 2>&1
+            sleep 0.3
+            [ "$(xdotool getwindowfocus)" != "$main_wid" ] || why+="the viewer kept the focus; "
+            for x in 80 160 240 320 $((mx + mw + 40)); do
+                xdotool windowmove "$logo_wid" "$x" "$((my + 40))"
+                sleep 0.1
+            done
+            sleep 0.5
+            capture "$main_wid" "$work/x-uncovered.png"
+            same_picture "$work/x-uncovered.png" "$work/x-last.png" ||
+                why+="uncovered without the focus: AE $ae against the last frame; "
+        fi
+        kill "$logo_pid" 2>/dev/null
+        wait "$logo_pid" 2>/dev/null
+        # The About box opens over the viewer and is moved across it: no frames are drawn
+        # meanwhile, and what it uncovers must be the last frame again.
+        xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
+        sleep 0.5
+        capture "$main_wid" "$work/x-last.png"
+        xdotool key alt+space
+        sleep 0.4
+        xdotool key a
+        find_about() { about_wid=$(windows_of_quib Sorvel | head -1); [ -n "$about_wid" ]; }
+        about_wid=""
+        if ! wait_for 3 find_about; then
+            why+="no About box; "
+        else
+            about_frame=$(frame_of "$about_wid")
+            for x in 0 90 180 60; do
+                xdotool windowmove "$about_frame" "$((mx + x))" "$((my + x / 2))"
+                sleep 0.15
+            done
+            sleep 0.4
+            read -r ax ay aw ah < <(geometry "$about_frame")
+            import -window root "$work/x-root.png"
+            # The main window's client area from the screen, the About box blacked out in both.
+            mask="rectangle $((ax - mx)),$((ay - my)) $((ax - mx + aw - 1)),$((ay - my + ah - 1))"
+            convert "$work/x-root.png" -crop "${mw}x${mh}+${mx}+${my}" +repage -fill black -draw "$mask" "$work/x-under-about.png"
+            convert "$work/x-last.png" -fill black -draw "$mask" "$work/x-last-masked.png"
+            same_picture "$work/x-under-about.png" "$work/x-last-masked.png" ||
+                why+="beside the About box: AE $ae against the last frame; "
+            xdotool key Escape
+            gone() { ! find_about; }
+            wait_for 3 gone || why+="Escape left the About box open; "
+        fi
+        if [ -z "$why" ]; then pass expose "uncovered by another program's window and by the About box: the last frame, AE 0"
+        else fail expose "${why%; }"; fi
+    fi
+
+    trace "expose checked"
     if selected menu; then
         # The program's windows that are shown now, menus included.
         shown_windows() { xdotool search --all --onlyvisible --pid "$quib_pid" --class quib 2>/dev/null | sort; }
