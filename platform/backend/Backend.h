@@ -45,6 +45,13 @@ public:
     virtual void SetTopLevelIcon(HWND hWnd, HICON icon, bool big) = 0;
     // The program activated the window: raise it and give it the keyboard if allowed.
     virtual void ActivateTopLevel(HWND hWnd) = 0;
+    // The system menu's Move or Size: true when the desktop runs the keyboard move or size
+    // itself (its window manager's), false to leave it to the window layer's own loop.
+    virtual bool BeginKeyboardMoveSize(HWND hWnd, bool size) {
+        (void)hWnd;
+        (void)size;
+        return false;
+    }
     // Pixels of the client area changed inside rect (client coordinates): show them. The
     // window's pixels are kept whole, so an uncovered window shows them again without asking
     // the program to paint, as a compositing desktop does.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "user/Menus.h"
+#include "user/MoveSize.h"
 #include "user/Paint.h"
 #include "user/Surface.h"
 
@@ -29,6 +30,11 @@ LRESULT SysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hWnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); return 0;
+    case SC_MOVE: MoveOrSizeByKeyboard(RootHandle(hWnd), false); return 0;
+    case SC_SIZE:
+        if (Window* w = Find(hWnd); w && (w->style & WS_THICKFRAME))
+            MoveOrSizeByKeyboard(RootHandle(hWnd), true);
+        return 0;
     case SC_KEYMENU:
     case SC_MOUSEMENU: {
         POINT origin{0, 0};
@@ -38,7 +44,7 @@ LRESULT SysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
         ShowSystemMenuPopup(hWnd, origin.x, origin.y);
         return 0;
     }
-    default: return 0;  // moving and sizing belong to the window manager
+    default: return 0;
     }
 }
 
