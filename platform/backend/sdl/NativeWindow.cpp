@@ -1,11 +1,13 @@
 #include "backend/sdl/NativeWindow.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "backend/sdl/IconPixels.h"
 #include "backend/sdl/SurfaceCopy.h"
 #include "backend/sdl/WindowKind.h"
+#include "backend/sdl/X11Desktop.h"
 #include "backend/sdl/X11Frame.h"
 #include "gdi/WindowLayer.h"
 
@@ -13,7 +15,7 @@ namespace platform::backend::sdl {
 
 namespace {
 
-constexpr int kIconSize = 32;
+constexpr int kIconSize = 32, kSmallIconSize = 16;
 
 RECT WholeRect(int width, int height) { return RECT{0, 0, width, height}; }
 
@@ -31,6 +33,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(HWND hWnd, const TopLevelInfo
     // window manager. A menu is outside the window manager's care altogether.
     if (owner && !popupMenu) SDL_SetWindowModalFor(window, owner);
     DescribeFrameToX11(window, info);
+    X11SetTitles(window, info.title);
     return std::unique_ptr<NativeWindow>(new NativeWindow(hWnd, window, popupMenu));
 }
 
@@ -42,11 +45,15 @@ NativeWindow::~NativeWindow() { SDL_DestroyWindow(window_); }
 void NativeWindow::Show(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (!visible) {
+    // A menu leaves the keyboard with its owner, even where SDL would hand it over.
+    if (popupMenu_ && X11ShowWithoutFocus(window_, visible)) {
+        if (!visible) return;
+    } else if (!visible) {
         SDL_HideWindow(window_);
         return;
+    } else {
+        SDL_ShowWindow(window_);
     }
-    SDL_ShowWindow(window_);
     PresentAll();
     Flush();
 }
@@ -73,28 +80,53 @@ void NativeWindow::SetShowState(ShowState state) {
     }
 }
 
-void NativeWindow::SetTitle(const char* utf8) { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
+void NativeWindow::SetTitle(const char* utf8) {
+    SDL_SetWindowTitle(window_, utf8 ? utf8 : "");
+    X11SetTitles(window_, utf8);
+}
 
 void NativeWindow::SetIcon(HICON icon, bool big) {
     (big ? bigIcon_ : smallIcon_) = icon;
     ApplyIcon();
 }
 
-// SDL keeps one picture per window; the desktop scales it for the taskbar and the title bar, so
-// the large icon serves best and the small one only stands in for a missing large one.
+// The desktop shows the large picture in the task switcher and the small one in the title bar
+// and the taskbar: the window offers both, each from the icon set for it (the other standing
+// in for a missing one). SDL itself keeps one picture, the large one.
 void NativeWindow::ApplyIcon() {
-    HICON icon = bigIcon_ ? bigIcon_ : smallIcon_;
-    const QuibIconImage* image = icon ? gdi::IconImageForSize(icon, kIconSize) : nullptr;
-    if (!image || image->width <= 0 || image->height <= 0) return;
-    std::vector<std::uint32_t> argb = IconToArgb(*image);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        argb.data(), image->width, image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_SetWindowIcon(window_, surface);
-    SDL_FreeSurface(surface);
+    std::vector<IconPicture> pictures;
+    for (const auto& [size, preferred, other] :
+         {std::tuple{kIconSize, bigIcon_, smallIcon_},
+          std::tuple{kSmallIconSize, smallIcon_, bigIcon_}}) {
+        HICON icon = preferred ? preferred : other;
+        const QuibIconImage* image = icon ? gdi::IconImageForSize(icon, size) : nullptr;
+        if (!image || image->width <= 0 || image->height <= 0) continue;
+        const bool known = std::any_of(pictures.begin(), pictures.end(), [&](const auto& p) {
+            return p.width == image->width && p.height == image->height;
+        });
+        if (!known) pictures.push_back({image->width, image->height, IconToArgb(*image)});
+    }
+    if (pictures.empty()) return;
+    IconPicture& large = pictures.front();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(large.argb.data(), large.width,
+                                                              large.height, 32, large.width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+    X11SetIcons(window_, pictures);
 }
 
-void NativeWindow::Raise() { SDL_RaiseWindow(window_); }
+void NativeWindow::Raise() {
+    SDL_RaiseWindow(window_);
+    // Without a window manager, SDL's request for the activation reaches nobody.
+    if (!X11HasWindowManager(window_)) X11GiveInputFocus(window_);
+}
+
+void NativeWindow::FocusOnClick() {
+    if (!popupMenu_ && !X11HasWindowManager(window_)) X11GiveInputFocus(window_);
+}
 
 SDL_Surface* NativeWindow::CurrentSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);

@@ -30,7 +30,11 @@ public:
     void SetShowState(ShowState state);
     void SetTitle(const char* utf8);
     void SetIcon(HICON icon, bool big);
+    // Raises the window and asks for the keyboard for it.
     void Raise();
+    // A button went down in the window: where no window manager runs, the program gives the
+    // window the keyboard itself (a menu keeps it with its owner).
+    void FocusOnClick();
 
     // The window layer changed rect (client coordinates) of the window's pixels.
     void Present(const RECT& rect);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "backend/sdl/X11Desktop.h"
+
 namespace platform::backend::sdl {
 
 namespace {
@@ -94,6 +96,13 @@ void SdlBackend::PresentTopLevel(HWND hWnd, const RECT& rect) {
     if (NativeWindow* window = Find(hWnd)) window->Present(rect);
 }
 
+bool SdlBackend::BeginKeyboardMoveSize(HWND hWnd, bool size) {
+    // The window manager's own keyboard move holds the keyboard while it runs, so the program's
+    // keys rest meanwhile; where there is none, the window layer runs its loop.
+    NativeWindow* window = Find(hWnd);
+    return window && X11RequestKeyboardMoveSize(window->Sdl(), size);
+}
+
 ULONGLONG SdlBackend::NowMs() { return SDL_GetTicks64(); }
 
 void SdlBackend::SleepMs(DWORD ms) {
@@ -106,6 +115,9 @@ void SdlBackend::FlushAll() {
 }
 
 bool SdlBackend::Dispatch(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN)
+        if (NativeWindow* clicked = Find(router_.WindowFor(event.button.windowID)))
+            clicked->FocusOnClick();
     const bool delivered = router_.Handle(event);
     if (event.type != SDL_WINDOWEVENT) return delivered;
     // The window layer may have destroyed the window meanwhile: look it up again.

@@ -41,6 +41,7 @@ public:
     void SetTopLevelIcon(HWND hWnd, HICON icon, bool big) override;
     void ActivateTopLevel(HWND hWnd) override;
     void PresentTopLevel(HWND hWnd, const RECT& rect) override;
+    bool BeginKeyboardMoveSize(HWND hWnd, bool size) override;
 
     ULONGLONG NowMs() override;
     void SleepMs(DWORD ms) override;
