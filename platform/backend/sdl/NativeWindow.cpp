@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backend/sdl/DesktopScale.h"
 #include "backend/sdl/IconPixels.h"
 #include "backend/sdl/SurfaceCopy.h"
 #include "backend/sdl/WindowKind.h"
@@ -22,23 +23,41 @@ RECT WholeRect(int width, int height) { return RECT{0, 0, width, height}; }
 }  // namespace
 
 std::unique_ptr<NativeWindow> NativeWindow::Create(HWND hWnd, const TopLevelInfo& info,
-                                                   SDL_Window* owner) {
+                                                   const NativeWindow* owner, int scale) {
+    scale = std::max(1, scale);
     const int width = std::max(1, static_cast<int>(info.client.right - info.client.left));
     const int height = std::max(1, static_cast<int>(info.client.bottom - info.client.top));
-    SDL_Window* window = SDL_CreateWindow(info.title ? info.title : "", info.client.left,
-                                          info.client.top, width, height, SdlWindowFlags(info));
+    const POINT layer{info.client.left, info.client.top};
+    const SDL_Point screen = owner && owner->scale_ == scale
+                                 ? owner->ToScreen(layer.x, layer.y)
+                                 : SDL_Point{layer.x * scale, layer.y * scale};
+    SDL_Window* window = SDL_CreateWindow(info.title ? info.title : "", screen.x, screen.y,
+                                          width * scale, height * scale, SdlWindowFlags(info));
     if (!window) return nullptr;
     const bool popupMenu = sdl::IsPopupMenu(info);
     // Owned windows (dialogs, message boxes) stay above their owner and are dialogs to the
     // window manager. A menu is outside the window manager's care altogether.
-    if (owner && !popupMenu) SDL_SetWindowModalFor(window, owner);
+    if (owner && !popupMenu) SDL_SetWindowModalFor(window, owner->Sdl());
     DescribeFrameToX11(window, info);
     X11SetTitles(window, info.title);
-    return std::unique_ptr<NativeWindow>(new NativeWindow(hWnd, window, popupMenu));
+    return std::unique_ptr<NativeWindow>(
+        new NativeWindow(hWnd, window, popupMenu, scale, screen, layer));
 }
 
-NativeWindow::NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu)
-    : hWnd_(hWnd), window_(window), id_(SDL_GetWindowID(window)), popupMenu_(popupMenu) {}
+NativeWindow::NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu, int scale,
+                           SDL_Point screen, POINT layer)
+    : hWnd_(hWnd), window_(window), id_(SDL_GetWindowID(window)), popupMenu_(popupMenu),
+      scale_(scale), anchorScreen_(screen), anchorLayer_(layer) {}
+
+SDL_Point NativeWindow::ToScreen(int x, int y) const {
+    return SDL_Point{anchorScreen_.x + (x - static_cast<int>(anchorLayer_.x)) * scale_,
+                     anchorScreen_.y + (y - static_cast<int>(anchorLayer_.y)) * scale_};
+}
+
+void NativeWindow::NoteMoved(int x, int y) {
+    anchorScreen_ = SDL_Point{x, y};
+    anchorLayer_ = POINT{ScreenToLayer(x, scale_), ScreenToLayer(y, scale_)};
+}
 
 NativeWindow::~NativeWindow() { SDL_DestroyWindow(window_); }
 
@@ -62,10 +81,10 @@ void NativeWindow::SetClientRect(const RECT& client) {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
-    const int width = std::max(1, static_cast<int>(client.right - client.left));
-    const int height = std::max(1, static_cast<int>(client.bottom - client.top));
-    if (x != client.left || y != client.top)
-        SDL_SetWindowPosition(window_, client.left, client.top);
+    const SDL_Point at = ToScreen(client.left, client.top);
+    const int width = std::max(1, static_cast<int>(client.right - client.left)) * scale_;
+    const int height = std::max(1, static_cast<int>(client.bottom - client.top)) * scale_;
+    if (x != at.x || y != at.y) SDL_SetWindowPosition(window_, at.x, at.y);
     if (w != width || h != height) {
         SDL_SetWindowSize(window_, width, height);
         surfaceStale_ = true;
@@ -156,7 +175,7 @@ void NativeWindow::Present(const RECT& rect) {
         surfaceHeight_ = surface->h;
         surfaceStale_ = false;
         dirty_ = SDL_Rect{0, 0, 0, 0};
-        if (pixels.width < surface->w || pixels.height < surface->h) {
+        if (pixels.width * scale_ < surface->w || pixels.height * scale_ < surface->h) {
             // SDL knows of a larger size before the window layer does: what lies beyond the
             // pixels shows the dialog face until they follow, never black.
             const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -164,17 +183,17 @@ void NativeWindow::Present(const RECT& rect) {
                 surface, nullptr,
                 SDL_MapRGB(surface->format, GetRValue(face), GetGValue(face), GetBValue(face)));
         }
-        CopyToSurface(pixels, WholeRect(surface->w, surface->h), surface);
+        CopyToSurface(pixels, WholeRect(pixels.width, pixels.height), surface, scale_);
         AddDirty(SDL_Rect{0, 0, surface->w, surface->h});
         return;
     }
-    AddDirty(CopyToSurface(pixels, rect, surface));
+    AddDirty(CopyToSurface(pixels, rect, surface, scale_));
 }
 
 void NativeWindow::PresentAll() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Present(WholeRect(w, h));
+    Present(WholeRect((w + scale_ - 1) / scale_, (h + scale_ - 1) / scale_));
 }
 
 void NativeWindow::Flush() {

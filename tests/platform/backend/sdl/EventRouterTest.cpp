@@ -209,6 +209,22 @@ TEST_F(EventRouterTest, CloseRequestAndMouse) {
                      "button menu 0 down 5,6", "button main 2 up 7,8", "syscommand main 0xF060"}));
 }
 
+TEST_F(EventRouterTest, AtScaleTwoTheScreensPixelsArriveHalved) {
+    EventRouter scaled{layer, 2};
+    scaled.AddWindow(kMainId, kMain);
+    for (const SDL_Event& e :
+         {WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 200, 100),          // known: 100, 50
+          WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 201, 101),          // the same pixel
+          WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 1281, 960),  // known: 640 x 480
+          WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, -3, 7),
+          WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 962, 660), MotionEvent(241, 181),
+          ButtonEvent(true, SDL_BUTTON_RIGHT, 240, 180), MotionEvent(-1, 0)})
+        scaled.Handle(e);
+    EXPECT_EQ(layer.calls,
+              (Calls{"moved main -2,3", "resized main 481x330", "mousemove main 120,90",
+                     "button main 1 down 120,90", "mousemove main -1,0"}));
+}
+
 TEST_F(EventRouterTest, ExposureIsNotTheProgramsBusiness) {
     // The backend shows the kept pixels again; a repaint would put the dialog face over the
     // picture until the next frame.
