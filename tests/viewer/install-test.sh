@@ -79,8 +79,13 @@ version=$(sed -n 's/^project(Quib VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMake
 for page in quib quib-headless; do
     man=$prefix/share/man/man1/$page.1
     check "manual page $page(1) installed" test -f "$man"
-    check "  ...reads, with the options and the version" \
-        sh -c "MANWIDTH=100 man -l '$man' 2>&1 | grep -q -- '--help' && grep -q 'Quib $version' '$man'"
+    if command -v man >/dev/null 2>&1; then
+        check "  ...reads, with the options and the version" \
+            sh -c "MANWIDTH=100 man -l '$man' 2>&1 | grep -q -- '--help' && grep -q 'Quib $version' '$man'"
+    else
+        check "  ...has the options and the version" \
+            sh -c "grep -q '^\\.SH OPTIONS' '$man' && grep -q 'Quib $version' '$man'"
+    fi
 done
 
 # Without a display the installed program points to the installed headless runner.
