@@ -6,7 +6,7 @@ PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure run run-headless test test-fast test-asan bench photographs ui-references fuzz format install clean
+.PHONY: all deps configure programs run run-headless test test-fast test-asan bench photographs ui-references fuzz format install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,10 +17,15 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
-run: all
+# Running builds the programs and the runtime libraries they load, not the tests and benchmarks
+# (make, make test and make bench build those).
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+run: programs
 	@if [ -x $(BUILD)/quib ]; then $(BUILD)/quib; else $(BUILD)/quib-headless; fi
 
-run-headless: all
+run-headless: programs
 	$(BUILD)/quib-headless
 
 # The plain tree, then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -53,8 +58,13 @@ fuzz: all
 format:
 	bash scripts/format.sh
 
+# PREFIX (default /usr/local) and DESTDIR (a staging root put in front of it) as usual; what was
+# put in place is listed in $(BUILD)/install_manifest.txt, which uninstall reads.
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" bash scripts/uninstall.sh $(BUILD)/install_manifest.txt
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@
 #include <quibres.h>
 #include <windows.h>
 
+#include "quib/Version.h"
 #include "res/Bitmaps.h"
 #include "res/IconImages.h"
 #include "res/resource.h"
@@ -16,7 +17,7 @@ constexpr const char kDialogFont[] = "ＭＳ Ｐゴシック";
 
 const QuibDialogControl kAboutControls[] = {
     {"STATIC", "#128", -1, 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, 0},
-    {"STATIC", "Quib Version 1.0", -1, 40, 10, 119, 8,
+    {"STATIC", "Quib Version " QUIB_VERSION, -1, 40, 10, 119, 8,
      WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP, 0},
     {"STATIC", "Copyright (C) 2026 Quib", -1, 40, 25, 119, 8,
      WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, 0},

@@ -1,16 +1,35 @@
 // The desktop program: the viewer in real windows, through SDL. It runs only where there is a
-// display; without one it says so and points to the headless runner.
+// display; without one it says so and points to the headless runner. Its usage and version
+// need no display at all.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <afxwin.h>
 
 #include "backend/sdl/DesktopVideo.h"
 #include "backend/sdl/SdlBackend.h"
+#include "kernel/DebugOutput.h"
 #include "res/Resources.h"
+#include "viewer/DesktopOptions.h"
 #include "viewer/NoDisplayMessage.h"
 
 int main(int argc, char** argv) {
+    const viewer::DesktopCommand command = viewer::ReadDesktopCommand(argc, argv);
+    switch (command.action) {
+    case viewer::DesktopCommand::Action::Help:
+    case viewer::DesktopCommand::Action::Version:
+        std::fputs(command.text.c_str(), stdout);
+        return 0;
+    case viewer::DesktopCommand::Action::Refuse: std::fputs(command.text.c_str(), stderr); return 2;
+    case viewer::DesktopCommand::Action::Run: break;
+    }
+    // The diagnostic lines are for whoever debugs the program, not for the terminal it was
+    // started from.
+    const char* debugOutput = std::getenv("QUIB_DEBUG_OUTPUT");
+    platform::kernel::SetDebugOutputToStandardError(debugOutput &&
+                                                    std::strcmp(debugOutput, "1") == 0);
+
     platform::backend::sdl::DesktopVideo video;
     if (!video.Start()) {
         const std::string line = viewer::NoDisplayMessage(

@@ -1,5 +1,5 @@
 // Build tool: writes the application icon's pictures as PNG files for the desktop's icon theme.
-//   quib-icon-png OUTDIR   ->  OUTDIR/32x32/quib.png, OUTDIR/16x16/quib.png
+//   quib-icon-png OUTDIR   ->  OUTDIR/NxN/quib.png for N = 16, 32, 48, 64, 128, 256
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,11 +10,11 @@
 
 #include "backend/sdl/IconPixels.h"
 #include "res/IconImages.h"
+#include "viewer/IconDesign.h"
 
 namespace {
 
-bool WritePng(const std::string& path, const QuibIconImage& image) {
-    const std::vector<std::uint32_t> argb = platform::backend::sdl::IconToArgb(image);
+bool WritePng(const std::string& path, int size, const std::vector<std::uint32_t>& argb) {
     std::vector<png_byte> rgba;
     rgba.reserve(argb.size() * 4);
     for (std::uint32_t p : argb) {
@@ -25,14 +25,25 @@ bool WritePng(const std::string& path, const QuibIconImage& image) {
     }
     png_image out{};
     out.version = PNG_IMAGE_VERSION;
-    out.width = static_cast<png_uint_32>(image.width);
-    out.height = static_cast<png_uint_32>(image.height);
+    out.width = static_cast<png_uint_32>(size);
+    out.height = static_cast<png_uint_32>(size);
     out.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&out, path.c_str(), 0, rgba.data(), 0, nullptr)) {
         std::fprintf(stderr, "quib-icon-png: %s: %s\n", path.c_str(), out.message);
         return false;
     }
     return true;
+}
+
+// The sizes of the icon theme: the program's own pictures where it has them, the design drawn
+// at the size elsewhere.
+constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+
+std::vector<std::uint32_t> PictureAt(int size) {
+    for (const QuibIconImage& image : g_mainIconImages)
+        if (image.width == size && image.height == size)
+            return platform::backend::sdl::IconToArgb(image);
+    return viewer::DrawIconDesign(size);
 }
 
 }  // namespace
@@ -43,11 +54,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path outDir = argv[1];
-    for (const QuibIconImage& image : g_mainIconImages) {
-        const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+    for (int size : kSizes) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         std::error_code error;
-        std::filesystem::create_directories(outDir / size, error);
-        if (!WritePng((outDir / size / "quib.png").string(), image)) return 1;
+        std::filesystem::create_directories(outDir / folder, error);
+        if (!WritePng((outDir / folder / "quib.png").string(), size, PictureAt(size))) return 1;
     }
     return 0;
 }

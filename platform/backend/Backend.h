@@ -45,7 +45,16 @@ public:
     virtual void SetTopLevelIcon(HWND hWnd, HICON icon, bool big) = 0;
     // The program activated the window: raise it and give it the keyboard if allowed.
     virtual void ActivateTopLevel(HWND hWnd) = 0;
-    // Pixels of the client area changed inside rect (client coordinates): show them.
+    // The system menu's Move or Size: true when the desktop runs the keyboard move or size
+    // itself (its window manager's), false to leave it to the window layer's own loop.
+    virtual bool BeginKeyboardMoveSize(HWND hWnd, bool size) {
+        (void)hWnd;
+        (void)size;
+        return false;
+    }
+    // Pixels of the client area changed inside rect (client coordinates): show them. The
+    // window's pixels are kept whole, so an uncovered window shows them again without asking
+    // the program to paint, as a compositing desktop does.
     virtual void PresentTopLevel(HWND hWnd, const RECT& rect) = 0;
 
     // The clock in milliseconds, and a pause on it.
@@ -92,7 +101,6 @@ void ShowStateChanged(HWND hWnd, ShowState state);  // the window manager change
 void SysCommand(HWND hWnd, UINT command);           // close box, minimise button and the like: SC_*
 void MouseMove(HWND hWnd, int x, int y);            // client coordinates
 void MouseButton(HWND hWnd, int button, bool down, int x, int y);  // 0 left, 1 right, 2 middle
-void Expose(HWND hWnd);  // the client area must be painted again
 }  // namespace events
 
 }  // namespace platform::backend

@@ -167,7 +167,9 @@ void Focus(HWND hWnd, bool gained) {
         if (!top) return;
         HWND target = top;
         if (!IsWindowEnabled(target)) target = EnabledPopupOf(top);
-        if (target) ActivateWindow(target, true);
+        // A disabled owner passes the activation to its box, which the backend must then raise
+        // and give the keyboard.
+        if (target) ActivateWindow(target, target == top);
         return;
     }
     if (!s.hasKeyboard) return;

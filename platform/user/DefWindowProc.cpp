@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "user/Menus.h"
+#include "user/MoveSize.h"
 #include "user/Paint.h"
 #include "user/Surface.h"
 
@@ -14,12 +15,12 @@ namespace {
 LRESULT EraseBackground(HWND hWnd, HDC hdc) {
     Window* w = Find(hWnd);
     if (!w || !w->cls->background) return 0;
-    RECT client{0, 0, w->Width(), w->Height()};
+    const RECT area = EraseArea(*w);
     auto value = reinterpret_cast<std::uintptr_t>(w->cls->background);
     if (value <= COLOR_3DLIGHT + 1)
-        platform::user::FillClientRect(hWnd, client, GetSysColor(static_cast<int>(value) - 1));
+        platform::user::FillClientRect(hWnd, area, GetSysColor(static_cast<int>(value) - 1));
     else if (hdc)
-        FillRect(hdc, &client, w->cls->background);
+        FillRect(hdc, &area, w->cls->background);
     return 1;
 }
 
@@ -29,6 +30,11 @@ LRESULT SysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hWnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); return 0;
+    case SC_MOVE: MoveOrSizeByKeyboard(RootHandle(hWnd), false); return 0;
+    case SC_SIZE:
+        if (Window* w = Find(hWnd); w && (w->style & WS_THICKFRAME))
+            MoveOrSizeByKeyboard(RootHandle(hWnd), true);
+        return 0;
     case SC_KEYMENU:
     case SC_MOUSEMENU: {
         POINT origin{0, 0};
@@ -38,7 +44,7 @@ LRESULT SysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
         ShowSystemMenuPopup(hWnd, origin.x, origin.y);
         return 0;
     }
-    default: return 0;  // moving and sizing belong to the window manager
+    default: return 0;
     }
 }
 
@@ -68,10 +74,12 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SETTEXT: {
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (!w->IsChild())
-            if (platform::backend::Backend* b = platform::backend::CurrentBackend())
-                b->SetTopLevelTitle(hWnd, w->text.c_str());
-        InvalidateRect(hWnd, nullptr, TRUE);
+        if (w->IsChild()) {
+            InvalidateRect(hWnd, nullptr, TRUE);
+        } else if (platform::backend::Backend* b = platform::backend::CurrentBackend()) {
+            // A top-level window's text is its title, which the window manager draws.
+            b->SetTopLevelTitle(hWnd, w->text.c_str());
+        }
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -63,11 +63,7 @@ extern "C" LRESULT DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam
             SetFocus(saved && saved != hDlg && IsChild(hDlg, saved) ? saved : first);
         }
         return 0;
-    case WM_ERASEBKGND: {
-        RECT client{0, 0, w->Width(), w->Height()};
-        FillClientRect(hDlg, client, kDialogColor);
-        return TRUE;
-    }
+    case WM_ERASEBKGND: FillClientRect(hDlg, EraseArea(*w), kDialogColor); return TRUE;
     case WM_PAINT:
         if (w->cls->isDialog) {
             PaintWith(hDlg, draw::PaintDialog);

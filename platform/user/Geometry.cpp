@@ -36,7 +36,16 @@ void SetGeometry(HWND hWnd, const RECT& rect, bool fromBackend, bool forceSize) 
     bool sized = (old.right - old.left) != w->Width() || (old.bottom - old.top) != w->Height();
     bool moved = old.left != rect.left || old.top != rect.top;
     if (!w->IsChild()) {
-        if (sized) ResizeBuffer(*w);
+        // Only what a larger size uncovers needs painting: the rest keeps its picture, as the
+        // class asks no full redraw (CS_HREDRAW, CS_VREDRAW) and the window manager leaves the
+        // frame to us.
+        if (sized) {
+            const bool redrawAll =
+                ((w->cls->style & CS_HREDRAW) && old.right - old.left != w->Width()) ||
+                ((w->cls->style & CS_VREDRAW) && old.bottom - old.top != w->Height());
+            for (const RECT& fresh : ResizeBuffer(*w)) Invalidate(*w, &fresh, true);
+            if (redrawAll) Invalidate(*w, nullptr, true);
+        }
         if (!fromBackend && (sized || moved))
             if (Backend* b = CurrentBackend()) b->SetTopLevelClientRect(hWnd, rect);
     } else if (sized || moved) {
@@ -45,8 +54,8 @@ void SetGeometry(HWND hWnd, const RECT& rect, bool fromBackend, bool forceSize) 
             UnionRect(&both, &old, &rect);
             Invalidate(*parent, &both, true);
         }
+        if (sized) Invalidate(*w, nullptr, true);
     }
-    if (sized) Invalidate(*w, nullptr, true);
     if (!w->geometrySent) return;
     if (sized || forceSize) SendSize(hWnd);
     if (moved) SendMove(hWnd);

@@ -1,7 +1,6 @@
 // What the backend reports about top-level windows and the mouse, turned into window changes
 // and messages.
 #include "user/Geometry.h"
-#include "user/Paint.h"
 #include "user/Queue.h"
 
 namespace platform::user {
@@ -109,12 +108,6 @@ void MouseButton(HWND hWnd, int button, bool down, int x, int y) {
     POINT pt;
     if (HWND target = MouseTarget(hWnd, x, y, pt))
         PostInternal(target, down ? downMsgs[button] : upMsgs[button], 0, MAKELPARAM(pt.x, pt.y));
-}
-
-void Expose(HWND hWnd) {
-    // The window's pixels outlive an exposure (the backend shows them again), so repaint
-    // without erasing: an uncovered picture stays a picture until the next frame.
-    if (Window* w = TopLevel(hWnd)) Invalidate(*w, nullptr, false);
 }
 
 }  // namespace platform::backend::events

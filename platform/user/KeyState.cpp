@@ -44,6 +44,10 @@ void NoteKeyMessageTaken(const MSG& msg) {
     }
 }
 
+void ForgetKeyPress(UINT vk) {
+    if (vk <= 255) AsyncKeys()[vk].pressedSinceQuery = false;
+}
+
 void ResetKeyState() {
     AsyncKeys().fill({});
     SyncKeys().fill({});

@@ -1,6 +1,7 @@
 // Posting, peeking, getting and dispatching messages, and waiting for them.
 #include <cstdio>
 
+#include "user/Paint.h"
 #include "user/Queue.h"
 
 namespace platform::user {
@@ -156,11 +157,9 @@ extern "C" LRESULT DispatchMessageA(const MSG* msg) {
     if (!msg || !msg->hwnd) return 0;
     Window* w = Find(msg->hwnd);
     if (!w) return 0;
+    const unsigned paintsTaken = w->paintsTaken;
     LRESULT result = CallWindowProcA(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    if (msg->message == WM_PAINT) {
-        // A procedure that ignores WM_PAINT gets it once per invalidation, not forever.
-        if (Window* again = Find(msg->hwnd)) again->needsPaint = false, again->needsErase = false;
-    }
+    if (msg->message == WM_PAINT) NotePaintHandled(msg->hwnd, paintsTaken);
     return result;
 }
 

@@ -1,21 +1,66 @@
 #include "user/Paint.h"
 
+#include <algorithm>
+
 #include "gdi/WindowLayer.h"
 #include "user/Queue.h"
 #include "user/Surface.h"
 
 namespace platform::user {
 
+namespace {
+
+// More separate rectangles than this and the region becomes their bounding box.
+constexpr std::size_t kMaxUpdateParts = 4;
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+void AddPart(Window& w, RECT r, bool erase) {
+    auto& parts = w.updateParts;
+    // Overlapping parts merge into one, which may then overlap others in turn.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = parts.begin(); it != parts.end(); ++it) {
+            if (!Overlap(it->rect, r)) continue;
+            if (!Contains(r, it->rect)) UnionRect(&r, &r, &it->rect);
+            erase = erase || it->erase;
+            parts.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    parts.push_back({r, erase});
+    if (parts.size() > kMaxUpdateParts) {
+        Window::UpdatePart all{parts.front().rect, false};
+        for (const auto& part : parts) {
+            UnionRect(&all.rect, &all.rect, &part.rect);
+            all.erase = all.erase || part.erase;
+        }
+        parts.assign(1, all);
+    }
+    w.needsPaint = true;
+}
+
+void ClearUpdate(Window& w) {
+    w.updateParts.clear();
+    w.needsPaint = false;
+}
+
+}  // namespace
+
 void Invalidate(Window& w, const RECT* rect, bool erase) {
     RECT client{0, 0, w.Width(), w.Height()};
     RECT r = rect ? *rect : client;
     if (!IntersectRect(&r, &r, &client)) return;
-    if (w.needsPaint)
-        UnionRect(&w.update, &w.update, &r);
-    else
-        w.update = r;
-    w.needsPaint = true;
-    w.needsErase = w.needsErase || erase;
+    AddPart(w, r, erase);
     for (HWND child : w.children) {
         Window* c = Find(child);
         if (!c) continue;
@@ -23,6 +68,26 @@ void Invalidate(Window& w, const RECT* rect, bool erase) {
         OffsetRect(&inChild, -c->rect.left, -c->rect.top);
         Invalidate(*c, &inChild, erase);
     }
+}
+
+RECT UpdateBounds(const Window& w) {
+    RECT bounds{};
+    for (const auto& part : w.updateParts) UnionRect(&bounds, &bounds, &part.rect);
+    return bounds;
+}
+
+void NotePaintHandled(HWND hWnd, unsigned paintsTakenBefore) {
+    Window* w = Find(hWnd);
+    if (!w || w->paintsTaken != paintsTakenBefore || w->updateParts.empty()) return;
+    w->updateParts.erase(w->updateParts.begin());
+    w->needsPaint = !w->updateParts.empty();
+}
+
+RECT EraseArea(const Window& w) {
+    RECT client{0, 0, w.Width(), w.Height()};
+    RECT area = client;
+    if (w.erasing && !IntersectRect(&area, w.erasing, &client)) SetRectEmpty(&area);
+    return area;
 }
 
 namespace {
@@ -73,27 +138,44 @@ extern "C" BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
 extern "C" BOOL ValidateRect(HWND hWnd, const RECT* rect) {
     Window* w = Find(hWnd);
     if (!w) return FALSE;
-    RECT client{0, 0, w->Width(), w->Height()};
-    if (!rect ||
-        (rect->left <= w->update.left && rect->top <= w->update.top &&
-         rect->right >= w->update.right && rect->bottom >= w->update.bottom) ||
-        EqualRect(rect, &client)) {
-        w->needsPaint = false;
-        w->needsErase = false;
-        SetRectEmpty(&w->update);
+    ++w->paintsTaken;
+    if (!rect) {
+        ClearUpdate(*w);
+        return TRUE;
     }
+    std::erase_if(w->updateParts, [rect](const auto& part) { return Contains(*rect, part.rect); });
+    w->needsPaint = !w->updateParts.empty();
     return TRUE;
 }
+
+namespace {
+
+// Sends WM_ERASEBKGND for one part of the update region; the result says whether it was erased.
+LRESULT SendErase(HWND hWnd, HDC hdc, const RECT& part) {
+    Window* w = Find(hWnd);
+    if (!w) return 0;
+    const RECT* outer = w->erasing;
+    w->erasing = &part;
+    LRESULT erased = SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    if (Window* again = Find(hWnd)) again->erasing = outer;
+    return erased;
+}
+
+}  // namespace
 
 extern "C" BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
     Window* w = Find(hWnd);
     if (!w) return FALSE;
-    if (rect) *rect = w->needsPaint ? w->update : RECT{};
-    if (erase && w->needsPaint && w->needsErase) {
-        // The erase happens now, as BeginPaint would do it.
-        w->needsErase = false;
-        SendMessageA(hWnd, WM_ERASEBKGND, 0, 0);
-        w = Find(hWnd);
+    if (rect) *rect = UpdateBounds(*w);
+    if (erase) {
+        // The erase happens now, as BeginPaint would do it, part by part.
+        for (std::size_t i = 0; w && i < w->updateParts.size(); ++i) {
+            if (!w->updateParts[i].erase) continue;
+            w->updateParts[i].erase = false;
+            const RECT part = w->updateParts[i].rect;
+            SendErase(hWnd, nullptr, part);
+            w = Find(hWnd);
+        }
         if (!w) return FALSE;
     }
     return w->needsPaint ? TRUE : FALSE;
@@ -102,9 +184,13 @@ extern "C" BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
 extern "C" BOOL UpdateWindow(HWND hWnd) {
     Window* w = Find(hWnd);
     if (!w) return FALSE;
-    if (w->needsPaint && w->visible) {
+    // One WM_PAINT a part; each call takes one part or drops it.
+    for (std::size_t guard = 0; w && w->needsPaint && w->visible && guard <= kMaxUpdateParts;
+         ++guard) {
+        const unsigned before = w->paintsTaken;
         SendMessageA(hWnd, WM_PAINT, 0, 0);
-        if (Window* again = Find(hWnd)) again->needsPaint = false;
+        NotePaintHandled(hWnd, before);
+        w = Find(hWnd);
     }
     return TRUE;
 }
@@ -113,19 +199,21 @@ extern "C" HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
     Window* w = Find(hWnd);
     if (!w || !paint) return nullptr;
     *paint = PAINTSTRUCT{};
+    ++w->paintsTaken;
     RECT client{0, 0, w->Width(), w->Height()};
-    paint->rcPaint = w->needsPaint ? w->update : client;
-    bool erase = w->needsErase;
-    w->needsPaint = false;
-    w->needsErase = false;
-    SetRectEmpty(&w->update);
+    Window::UpdatePart part{client, false};
+    if (!w->updateParts.empty()) {
+        part = w->updateParts.front();
+        w->updateParts.erase(w->updateParts.begin());
+    }
+    w->needsPaint = !w->updateParts.empty();
+    paint->rcPaint = part.rect;
     HDC hdc = GetDC(hWnd);
     paint->hdc = hdc;
     paint->fErase = FALSE;
-    if (erase) {
+    if (part.erase) {
         // fErase tells the procedure that the background still needs erasing.
-        LRESULT erased = SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-        paint->fErase = erased ? FALSE : TRUE;
+        paint->fErase = SendErase(hWnd, hdc, part.rect) ? FALSE : TRUE;
     }
     return hdc;
 }

@@ -19,5 +19,8 @@ void PumpBackend(DWORD timeoutMs);
 HWND FindWindowToPaint(HWND filter);
 // Key state (KeyState.cpp): a key message was taken from the queue.
 void NoteKeyMessageTaken(const MSG& msg);
+// A modal loop of the window layer (a menu, a keyboard move) used up a press of vk: it no longer
+// counts as pressed since the last GetAsyncKeyState. A key still held stays down.
+void ForgetKeyPress(UINT vk);
 
 }  // namespace platform::user

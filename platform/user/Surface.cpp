@@ -88,22 +88,43 @@ int ScreenHeight() {
     return b ? b->ScreenHeight() : 1024;
 }
 
-void ResizeBuffer(Window& w) {
-    int width = std::max(0, w.Width()), height = std::max(0, w.Height());
-    int bytes = BytesPerPixel();
-    int pitch = (width * bytes + 3) & ~3;
+// What a window shows where nothing was painted yet: the background its erase would give.
+COLORREF FaceColor(const Window& w) {
+    const auto value = reinterpret_cast<std::uintptr_t>(w.cls ? w.cls->background : nullptr);
+    if (value >= 1 && value <= COLOR_3DLIGHT + 1) return GetSysColor(static_cast<int>(value) - 1);
+    return kDialogColor;
+}
+
+std::vector<RECT> ResizeBuffer(Window& w) {
+    const int width = std::max(0, w.Width()), height = std::max(0, w.Height());
+    if (width == 0 || height == 0) return {};
+    const int oldWidth = w.pitch > 0 ? w.bufferWidth : 0;
+    const int oldHeight = w.pitch > 0 ? w.bufferHeight : 0;
+    if (width == oldWidth && height == oldHeight) return {};
+    const int bytes = BytesPerPixel();
+    const int pitch = (width * bytes + 3) & ~3;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * height);
-    if (w.pitch > 0 && !w.pixels.empty()) {
-        int oldRows = static_cast<int>(w.pixels.size() / static_cast<std::size_t>(w.pitch));
-        int rows = std::min(oldRows, height);
-        int rowBytes = std::min(w.pitch, pitch);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * pitch,
-                        w.pixels.data() + static_cast<std::size_t>(y) * w.pitch,
-                        static_cast<std::size_t>(rowBytes));
-    }
+    const int rows = std::min(oldHeight, height);
+    const int keptWidth = std::min(oldWidth, width);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * pitch,
+                    w.pixels.data() + static_cast<std::size_t>(y) * w.pitch,
+                    static_cast<std::size_t>(keptWidth) * bytes);
+    std::vector<RECT> fresh;
+    if (keptWidth < width) fresh.push_back(RECT{keptWidth, 0, width, height});
+    if (rows < height) fresh.push_back(RECT{0, rows, keptWidth, height});
+    const std::uint32_t face = PixelValue(FaceColor(w));
+    for (const RECT& r : fresh)
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::uint8_t* p = pixels.data() + static_cast<std::size_t>(y) * pitch +
+                              static_cast<std::size_t>(r.left) * bytes;
+            for (int x = r.left; x < r.right; ++x, p += bytes) StorePixel(p, bytes, face);
+        }
     w.pixels = std::move(pixels);
     w.pitch = pitch;
+    w.bufferWidth = width;
+    w.bufferHeight = height;
+    return fresh;
 }
 
 }  // namespace platform::user
@@ -126,11 +147,9 @@ bool GetWindowClientBuffer(HWND hWnd, PixelBuffer& out) {
         if (!parent) return false;
         top = parent;
     }
-    int topWidth = top->pitch > 0 ? top->Width() : 0;
-    int topHeight = top->pitch > 0 ? static_cast<int>(top->pixels.size() /
-                                                      static_cast<std::size_t>(top->pitch))
-                                   : 0;
-    topWidth = std::min(topWidth, top->pitch / std::max(1, BytesPerPixel()));
+    // A minimised window keeps its pixels, but its client area is empty.
+    const int topWidth = top->pitch > 0 ? std::clamp(top->Width(), 0, top->bufferWidth) : 0;
+    const int topHeight = top->pitch > 0 ? std::clamp(top->Height(), 0, top->bufferHeight) : 0;
     int left = std::clamp(x, 0, topWidth), topY = std::clamp(y, 0, topHeight);
     int right = std::clamp(x + w->Width(), 0, topWidth);
     int bottom = std::clamp(y + w->Height(), 0, topHeight);

@@ -5,8 +5,12 @@
 
 namespace platform::user {
 
-// Gives a top-level window a buffer of its current client size, keeping the overlapping part.
-void ResizeBuffer(Window& w);
+// Gives a top-level window a buffer of its current client size, keeping the overlapping part
+// and filling the rest with the window's face, so that no part ever shows black. An empty client
+// area (a minimised window) keeps the buffer and its picture for when the window comes back.
+// Returns the parts that held nothing before (client coordinates): at most two strips, along the
+// right and the bottom edge.
+std::vector<RECT> ResizeBuffer(Window& w);
 // Fills rect (client coordinates) of hWnd's pixels with a colour, clipped.
 void FillClientRect(HWND hWnd, const RECT& rect, COLORREF color);
 // The screen's size when no backend is installed (tests of the window layer alone).

@@ -70,13 +70,23 @@ struct Window {
     bool destroying = false;
     std::vector<HWND> children;  // in creation order (tab order)
 
-    // Top-level windows: the client area's pixels in the screen's format.
+    // Top-level windows: the client area's pixels in the screen's format. They outlive a
+    // minimised window's empty client area, so that it comes back with what it showed.
     std::vector<std::uint8_t> pixels;
     int pitch = 0;
+    int bufferWidth = 0, bufferHeight = 0;
 
-    bool needsPaint = false;
-    bool needsErase = false;
-    RECT update{};
+    // The update region as a few rectangles (client coordinates). Each WM_PAINT paints one of
+    // them, so that a face painted over the region never covers pixels outside it (a picture
+    // beside the strips that a larger size uncovered).
+    struct UpdatePart {
+        RECT rect;
+        bool erase;
+    };
+    std::vector<UpdatePart> updateParts;
+    bool needsPaint = false;   // updateParts is not empty
+    unsigned paintsTaken = 0;  // BeginPaint and ValidateRect calls, to tell an ignored WM_PAINT
+    const RECT* erasing = nullptr;  // while WM_ERASEBKGND runs: the part it erases
 
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;

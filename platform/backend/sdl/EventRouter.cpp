@@ -1,5 +1,6 @@
 #include "backend/sdl/EventRouter.h"
 
+#include "backend/sdl/DesktopScale.h"
 #include "backend/sdl/KeyMap.h"
 
 namespace platform::backend::sdl {
@@ -30,7 +31,8 @@ bool EventRouter::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         HWND hWnd = WindowFor(event.motion.windowID);
         if (!hWnd) return false;
-        layer_.MouseMove(hWnd, event.motion.x, event.motion.y);
+        layer_.MouseMove(hWnd, ScreenToLayer(event.motion.x, scale_),
+                         ScreenToLayer(event.motion.y, scale_));
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -38,8 +40,9 @@ bool EventRouter::Handle(const SDL_Event& event) {
         HWND hWnd = WindowFor(event.button.windowID);
         const int button = MouseButtonIndex(event.button.button);
         if (!hWnd || button < 0) return false;
-        layer_.MouseButton(hWnd, button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
-                           event.button.y);
+        layer_.MouseButton(hWnd, button, event.type == SDL_MOUSEBUTTONDOWN,
+                           ScreenToLayer(event.button.x, scale_),
+                           ScreenToLayer(event.button.y, scale_));
         return true;
     }
     default: return false;
@@ -88,30 +91,29 @@ bool EventRouter::HandleWindow(const SDL_WindowEvent& window) {
         layer_.Focus(hWnd, false);
         return true;
     case SDL_WINDOWEVENT_MOVED: {
+        const int x = ScreenToLayer(window.data1, scale_), y = ScreenToLayer(window.data2, scale_);
         RECT known{};
-        if (layer_.ClientRect(hWnd, known) && known.left == window.data1 &&
-            known.top == window.data2)
-            return false;
-        layer_.Moved(hWnd, window.data1, window.data2);
+        if (layer_.ClientRect(hWnd, known) && known.left == x && known.top == y) return false;
+        layer_.Moved(hWnd, x, y);
         return true;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        const int w = window.data1 / scale_, h = window.data2 / scale_;
         RECT known{};
-        if (layer_.ClientRect(hWnd, known) && known.right - known.left == window.data1 &&
-            known.bottom - known.top == window.data2)
+        if (layer_.ClientRect(hWnd, known) && known.right - known.left == w &&
+            known.bottom - known.top == h)
             return false;
-        layer_.Resized(hWnd, window.data1, window.data2);
+        layer_.Resized(hWnd, w, h);
         return true;
     }
     case SDL_WINDOWEVENT_MINIMIZED: return ChangeShowState(hWnd, ShowState::Minimized);
     case SDL_WINDOWEVENT_MAXIMIZED: return ChangeShowState(hWnd, ShowState::Maximized);
     case SDL_WINDOWEVENT_RESTORED: return ChangeShowState(hWnd, ShowState::Normal);
     case SDL_WINDOWEVENT_CLOSE: layer_.SysCommand(hWnd, SC_CLOSE); return true;
-    case SDL_WINDOWEVENT_EXPOSED: layer_.Expose(hWnd); return true;
     default:
         // SHOWN and HIDDEN follow the program's own requests or a minimise; RESIZED always
-        // comes with SIZE_CHANGED; ENTER, LEAVE and TAKE_FOCUS mean nothing to the window
-        // layer.
+        // comes with SIZE_CHANGED; an exposure is the backend's to answer with the pixels it
+        // has; ENTER, LEAVE and TAKE_FOCUS mean nothing to the window layer.
         return false;
     }
 }

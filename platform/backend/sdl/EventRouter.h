@@ -1,8 +1,10 @@
 // Turns SDL events into the window layer's input: keys by virtual-key code (auto-repeats are
 // downs), focus, moves and sizes the window manager made, minimise/maximise/restore, the close
-// request (SC_CLOSE, which the window layer turns into WM_CLOSE), mouse moves and buttons, and
-// exposure. Moves, sizes and show states the window layer already has (the echo of its own
-// requests) are not passed back.
+// request (SC_CLOSE, which the window layer turns into WM_CLOSE), mouse moves and buttons.
+// Exposure stays with the backend, which shows the window's pixels again. Positions and sizes
+// on the real screen reach the window layer in its own pixels, each an S x S block at the
+// desktop's scale S. Moves, sizes and show
+// states the window layer already has (the echo of its own requests) are not passed back.
 #pragma once
 
 #include <unordered_map>
@@ -16,7 +18,8 @@ namespace platform::backend::sdl {
 
 class EventRouter {
 public:
-    explicit EventRouter(WindowLayerPort& layer) : layer_(layer) {}
+    explicit EventRouter(WindowLayerPort& layer, int scale = 1)
+        : layer_(layer), scale_(scale < 1 ? 1 : scale) {}
 
     void AddWindow(Uint32 windowId, HWND hWnd) { windows_[windowId] = hWnd; }
     void RemoveWindow(Uint32 windowId) { windows_.erase(windowId); }
@@ -33,6 +36,7 @@ private:
     bool ChangeShowState(HWND hWnd, ShowState state);
 
     WindowLayerPort& layer_;
+    int scale_;
     std::unordered_map<Uint32, HWND> windows_;
     HeldKeys held_;
 };

@@ -1,11 +1,14 @@
 #include "backend/sdl/NativeWindow.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
+#include "backend/sdl/DesktopScale.h"
 #include "backend/sdl/IconPixels.h"
 #include "backend/sdl/SurfaceCopy.h"
 #include "backend/sdl/WindowKind.h"
+#include "backend/sdl/X11Desktop.h"
 #include "backend/sdl/X11Frame.h"
 #include "gdi/WindowLayer.h"
 
@@ -13,40 +16,63 @@ namespace platform::backend::sdl {
 
 namespace {
 
-constexpr int kIconSize = 32;
+constexpr int kIconSize = 32, kSmallIconSize = 16;
 
 RECT WholeRect(int width, int height) { return RECT{0, 0, width, height}; }
 
 }  // namespace
 
 std::unique_ptr<NativeWindow> NativeWindow::Create(HWND hWnd, const TopLevelInfo& info,
-                                                   SDL_Window* owner) {
+                                                   const NativeWindow* owner, int scale) {
+    scale = std::max(1, scale);
     const int width = std::max(1, static_cast<int>(info.client.right - info.client.left));
     const int height = std::max(1, static_cast<int>(info.client.bottom - info.client.top));
-    SDL_Window* window = SDL_CreateWindow(info.title ? info.title : "", info.client.left,
-                                          info.client.top, width, height, SdlWindowFlags(info));
+    const POINT layer{info.client.left, info.client.top};
+    const SDL_Point screen = owner && owner->scale_ == scale
+                                 ? owner->ToScreen(layer.x, layer.y)
+                                 : SDL_Point{layer.x * scale, layer.y * scale};
+    SDL_Window* window = SDL_CreateWindow(info.title ? info.title : "", screen.x, screen.y,
+                                          width * scale, height * scale, SdlWindowFlags(info));
     if (!window) return nullptr;
     const bool popupMenu = sdl::IsPopupMenu(info);
     // Owned windows (dialogs, message boxes) stay above their owner and are dialogs to the
     // window manager. A menu is outside the window manager's care altogether.
-    if (owner && !popupMenu) SDL_SetWindowModalFor(window, owner);
+    if (owner && !popupMenu) SDL_SetWindowModalFor(window, owner->Sdl());
     DescribeFrameToX11(window, info);
-    return std::unique_ptr<NativeWindow>(new NativeWindow(hWnd, window, popupMenu));
+    X11SetTitles(window, info.title);
+    return std::unique_ptr<NativeWindow>(
+        new NativeWindow(hWnd, window, popupMenu, scale, screen, layer));
 }
 
-NativeWindow::NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu)
-    : hWnd_(hWnd), window_(window), id_(SDL_GetWindowID(window)), popupMenu_(popupMenu) {}
+NativeWindow::NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu, int scale,
+                           SDL_Point screen, POINT layer)
+    : hWnd_(hWnd), window_(window), id_(SDL_GetWindowID(window)), popupMenu_(popupMenu),
+      scale_(scale), anchorScreen_(screen), anchorLayer_(layer) {}
+
+SDL_Point NativeWindow::ToScreen(int x, int y) const {
+    return SDL_Point{anchorScreen_.x + (x - static_cast<int>(anchorLayer_.x)) * scale_,
+                     anchorScreen_.y + (y - static_cast<int>(anchorLayer_.y)) * scale_};
+}
+
+void NativeWindow::NoteMoved(int x, int y) {
+    anchorScreen_ = SDL_Point{x, y};
+    anchorLayer_ = POINT{ScreenToLayer(x, scale_), ScreenToLayer(y, scale_)};
+}
 
 NativeWindow::~NativeWindow() { SDL_DestroyWindow(window_); }
 
 void NativeWindow::Show(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (!visible) {
+    // A menu leaves the keyboard with its owner, even where SDL would hand it over.
+    if (popupMenu_ && X11ShowWithoutFocus(window_, visible)) {
+        if (!visible) return;
+    } else if (!visible) {
         SDL_HideWindow(window_);
         return;
+    } else {
+        SDL_ShowWindow(window_);
     }
-    SDL_ShowWindow(window_);
     PresentAll();
     Flush();
 }
@@ -55,10 +81,10 @@ void NativeWindow::SetClientRect(const RECT& client) {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
-    const int width = std::max(1, static_cast<int>(client.right - client.left));
-    const int height = std::max(1, static_cast<int>(client.bottom - client.top));
-    if (x != client.left || y != client.top)
-        SDL_SetWindowPosition(window_, client.left, client.top);
+    const SDL_Point at = ToScreen(client.left, client.top);
+    const int width = std::max(1, static_cast<int>(client.right - client.left)) * scale_;
+    const int height = std::max(1, static_cast<int>(client.bottom - client.top)) * scale_;
+    if (x != at.x || y != at.y) SDL_SetWindowPosition(window_, at.x, at.y);
     if (w != width || h != height) {
         SDL_SetWindowSize(window_, width, height);
         surfaceStale_ = true;
@@ -73,28 +99,53 @@ void NativeWindow::SetShowState(ShowState state) {
     }
 }
 
-void NativeWindow::SetTitle(const char* utf8) { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
+void NativeWindow::SetTitle(const char* utf8) {
+    SDL_SetWindowTitle(window_, utf8 ? utf8 : "");
+    X11SetTitles(window_, utf8);
+}
 
 void NativeWindow::SetIcon(HICON icon, bool big) {
     (big ? bigIcon_ : smallIcon_) = icon;
     ApplyIcon();
 }
 
-// SDL keeps one picture per window; the desktop scales it for the taskbar and the title bar, so
-// the large icon serves best and the small one only stands in for a missing large one.
+// The desktop shows the large picture in the task switcher and the small one in the title bar
+// and the taskbar: the window offers both, each from the icon set for it (the other standing
+// in for a missing one). SDL itself keeps one picture, the large one.
 void NativeWindow::ApplyIcon() {
-    HICON icon = bigIcon_ ? bigIcon_ : smallIcon_;
-    const QuibIconImage* image = icon ? gdi::IconImageForSize(icon, kIconSize) : nullptr;
-    if (!image || image->width <= 0 || image->height <= 0) return;
-    std::vector<std::uint32_t> argb = IconToArgb(*image);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        argb.data(), image->width, image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_SetWindowIcon(window_, surface);
-    SDL_FreeSurface(surface);
+    std::vector<IconPicture> pictures;
+    for (const auto& [size, preferred, other] :
+         {std::tuple{kIconSize, bigIcon_, smallIcon_},
+          std::tuple{kSmallIconSize, smallIcon_, bigIcon_}}) {
+        HICON icon = preferred ? preferred : other;
+        const QuibIconImage* image = icon ? gdi::IconImageForSize(icon, size) : nullptr;
+        if (!image || image->width <= 0 || image->height <= 0) continue;
+        const bool known = std::any_of(pictures.begin(), pictures.end(), [&](const auto& p) {
+            return p.width == image->width && p.height == image->height;
+        });
+        if (!known) pictures.push_back({image->width, image->height, IconToArgb(*image)});
+    }
+    if (pictures.empty()) return;
+    IconPicture& large = pictures.front();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(large.argb.data(), large.width,
+                                                              large.height, 32, large.width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+    X11SetIcons(window_, pictures);
 }
 
-void NativeWindow::Raise() { SDL_RaiseWindow(window_); }
+void NativeWindow::Raise() {
+    SDL_RaiseWindow(window_);
+    // Without a window manager, SDL's request for the activation reaches nobody.
+    if (!X11HasWindowManager(window_)) X11GiveInputFocus(window_);
+}
+
+void NativeWindow::FocusOnClick() {
+    if (!popupMenu_ && !X11HasWindowManager(window_)) X11GiveInputFocus(window_);
+}
 
 SDL_Surface* NativeWindow::CurrentSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -124,19 +175,25 @@ void NativeWindow::Present(const RECT& rect) {
         surfaceHeight_ = surface->h;
         surfaceStale_ = false;
         dirty_ = SDL_Rect{0, 0, 0, 0};
-        if (pixels.width < surface->w || pixels.height < surface->h)
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        CopyToSurface(pixels, WholeRect(surface->w, surface->h), surface);
+        if (pixels.width * scale_ < surface->w || pixels.height * scale_ < surface->h) {
+            // SDL knows of a larger size before the window layer does: what lies beyond the
+            // pixels shows the dialog face until they follow, never black.
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            SDL_FillRect(
+                surface, nullptr,
+                SDL_MapRGB(surface->format, GetRValue(face), GetGValue(face), GetBValue(face)));
+        }
+        CopyToSurface(pixels, WholeRect(pixels.width, pixels.height), surface, scale_);
         AddDirty(SDL_Rect{0, 0, surface->w, surface->h});
         return;
     }
-    AddDirty(CopyToSurface(pixels, rect, surface));
+    AddDirty(CopyToSurface(pixels, rect, surface, scale_));
 }
 
 void NativeWindow::PresentAll() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Present(WholeRect(w, h));
+    Present(WholeRect((w + scale_ - 1) / scale_, (h + scale_ - 1) / scale_));
 }
 
 void NativeWindow::Flush() {

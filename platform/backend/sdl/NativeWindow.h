@@ -2,6 +2,11 @@
 // reach the screen: a present copies the changed part of the window layer's client buffer into
 // the SDL window surface at once and remembers it; Flush shows what was copied since the last
 // flush in one update, so the many small presents of a painting cost one trip to the display.
+//
+// At a desktop scale S every pixel of the window layer is an S x S block of the screen. Where a
+// window lies is kept as one screen point and the window layer's point it stands for, so that
+// the window layer's whole pixels map to screen pixels exactly even where the window manager
+// put the window at a place that is no multiple of S.
 #pragma once
 
 #include <memory>
@@ -14,9 +19,10 @@ namespace platform::backend::sdl {
 
 class NativeWindow {
 public:
-    // Null if SDL cannot make the window. owner: the owner's SDL window or null.
+    // Null if SDL cannot make the window. owner: the owner's window or null; an owned window is
+    // placed on the screen relative to it.
     static std::unique_ptr<NativeWindow> Create(HWND hWnd, const TopLevelInfo& info,
-                                                SDL_Window* owner);
+                                                const NativeWindow* owner, int scale);
     ~NativeWindow();
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
@@ -25,12 +31,23 @@ public:
     Uint32 Id() const { return id_; }
     bool IsPopupMenu() const { return popupMenu_; }
 
+    int Scale() const { return scale_; }
+    // A point of the window layer's screen as a point of the real one.
+    SDL_Point ToScreen(int x, int y) const;
+    // The window manager moved the client area to (x, y) on the real screen.
+    void NoteMoved(int x, int y);
+
     void Show(bool visible);
+    // The program placed the window: its client area on the window layer's screen.
     void SetClientRect(const RECT& client);
     void SetShowState(ShowState state);
     void SetTitle(const char* utf8);
     void SetIcon(HICON icon, bool big);
+    // Raises the window and asks for the keyboard for it.
     void Raise();
+    // A button went down in the window: where no window manager runs, the program gives the
+    // window the keyboard itself (a menu keeps it with its owner).
+    void FocusOnClick();
 
     // The window layer changed rect (client coordinates) of the window's pixels.
     void Present(const RECT& rect);
@@ -41,7 +58,8 @@ public:
     void Flush();
 
 private:
-    NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu);
+    NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu, int scale, SDL_Point screen,
+                 POINT layer);
     SDL_Surface* CurrentSurface();
     void AddDirty(const SDL_Rect& rect);
     void ApplyIcon();
@@ -51,6 +69,9 @@ private:
     Uint32 id_;
     bool popupMenu_;
     bool visible_ = false;
+    int scale_;
+    SDL_Point anchorScreen_;  // a point on the real screen ...
+    POINT anchorLayer_;       // ... and the window layer's point it stands for
 
     SDL_Surface* surface_ = nullptr;  // the surface the dirty part was copied into
     int surfaceWidth_ = 0, surfaceHeight_ = 0;

@@ -19,7 +19,6 @@ public:
     void MouseButton(HWND hWnd, int button, bool down, int x, int y) override {
         events::MouseButton(hWnd, button, down, x, y);
     }
-    void Expose(HWND hWnd) override { events::Expose(hWnd); }
 };
 
 }  // namespace

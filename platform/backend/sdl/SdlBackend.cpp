@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+
+#include "backend/sdl/DesktopScale.h"
+#include "backend/sdl/X11Desktop.h"
 
 namespace platform::backend::sdl {
 
@@ -16,15 +20,24 @@ int DisplayBitsPerPixel() {
     return 32;
 }
 
+int ScaleOfDesktop() {
+    const ScaleChoice choice = DesktopScale();
+    if (!choice.warning.empty()) std::fprintf(stderr, "%s\n", choice.warning.c_str());
+    return choice.scale;
+}
+
 }  // namespace
 
-SdlBackend::SdlBackend() : SdlBackend(PlatformWindowLayer()) {}
+SdlBackend::SdlBackend() : SdlBackend(PlatformWindowLayer(), ScaleOfDesktop()) {}
 
-SdlBackend::SdlBackend(WindowLayerPort& layer) : router_(layer) {
+SdlBackend::SdlBackend(int scale) : SdlBackend(PlatformWindowLayer(), scale) {}
+
+SdlBackend::SdlBackend(WindowLayerPort& layer, int scale)
+    : scale_(std::clamp(scale, 1, kMaxScale)), router_(layer, scale_) {
     SDL_Rect bounds{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(0, &bounds) == 0) {
-        screenWidth_ = bounds.w;
-        screenHeight_ = bounds.h;
+        screenWidth_ = bounds.w / scale_;
+        screenHeight_ = bounds.h / scale_;
     }
     bitsPerPixel_ = DisplayBitsPerPixel();
 }
@@ -48,9 +61,8 @@ SDL_Window* SdlBackend::SdlWindowOf(HWND hWnd) const {
 }
 
 void SdlBackend::CreateTopLevel(HWND hWnd, const TopLevelInfo& info) {
-    NativeWindow* owner = info.owner ? Find(info.owner) : nullptr;
-    std::unique_ptr<NativeWindow> window = NativeWindow::Create(hWnd, info,
-                                                                owner ? owner->Sdl() : nullptr);
+    const NativeWindow* owner = info.owner ? Find(info.owner) : nullptr;
+    std::unique_ptr<NativeWindow> window = NativeWindow::Create(hWnd, info, owner, scale_);
     if (!window) {
         SDL_Log("quib: cannot create a window: %s", SDL_GetError());
         return;
@@ -94,6 +106,13 @@ void SdlBackend::PresentTopLevel(HWND hWnd, const RECT& rect) {
     if (NativeWindow* window = Find(hWnd)) window->Present(rect);
 }
 
+bool SdlBackend::BeginKeyboardMoveSize(HWND hWnd, bool size) {
+    // The window manager's own keyboard move holds the keyboard while it runs, so the program's
+    // keys rest meanwhile; where there is none, the window layer runs its loop.
+    NativeWindow* window = Find(hWnd);
+    return window && X11RequestKeyboardMoveSize(window->Sdl(), size);
+}
+
 ULONGLONG SdlBackend::NowMs() { return SDL_GetTicks64(); }
 
 void SdlBackend::SleepMs(DWORD ms) {
@@ -106,6 +125,12 @@ void SdlBackend::FlushAll() {
 }
 
 bool SdlBackend::Dispatch(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN)
+        if (NativeWindow* clicked = Find(router_.WindowFor(event.button.windowID)))
+            clicked->FocusOnClick();
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED)
+        if (NativeWindow* moved = Find(router_.WindowFor(event.window.windowID)))
+            moved->NoteMoved(event.window.data1, event.window.data2);
     const bool delivered = router_.Handle(event);
     if (event.type != SDL_WINDOWEVENT) return delivered;
     // The window layer may have destroyed the window meanwhile: look it up again.

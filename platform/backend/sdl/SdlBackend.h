@@ -8,8 +8,11 @@
 //   the window layer opens the system menu for them (and for a right click in the client area),
 //   since the window manager's own window menu cannot be extended.
 // - Focus gained and lost per window; keys still held when the focus goes are released first.
+// - At the desktop's scale S (DesktopScale.h) each pixel is shown as an S x S block and every
+//   position and size is converted both ways: the window layer's screen is the real one / S.
 // - Moves, sizes, minimise/maximise/restore made by the window manager, the close request as
-//   SysCommand SC_CLOSE, mouse moves and buttons in client coordinates, exposure.
+//   SysCommand SC_CLOSE, mouse moves and buttons in client coordinates. An exposed window is
+//   shown again from the pixels the window layer keeps: the program is not asked to paint.
 #pragma once
 
 #include <memory>
@@ -23,8 +26,10 @@ namespace platform::backend::sdl {
 
 class SdlBackend final : public Backend {
 public:
+    // At the desktop's scale (DesktopScale), or at the one given.
     SdlBackend();
-    explicit SdlBackend(WindowLayerPort& layer);
+    explicit SdlBackend(int scale);
+    SdlBackend(WindowLayerPort& layer, int scale);
     ~SdlBackend() override;
 
     int ScreenWidth() const override { return screenWidth_; }
@@ -40,6 +45,7 @@ public:
     void SetTopLevelIcon(HWND hWnd, HICON icon, bool big) override;
     void ActivateTopLevel(HWND hWnd) override;
     void PresentTopLevel(HWND hWnd, const RECT& rect) override;
+    bool BeginKeyboardMoveSize(HWND hWnd, bool size) override;
 
     ULONGLONG NowMs() override;
     void SleepMs(DWORD ms) override;
@@ -48,6 +54,7 @@ public:
 
     // The SDL window of a top-level window, or null (for tests and diagnostics).
     SDL_Window* SdlWindowOf(HWND hWnd) const;
+    int Scale() const { return scale_; }
 
 private:
     NativeWindow* Find(HWND hWnd) const;
@@ -55,6 +62,7 @@ private:
     bool DrainQueue();
     void FlushAll();
 
+    int scale_;
     EventRouter router_;
     std::unordered_map<HWND, std::unique_ptr<NativeWindow>> windows_;
     int screenWidth_ = 0;

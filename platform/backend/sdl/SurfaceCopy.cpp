@@ -17,13 +17,16 @@ SDL_Rect Clip(const RECT& rect, int width, int height) {
 }
 
 // Palette indices and packed pixels below 8 bits: one pixel at a time through the colour table.
-void CopyThroughPalette(const PixelBuffer& from, const SDL_Rect& r, SDL_Surface* to) {
+// r is in the buffer; it lands at (toX, toY) in the surface.
+void CopyThroughPalette(const PixelBuffer& from, const SDL_Rect& r, SDL_Surface* to, int toX,
+                        int toY) {
     const int bpp = from.bitsPerPixel;
     const unsigned mask = (1u << bpp) - 1;
     for (int y = r.y; y < r.y + r.h; y++) {
         const std::uint8_t* row = from.Row(y);
         auto* out = static_cast<std::uint8_t*>(to->pixels) +
-                    static_cast<std::ptrdiff_t>(y) * to->pitch;
+                    static_cast<std::ptrdiff_t>(toY + y - r.y) * to->pitch +
+                    static_cast<std::ptrdiff_t>(toX - r.x) * to->format->BytesPerPixel;
         for (int x = r.x; x < r.x + r.w; x++) {
             const int bit = x * bpp;
             const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & mask;
@@ -40,13 +43,14 @@ void CopyThroughPalette(const PixelBuffer& from, const SDL_Rect& r, SDL_Surface*
     }
 }
 
-void CopyRows(const PixelBuffer& from, Uint32 fromFormat, const SDL_Rect& r, SDL_Surface* to) {
+void CopyRows(const PixelBuffer& from, Uint32 fromFormat, const SDL_Rect& r, SDL_Surface* to,
+              int toX, int toY) {
     const int fromBytes = from.bitsPerPixel / 8;
     const int toBytes = to->format->BytesPerPixel;
     const std::uint8_t* src = from.Row(r.y) + static_cast<std::ptrdiff_t>(r.x) * fromBytes;
     auto* dst = static_cast<std::uint8_t*>(to->pixels) +
-                static_cast<std::ptrdiff_t>(r.y) * to->pitch +
-                static_cast<std::ptrdiff_t>(r.x) * toBytes;
+                static_cast<std::ptrdiff_t>(toY) * to->pitch +
+                static_cast<std::ptrdiff_t>(toX) * toBytes;
     if (fromFormat == to->format->format) {
         for (int y = 0; y < r.h; y++)
             std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * to->pitch,
@@ -79,23 +83,70 @@ Uint32 SdlFormatOf(const PixelBuffer& buffer) {
     }
 }
 
-SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* to) {
-    if (!to || !from.top) return SDL_Rect{0, 0, 0, 0};
-    SDL_Rect r = Clip(rect, std::min(from.width, to->w), std::min(from.height, to->h));
+namespace {
+
+// Each pixel of the converted rectangle in `from` (at 0, 0) as a scale x scale block of `to`
+// whose corner is at (toX, toY), cut off at the surface's edges.
+void Enlarge(const SDL_Surface* from, SDL_Surface* to, int toX, int toY, int scale) {
+    const int bytes = to->format->BytesPerPixel;
+    const int right = std::min(to->w, toX + from->w * scale);
+    const int bottom = std::min(to->h, toY + from->h * scale);
+    for (int y = 0; y < from->h && toY + y * scale < bottom; y++) {
+        const auto* src = static_cast<const std::uint8_t*>(from->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * from->pitch;
+        auto* first = static_cast<std::uint8_t*>(to->pixels) +
+                      static_cast<std::ptrdiff_t>(toY + y * scale) * to->pitch;
+        for (int x = toX; x < right; x++)
+            std::memcpy(first + static_cast<std::ptrdiff_t>(x) * bytes,
+                        src + static_cast<std::ptrdiff_t>((x - toX) / scale) * bytes,
+                        static_cast<std::size_t>(bytes));
+        const std::size_t rowBytes = static_cast<std::size_t>(right - toX) * bytes;
+        for (int copy = 1; copy < scale && toY + y * scale + copy < bottom; copy++)
+            std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * to->pitch +
+                            static_cast<std::ptrdiff_t>(toX) * bytes,
+                        first + static_cast<std::ptrdiff_t>(toX) * bytes, rowBytes);
+    }
+}
+
+}  // namespace
+
+SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* to, int scale) {
+    if (!to || !from.top || scale < 1) return SDL_Rect{0, 0, 0, 0};
+    // The buffer's pixels whose blocks reach into the surface.
+    const int reachW = (to->w + scale - 1) / scale, reachH = (to->h + scale - 1) / scale;
+    SDL_Rect r = Clip(rect, std::min(from.width, reachW), std::min(from.height, reachH));
     if (r.w == 0) return r;
 
     const bool paletted = from.bitsPerPixel <= 8;
     const Uint32 fromFormat = paletted ? Uint32{SDL_PIXELFORMAT_UNKNOWN} : SdlFormatOf(from);
     if (!paletted && fromFormat == SDL_PIXELFORMAT_UNKNOWN) return SDL_Rect{0, 0, 0, 0};
 
+    // At scale 1 straight into the surface; otherwise converted first, then enlarged.
+    SDL_Surface* converted = scale == 1
+                                 ? to
+                                 : SDL_CreateRGBSurfaceWithFormat(
+                                       0, r.w, r.h, to->format->BitsPerPixel, to->format->format);
+    if (!converted) return SDL_Rect{0, 0, 0, 0};
+    const int atX = scale == 1 ? r.x : 0, atY = scale == 1 ? r.y : 0;
     const bool locked = SDL_MUSTLOCK(to);
-    if (locked && SDL_LockSurface(to) != 0) return SDL_Rect{0, 0, 0, 0};
+    if (locked && SDL_LockSurface(to) != 0) {
+        if (converted != to) SDL_FreeSurface(converted);
+        return SDL_Rect{0, 0, 0, 0};
+    }
     if (paletted)
-        CopyThroughPalette(from, r, to);
+        CopyThroughPalette(from, r, converted, atX, atY);
     else
-        CopyRows(from, fromFormat, r, to);
+        CopyRows(from, fromFormat, r, converted, atX, atY);
+    if (converted != to) {
+        Enlarge(converted, to, r.x * scale, r.y * scale, scale);
+        SDL_FreeSurface(converted);
+    }
     if (locked) SDL_UnlockSurface(to);
-    return r;
+    if (scale == 1) return r;
+    SDL_Rect written{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+    written.w = std::min(written.w, to->w - written.x);
+    written.h = std::min(written.h, to->h - written.y);
+    return written;
 }
 
 }  // namespace platform::backend::sdl

@@ -13,7 +13,8 @@ namespace platform::backend::sdl {
 Uint32 SdlFormatOf(const PixelBuffer& buffer);
 
 // Copies rect (client coordinates) of the buffer to the same place in the surface, converting
-// the pixels. Returns the part written, clipped to both; w or h is 0 when nothing was.
-SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* to);
+// the pixels, each as a scale x scale block at scale times its place. Returns the part of the
+// surface written, clipped to both; w or h is 0 when nothing was.
+SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* to, int scale = 1);
 
 }  // namespace platform::backend::sdl

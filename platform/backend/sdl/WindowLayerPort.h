@@ -21,7 +21,6 @@ public:
     virtual void SysCommand(HWND hWnd, UINT command) = 0;
     virtual void MouseMove(HWND hWnd, int x, int y) = 0;
     virtual void MouseButton(HWND hWnd, int button, bool down, int x, int y) = 0;
-    virtual void Expose(HWND hWnd) = 0;
 };
 
 // The real window layer.

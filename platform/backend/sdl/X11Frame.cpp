@@ -31,17 +31,42 @@ void SetDialogType(Display* display, Window window) {
                     32, PropModeReplace, reinterpret_cast<const unsigned char*>(types), 2);
 }
 
+// When the window grows, the X server keeps what it shows in place and fills only the new
+// strips, with the dialog face, until the program has drawn them: never black, never the
+// whole window blanked. (Its default forgets the contents and leaves whatever was on the
+// screen.)
+void KeepContentsOnResize(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    XColor colour{};
+    colour.red = static_cast<unsigned short>(GetRValue(face) * 0x101);
+    colour.green = static_cast<unsigned short>(GetGValue(face) * 0x101);
+    colour.blue = static_cast<unsigned short>(GetBValue(face) * 0x101);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    XSetWindowAttributes change{};
+    unsigned long mask = CWBitGravity;
+    change.bit_gravity = NorthWestGravity;
+    if (XAllocColor(display, attributes.colormap, &colour)) {
+        change.background_pixel = colour.pixel;
+        mask |= CWBackPixel;
+    }
+    XChangeWindowAttributes(display, window, mask, &change);
+}
+
 }  // namespace
 
 void DescribeFrameToX11(SDL_Window* window, const TopLevelInfo& info) {
-    if (IsBorderless(info) || IsPopupMenu(info)) return;  // SDL's own hints say it all
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
     if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
     Display* display = wm.info.x11.display;
     const Window x11 = wm.info.x11.window;
-    SetMotifHints(display, x11, FrameHintsFor(info));
-    if (IsDialogWindow(info)) SetDialogType(display, x11);
+    KeepContentsOnResize(display, x11);
+    if (!IsBorderless(info) && !IsPopupMenu(info)) {  // SDL's own hints say all for those
+        SetMotifHints(display, x11, FrameHintsFor(info));
+        if (IsDialogWindow(info)) SetDialogType(display, x11);
+    }
     XFlush(display);
 }
 

@@ -8,8 +8,7 @@ SIZE DialogBaseUnitsFor(const char* face, int pointSize) {
     FontKey key;
     if (face) key.face = face;
     key.pointSize = pointSize;
-    if (Font* font = GetFont(key))
-        return {font->metrics().averageCharWidth, font->metrics().height};
+    if (Font* font = GetFont(key)) return {font->dialogUnitWidth(), font->dialogUnitHeight()};
     return {8, 16};
 }
 

@@ -47,7 +47,43 @@ std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const FontFile& file, 
     font->slantGlyphs_ = italic && !font->faceItalic_;
     font->SetSize(logicalHeight);
     font->ComputeMetrics();
+    if (font->file_.standsInFor) font->FitTwinsCell(logicalHeight);
     return font;
+}
+
+int Font::CellUnits() const {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0)
+        return os2->usWinAscent + os2->usWinDescent;
+    return static_cast<int>(face_->ascender - face_->descender);
+}
+
+bool Font::IsTextFace() const {
+    return FT_IS_SCALABLE(face_) && face_->units_per_EM > 0 &&
+           CellUnits() * 10 <= face_->units_per_EM * 16;
+}
+
+// A stand-in takes the twin's place in layouts laid out for the twin: its cell is made no
+// taller than the twin's at the same request, and dialog units are the twin's.
+void Font::FitTwinsCell(int logicalHeight) {
+    const FaceDesign& twin = *file_.standsInFor;
+    const int twinCellUnits = twin.winAscent + twin.winDescent;
+    if (twin.unitsPerEm <= 0 || twinCellUnits <= 0) return;
+    // The twin's em for the request: given, or what makes its cell the height asked for.
+    const int requested = logicalHeight < 0 ? -logicalHeight : logicalHeight;
+    const double twinEm = logicalHeight < 0 ? requested
+                                            : std::round(static_cast<double>(requested) *
+                                                         twin.unitsPerEm / twinCellUnits);
+    const double perUnit = twinEm / twin.unitsPerEm;
+    const int twinCell = static_cast<int>(std::lround(twin.winAscent * perUnit) +
+                                          std::lround(twin.winDescent * perUnit));
+    while (FT_IS_SCALABLE(face_) && metrics_.height > twinCell && emPixels_ > 1) {
+        SetSize(-(emPixels_ - 1));
+        glyphs_.clear();
+        ComputeMetrics();
+    }
+    dialogUnits_[0] = static_cast<int>(std::lround(twin.sampleAdvances * perUnit / 52.0));
+    dialogUnits_[1] = twinCell;
 }
 
 Font::Font(FT_FaceRec_* face, FontFile file) : face_(face), file_(std::move(file)) {}
@@ -122,6 +158,8 @@ void Font::ComputeMetrics() {
         sum += Advance(static_cast<unsigned char>(*p));
     const int count = static_cast<int>(std::strlen(kDialogAverageSample));
     metrics_.averageCharWidth = (sum + count / 2) / count;
+    dialogUnits_[0] = metrics_.averageCharWidth;
+    dialogUnits_[1] = metrics_.height;
 }
 
 unsigned Font::GlyphIndex(char32_t c) const { return FT_Get_Char_Index(face_, c); }

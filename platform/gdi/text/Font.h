@@ -52,6 +52,14 @@ public:
     Font& operator=(const Font&) = delete;
 
     const Metrics& metrics() const { return metrics_; }
+    // The dialog base units this font gives: its average width and its height, or for a face
+    // standing in for a missing twin those the twin would give.
+    int dialogUnitWidth() const { return dialogUnits_[0]; }
+    int dialogUnitHeight() const { return dialogUnits_[1]; }
+    bool standsIn() const { return file_.standsInFor.has_value(); }
+    // An ordinary text face: scalable, with a cell of at most 1.6 em (unlike, say, a
+    // mathematical face with tall operators in its cell).
+    bool IsTextFace() const;
     const std::string& family() const { return file_.family; }
     const std::string& path() const { return file_.path; }
     bool coversJapanese() const { return file_.coversJapanese; }
@@ -67,6 +75,8 @@ public:
 private:
     Font(FT_FaceRec_* face, FontFile file);
     void SetSize(int logicalHeight);
+    void FitTwinsCell(int logicalHeight);
+    int CellUnits() const;
     void ComputeMetrics();
     Glyph Render(unsigned index) const;
 
@@ -80,6 +90,7 @@ private:
     int underlineOffset_ = 1;
     int underlineThickness_ = 1;
     Metrics metrics_;
+    int dialogUnits_[2] = {0, 0};
     std::mutex cacheMutex_;
     std::unordered_map<unsigned, Glyph> glyphs_;
 };

@@ -32,8 +32,15 @@ public:
         if (it != fonts_.end()) return it->second.get();
         std::unique_ptr<Font> font;
         if (library_) {
-            if (auto file = MatchFontFile(key))
-                font = Font::Open(library_, *file, LogicalHeightOf(key), key.weight, key.italic);
+            // The first face that opens and is a text face; failing that, the first that opens.
+            for (const FontFile& file : MatchFontFiles(key)) {
+                std::unique_ptr<Font> candidate = Font::Open(library_, file, LogicalHeightOf(key),
+                                                             key.weight, key.italic);
+                if (!candidate) continue;
+                const bool suits = candidate->coversJapanese() || candidate->IsTextFace();
+                if (!font || suits) font = std::move(candidate);
+                if (suits) break;
+            }
         }
         // A failure is remembered too, so that it is looked up (and reported) once.
         return fonts_.emplace(key, std::move(font)).first->second.get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/Backend.h"
+#include "user/Queue.h"
 #include "user/draw/GdiTools.h"
 #include "user/draw/MenuNavigation.h"
 #include "user/draw/MenuPaint.h"
@@ -140,6 +141,8 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
         }
         MenuOutcome outcome;
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            // The menu has the keys: the program must not find them pressed afterwards.
+            ForgetKeyPress(static_cast<UINT>(msg.wParam));
             const bool repeat = (msg.lParam & (1L << 30)) != 0;
             outcome = open.navigator.KeyDown(static_cast<UINT>(msg.wParam), repeat);
         } else if (IsMouseMessage(msg.message)) {

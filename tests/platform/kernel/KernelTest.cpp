@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "kernel/DebugOutput.h"
+
 namespace {
 
 TEST(DebugOutput, GoesToStandardErrorUnchanged) {
@@ -14,6 +16,16 @@ TEST(DebugOutput, GoesToStandardErrorUnchanged) {
     OutputDebugStringA(nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "D3Z:Created Direct3DDevice with RGB(HEL)\nruzo: 日本語 no newline");
+}
+
+TEST(DebugOutput, WritesNothingWhileSwitchedOff) {
+    ASSERT_TRUE(platform::kernel::DebugOutputToStandardError()) << "on unless a program says";
+    ::testing::internal::CaptureStderr();
+    platform::kernel::SetDebugOutputToStandardError(false);
+    OutputDebugStringA("D3Z:Resize Window\n");
+    platform::kernel::SetDebugOutputToStandardError(true);
+    OutputDebugStringA("D3Z:D3ZViewport\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "D3Z:D3ZViewport\n");
 }
 
 TEST(MulDivision, RoundsHalfAwayFromZeroAndRefusesOverflow) {

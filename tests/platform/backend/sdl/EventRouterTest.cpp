@@ -73,7 +73,6 @@ public:
         calls.push_back("button " + Name(hWnd) + " " + std::to_string(button) +
                         (down ? " down " : " up ") + std::to_string(x) + "," + std::to_string(y));
     }
-    void Expose(HWND hWnd) override { calls.push_back("expose " + Name(hWnd)); }
 };
 
 SDL_Event KeyEvent(bool down, SDL_Scancode scancode, SDL_Keycode sym, bool repeat = false) {
@@ -200,16 +199,38 @@ TEST_F(EventRouterTest, ShowStateChangesThatTheWindowLayerDoesNotKnowYet) {
     EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_MINIMIZED)}), (Calls{"state main minimized"}));
 }
 
-TEST_F(EventRouterTest, CloseRequestExposureAndMouse) {
-    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_EXPOSED), MotionEvent(12, 34),
-                     ButtonEvent(true, SDL_BUTTON_RIGHT, 12, 34),
+TEST_F(EventRouterTest, CloseRequestAndMouse) {
+    EXPECT_EQ(Route({MotionEvent(12, 34), ButtonEvent(true, SDL_BUTTON_RIGHT, 12, 34),
                      ButtonEvent(false, SDL_BUTTON_RIGHT, 12, 34),
                      ButtonEvent(true, SDL_BUTTON_LEFT, 5, 6, kMenuId),
                      ButtonEvent(false, SDL_BUTTON_MIDDLE, 7, 8),
                      ButtonEvent(true, SDL_BUTTON_X1, 7, 8), WindowEvent(SDL_WINDOWEVENT_CLOSE)}),
-              (Calls{"expose main", "mousemove main 12,34", "button main 1 down 12,34",
-                     "button main 1 up 12,34", "button menu 0 down 5,6", "button main 2 up 7,8",
-                     "syscommand main 0xF060"}));
+              (Calls{"mousemove main 12,34", "button main 1 down 12,34", "button main 1 up 12,34",
+                     "button menu 0 down 5,6", "button main 2 up 7,8", "syscommand main 0xF060"}));
+}
+
+TEST_F(EventRouterTest, AtScaleTwoTheScreensPixelsArriveHalved) {
+    EventRouter scaled{layer, 2};
+    scaled.AddWindow(kMainId, kMain);
+    for (const SDL_Event& e :
+         {WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 200, 100),          // known: 100, 50
+          WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 201, 101),          // the same pixel
+          WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 1281, 960),  // known: 640 x 480
+          WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, -3, 7),
+          WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 962, 660), MotionEvent(241, 181),
+          ButtonEvent(true, SDL_BUTTON_RIGHT, 240, 180), MotionEvent(-1, 0)})
+        scaled.Handle(e);
+    EXPECT_EQ(layer.calls,
+              (Calls{"moved main -2,3", "resized main 481x330", "mousemove main 120,90",
+                     "button main 1 down 120,90", "mousemove main -1,0"}));
+}
+
+TEST_F(EventRouterTest, ExposureIsNotTheProgramsBusiness) {
+    // The backend shows the kept pixels again; a repaint would put the dialog face over the
+    // picture until the next frame.
+    EXPECT_FALSE(router.Handle(WindowEvent(SDL_WINDOWEVENT_EXPOSED)));
+    EXPECT_FALSE(router.Handle(WindowEvent(SDL_WINDOWEVENT_EXPOSED, kMenuId)));
+    EXPECT_TRUE(layer.calls.empty());
 }
 
 TEST_F(EventRouterTest, EventsOfUnknownWindowsAreDropped) {
@@ -222,9 +243,9 @@ TEST_F(EventRouterTest, EventsOfUnknownWindowsAreDropped) {
 
 TEST_F(EventRouterTest, AWindowDestroyedFromInsideACallGetsNoMoreEvents) {
     layer.onSysCommand = [this] { router.RemoveWindow(kMainId); };
-    EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_CLOSE), WindowEvent(SDL_WINDOWEVENT_EXPOSED),
-                     WindowEvent(SDL_WINDOWEVENT_EXPOSED, kMenuId)}),
-              (Calls{"syscommand main 0xF060", "expose menu"}));
+    EXPECT_EQ(
+        Route({WindowEvent(SDL_WINDOWEVENT_CLOSE), MotionEvent(1, 2), MotionEvent(3, 4, kMenuId)}),
+        (Calls{"syscommand main 0xF060", "mousemove menu 3,4"}));
     EXPECT_EQ(router.WindowFor(kMainId), nullptr);
 }
 

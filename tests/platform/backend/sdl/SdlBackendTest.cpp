@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -21,8 +22,10 @@ namespace {
 using platform::backend::sdl::SdlBackend;
 
 std::vector<UINT> g_messages;
+LPARAM g_lastMouse = -1;
 LRESULT CALLBACK RecordingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_messages.push_back(msg);
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) g_lastMouse = lParam;
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
@@ -50,9 +53,10 @@ protected:
         ::unsetenv("SDL_VIDEODRIVER");
     }
 
-    void SetUp() override {
+    void SetUp() override { Start(1); }
+    void Start(int scale) {
         QuibResetWindowState();
-        backend = std::make_unique<SdlBackend>();
+        backend = scale == 1 ? std::make_unique<SdlBackend>() : std::make_unique<SdlBackend>(scale);
         platform::backend::SetBackend(backend.get());
         g_messages.clear();
     }
@@ -174,6 +178,34 @@ TEST_F(SdlBackendTest, PixelsReachTheWindowSurfaceAndFollowAResize) {
     EXPECT_EQ(SurfacePixel(hWnd, 199, 149), 0x010203u);
 }
 
+// While an edge is dragged, the surface has the new size before the window layer hears of it,
+// and the program paints only later: the old picture stays, the rest is the dialog face.
+TEST_F(SdlBackendTest, AGrowingWindowShowsItsPictureAndTheFaceButNoBlack) {
+    constexpr std::uint32_t kFace = 0xD4D0C8;
+    HWND hWnd = MainWindow();
+    ShowWindow(hWnd, SW_SHOW);
+    backend->Pump(0);
+    Drain();
+    platform::user::FillClientRect(hWnd, RECT{0, 0, 160, 120}, RGB(10, 120, 200));
+    backend->Pump(0);
+
+    SDL_SetWindowSize(backend->SdlWindowOf(hWnd), 200, 150);
+    platform::user::FillClientRect(hWnd, RECT{0, 0, 1, 1}, RGB(10, 120, 200));  // a present
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 199, 149), kFace) << "beyond what the window layer has";
+    EXPECT_EQ(SurfacePixel(hWnd, 170, 10), kFace);
+
+    backend->Pump(0);  // the window layer learns of the size
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 199, 149), kFace);
+    Drain();  // and the program paints what was uncovered
+    backend->Pump(0);
+    EXPECT_EQ(SurfacePixel(hWnd, 0, 0), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
+    EXPECT_EQ(SurfacePixel(hWnd, 160, 119), kFace);
+    EXPECT_EQ(SurfacePixel(hWnd, 159, 120), kFace);
+}
+
 TEST_F(SdlBackendTest, SizesTheWindowManagerMadeBecomeWmSizeButEchoesDoNot) {
     HWND hWnd = MainWindow();
     ShowWindow(hWnd, SW_SHOW);
@@ -222,6 +254,83 @@ TEST_F(SdlBackendTest, KeysAndTheCloseRequestArriveAsMessages) {
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(backend->SdlWindowOf(hWnd), nullptr);
     EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
+}
+
+// At scale 2 the program sees the screen at half its size and each of its pixels is a 2 x 2
+// block; sizes, places and the pointer are converted both ways.
+TEST_F(SdlBackendTest, AtScaleTwoEveryPixelIsABlockAndGeometryIsHalved) {
+    platform::backend::SetBackend(nullptr);
+    Start(2);
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), bounds.w / 2);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), bounds.h / 2);
+
+    HWND hWnd = MainWindow(40, 30, 160, 120);
+    SDL_Window* window = backend->SdlWindowOf(hWnd);
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_EQ(x, 80);
+    EXPECT_EQ(y, 60);
+
+    ShowWindow(hWnd, SW_SHOW);
+    platform::user::FillClientRect(hWnd, RECT{0, 0, 160, 120}, RGB(0, 0, 0));
+    platform::user::FillClientRect(hWnd, RECT{10, 20, 11, 21}, RGB(200, 10, 20));
+    backend->Pump(0);
+    for (auto [px, py, colour] :
+         {std::tuple{20, 40, 0xC80A14u}, std::tuple{21, 41, 0xC80A14u}, std::tuple{19, 40, 0u},
+          std::tuple{22, 41, 0u}, std::tuple{20, 42, 0u}})
+        EXPECT_EQ(SurfacePixel(hWnd, px, py), colour) << px << "," << py;
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window);
+    motion.motion.x = 25;
+    motion.motion.y = 41;
+    Push(motion);
+    backend->Pump(0);
+    Drain();
+    EXPECT_EQ(GET_X_LPARAM(g_lastMouse), 12);
+    EXPECT_EQ(GET_Y_LPARAM(g_lastMouse), 20);
+
+    // The program moves and sizes the window in its pixels; the window manager in the screen's.
+    MoveWindow(hWnd, 50, 35, 100, 80, TRUE);
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 160);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 70);
+    SDL_SetWindowSize(window, 301, 201);  // an odd size: the last screen column is left over
+    backend->Pump(0);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    EXPECT_EQ(client.right, 150);
+    EXPECT_EQ(client.bottom, 100);
+    EXPECT_EQ(SurfacePixel(hWnd, 21, 41), 0xC80A14u);
+    EXPECT_EQ(SurfacePixel(hWnd, 300, 200), 0xD4D0C8u) << "beyond the blocks: the dialog face";
+
+    // An owned window is placed relative to its owner, even where the owner is at an odd place
+    // on the screen: the program's pixels and the screen's stay in step.
+    SDL_Event moved = WindowEvent(hWnd, SDL_WINDOWEVENT_MOVED);  // as the window manager says
+    moved.window.data1 = 101;
+    moved.window.data2 = 71;
+    Push(moved);
+    backend->Pump(0);
+    RECT onScreen{};
+    GetWindowRect(hWnd, &onScreen);
+    EXPECT_EQ(onScreen.left, 50);
+    EXPECT_EQ(onScreen.top, 35);
+    HWND menu = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "SdlBackendTestWindow", "",
+                                WS_POPUP, 50 + 12, 35 + 20, 40, 30, hWnd, nullptr, nullptr,
+                                nullptr);
+    SDL_GetWindowPosition(backend->SdlWindowOf(menu), &x, &y);
+    EXPECT_EQ(x, 101 + 24) << "where the pointer at the program's (12, 20) is on the screen";
+    EXPECT_EQ(y, 71 + 40);
+    DestroyWindow(menu);
 }
 
 TEST_F(SdlBackendTest, PumpWaitsForInputOnlyAsLongAsAsked) {

@@ -200,6 +200,60 @@ TEST(SurfaceCopyTest, SixteenBitAndPalettedBuffers) {
     EXPECT_EQ(ReadRgb(s4.get(), 1, 0), 0xFF0080u);
 }
 
+// At scale S every pixel is an S x S block at S times its place, cut off at the surface's edge
+// (a window whose screen size is not a multiple of S), in every format, paletted ones too.
+TEST(SurfaceCopyTest, ScaledPixelsAreBlocks) {
+    struct Case {
+        int scale;
+        Uint32 format;
+        int surfaceW, surfaceH;
+        RECT rect;
+        SDL_Rect written;
+    } cases[] = {
+        {2, SDL_PIXELFORMAT_RGB888, 18, 14, RECT{0, 0, 9, 7}, SDL_Rect{0, 0, 18, 14}},
+        {2, SDL_PIXELFORMAT_RGB565, 18, 14, RECT{2, 1, 7, 5}, SDL_Rect{4, 2, 10, 8}},
+        {3, SDL_PIXELFORMAT_BGR24, 27, 21, RECT{1, 1, 4, 3}, SDL_Rect{3, 3, 9, 6}},
+        {2, SDL_PIXELFORMAT_RGB888, 17, 13, RECT{0, 0, 9, 7}, SDL_Rect{0, 0, 17, 13}},
+        {4, SDL_PIXELFORMAT_ARGB8888, 30, 30, RECT{6, 5, 9, 7}, SDL_Rect{24, 20, 6, 8}},
+    };
+    Buffer32 buffer(9, 7);
+    for (const Case& c : cases) {
+        SurfacePtr surface = MakeSurface(c.format, c.surfaceW, c.surfaceH);
+        const SDL_Rect written = CopyToSurface(buffer.view, c.rect, surface.get(), c.scale);
+        EXPECT_EQ(written.x, c.written.x) << c.scale;
+        EXPECT_EQ(written.y, c.written.y) << c.scale;
+        EXPECT_EQ(written.w, c.written.w) << c.scale;
+        EXPECT_EQ(written.h, c.written.h) << c.scale;
+        SDL_Surface* s = surface.get();
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++) {
+                const bool inside = x >= written.x && x < written.x + written.w && y >= written.y &&
+                                    y < written.y + written.h;
+                const std::uint32_t expected = AsStored(
+                    s, inside ? Colour(x / c.scale, y / c.scale) : kBackground);
+                ASSERT_EQ(ReadRgb(s, x, y), expected)
+                    << "scale " << c.scale << " " << SDL_GetPixelFormatName(c.format) << " at " << x
+                    << "," << y;
+            }
+    }
+
+    PALETTEENTRY palette[2] = {{0x10, 0x20, 0x30, 0}, {0xFF, 0x00, 0x80, 0}};
+    std::uint8_t indices[2] = {1, 0};
+    PixelBuffer b8;
+    b8.top = indices;
+    b8.width = 2;
+    b8.height = 1;
+    b8.pitch = 2;
+    b8.bitsPerPixel = 8;
+    b8.palette = palette;
+    b8.paletteSize = 2;
+    SurfacePtr s8 = MakeSurface(SDL_PIXELFORMAT_RGB888, 6, 3);
+    CopyToSurface(b8, RECT{0, 0, 2, 1}, s8.get(), 3);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 6; x++)
+            EXPECT_EQ(ReadRgb(s8.get(), x, y), x < 3 ? 0xFF0080u : 0x102030u) << x << "," << y;
+}
+
 TEST(SurfaceCopyTest, NothingWithoutPixelsOrSurface) {
     Buffer32 buffer(4, 4);
     EXPECT_EQ(CopyToSurface(buffer.view, RECT{0, 0, 4, 4}, nullptr).w, 0);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "TextFixtures.h"
+#include "gdi/text/FontMatch.h"
 #include "user/Dialogs.h"
 
 namespace {
@@ -69,6 +70,39 @@ TEST(DialogFontMetrics, MatchTheFontFile) {
               sum);
     std::printf("dialog font %s: 52 letters %d px, ascent %d, descent %d, height %d\n",
                 font->family().c_str(), sum, m.ascent, m.descent, m.height);
+}
+
+// Where the twin is missing, a stand-in is shaped by the design recorded for it: it must be the
+// installed twin's own.
+TEST(DialogFontMetrics, RecordedTwinDesignsAreTheFontFiles) {
+    for (const char* family : {"ＭＳ Ｐゴシック", "MS Gothic", "MS UI Gothic"}) {
+        platform::gdi::text::FontKey key;
+        key.face = family;
+        key.pointSize = 9;
+        platform::gdi::text::Font* font = platform::gdi::text::GetFont(key);
+        ASSERT_NE(font, nullptr);
+        if (!font->coversJapanese()) GTEST_SKIP() << "no IPA font: " << font->family();
+        const auto design = platform::gdi::text::TwinDesignOf(family);
+        ASSERT_TRUE(design) << family;
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_Init_FreeType(&library), 0);
+        ASSERT_EQ(FT_New_Face(library, font->path().c_str(), 0, &face), 0);
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        ASSERT_NE(os2, nullptr);
+        long advances = 0;
+        for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"; *c; ++c) {
+            FT_Load_Char(face, static_cast<FT_ULong>(*c), FT_LOAD_NO_SCALE);
+            advances += face->glyph->advance.x;
+        }
+        EXPECT_EQ(design->unitsPerEm, face->units_per_EM) << font->family();
+        EXPECT_EQ(design->winAscent, os2->usWinAscent) << font->family();
+        EXPECT_EQ(design->winDescent, os2->usWinDescent) << font->family();
+        EXPECT_EQ(design->sampleAdvances, advances) << font->family();
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+    EXPECT_FALSE(platform::gdi::text::TwinDesignOf("DejaVu Sans"));
 }
 
 TEST(DialogBaseUnits, AreTheAverageWidthAndLineHeight) {

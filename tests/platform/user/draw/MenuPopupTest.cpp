@@ -150,6 +150,9 @@ TEST_F(SystemMenuPopup, ArrowsAndEnterChooseMove) {
     Run();
     ASSERT_FALSE(g_record.sysCommands.empty());
     EXPECT_EQ(g_record.sysCommands.back(), static_cast<WPARAM>(SC_MOVE));
+    // The keys were the menu's: a program polling the keyboard does not find them pressed.
+    EXPECT_EQ(GetAsyncKeyState(VK_DOWN), 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
 }
 
 TEST_F(SystemMenuPopup, RightButtonOpensItAtThePointer) {

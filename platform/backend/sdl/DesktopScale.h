@@ -1,0 +1,34 @@
+// The desktop's scale: a program of the DirectX 5 years declares no DPI awareness, so on a
+// high-resolution screen its windows are shown enlarged as a whole, each pixel as an S x S
+// block, and the program never sees the difference.
+#pragma once
+
+#include <string>
+
+namespace platform::backend::sdl {
+
+constexpr int kMaxScale = 8;
+
+// A coordinate or a length on the real screen in the window layer's pixels at a scale: the
+// pixel whose block holds it (rounding down, also left of and above the screen's origin).
+constexpr int ScreenToLayer(int screen, int scale) {
+    return screen >= 0 ? screen / scale : -((-screen + scale - 1) / scale);
+}
+
+struct ScaleChoice {
+    int scale = 1;
+    std::string warning;  // a line for the user when QUIB_SCALE was set but unusable
+};
+
+// S from QUIB_SCALE (a whole number from 1 to kMaxScale), else GDK_SCALE (the same), else the X
+// resource Xft.dpi / 96 rounded to the nearest whole number with halves rounding down (1.5
+// counts as 1), else 1. Null or empty arguments are unset.
+ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, const char* xftDpi);
+
+// The value of Xft.dpi in an X resource database string (RESOURCE_MANAGER), or "" without one.
+std::string XftDpiOf(const char* resources);
+
+// The scale for this desktop: the environment, then the X server's Xft.dpi (X11 only).
+ScaleChoice DesktopScale();
+
+}  // namespace platform::backend::sdl

@@ -1,0 +1,43 @@
+// What SDL has no call for on an X11 desktop: whether a window manager runs, the input focus
+// where none does, showing a menu without giving it the keyboard, the window manager's keyboard
+// move and size, and titles the older tools read. Each call does nothing (or answers false)
+// elsewhere than on X11.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+namespace platform::backend::sdl {
+
+// Whether an EWMH window manager manages the screen now. It may start or end while the program
+// runs, so this is asked afresh each time.
+bool X11HasWindowManager(SDL_Window* window);
+
+// Gives the window the keyboard, if it is on the screen. Without a window manager nobody else
+// does, and the keys would go nowhere.
+void X11GiveInputFocus(SDL_Window* window);
+
+// Shows or hides a window without SDL, which gives every window it shows the keyboard when no
+// window manager runs: a menu must leave the keyboard with its owner. False when not on X11.
+bool X11ShowWithoutFocus(SDL_Window* window, bool visible);
+
+// Asks the window manager to move (or size) the window from the keyboard, as it does for its
+// own window menu. False when none runs or it does not offer that (_NET_WM_MOVERESIZE).
+bool X11RequestKeyboardMoveSize(SDL_Window* window, bool size);
+
+// The window's title in the legacy properties as well (WM_NAME and WM_ICON_NAME as STRING or
+// COMPOUND_TEXT, which is what they are labelled), and in _NET_WM_ICON_NAME. SDL sets
+// _NET_WM_NAME itself, but writes WM_NAME as UTF-8 bytes labelled Latin-1.
+void X11SetTitles(SDL_Window* window, const char* utf8);
+
+// One picture of a window's icon: width * height pixels, rows top to bottom, 0xAARRGGBB.
+struct IconPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+// Every picture in _NET_WM_ICON, so the desktop picks the one that fits (SDL sets one only).
+void X11SetIcons(SDL_Window* window, const std::vector<IconPicture>& pictures);
+
+}  // namespace platform::backend::sdl

@@ -1,0 +1,58 @@
+// The desktop's scale: from QUIB_SCALE, GDK_SCALE or Xft.dpi.
+#include "backend/sdl/DesktopScale.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::backend::sdl::ChooseScale;
+
+struct ScaleCase {
+    const char* quib;
+    const char* gdk;
+    const char* dpi;
+    int scale;
+    bool warns;
+};
+
+class Scale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scale, FollowsTheFirstSourceThatSaysSomething) {
+    const ScaleCase& c = GetParam();
+    const auto choice = ChooseScale(c.quib, c.gdk, c.dpi);
+    EXPECT_EQ(choice.scale, c.scale);
+    EXPECT_EQ(!choice.warning.empty(), c.warns) << choice.warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Scale,
+    ::testing::Values(
+        ScaleCase{nullptr, nullptr, nullptr, 1, false}, ScaleCase{"", "", "", 1, false},
+        ScaleCase{"2", "3", "288", 2, false}, ScaleCase{nullptr, "3", "96", 3, false},
+        ScaleCase{"", "2", nullptr, 2, false}, ScaleCase{nullptr, nullptr, "96", 1, false},
+        ScaleCase{nullptr, nullptr, "120", 1, false},
+        ScaleCase{nullptr, nullptr, "144", 1, false},  // 1.5 counts as 1
+        ScaleCase{nullptr, nullptr, "145", 2, false}, ScaleCase{nullptr, nullptr, "192", 2, false},
+        ScaleCase{nullptr, nullptr, "191.5", 2, false},
+        ScaleCase{nullptr, nullptr, "240", 2, false},  // 2.5: halves round down
+        ScaleCase{nullptr, nullptr, "288", 3, false}, ScaleCase{nullptr, nullptr, "40", 1, false},
+        ScaleCase{nullptr, nullptr, "dpi", 1, false}, ScaleCase{nullptr, nullptr, "9600", 8, false},
+        // An unusable QUIB_SCALE is said and passed over; GDK_SCALE's is passed over.
+        ScaleCase{"0", nullptr, "192", 2, true}, ScaleCase{"1.5", "2", nullptr, 2, true},
+        ScaleCase{"9", nullptr, nullptr, 1, true}, ScaleCase{"two", nullptr, nullptr, 1, true},
+        ScaleCase{nullptr, "0", "192", 2, false}, ScaleCase{nullptr, "2x", nullptr, 1, false}));
+
+TEST(XftDpi, IsReadFromTheResourceDatabase) {
+    using platform::backend::sdl::XftDpiOf;
+    EXPECT_EQ(XftDpiOf("Xft.dpi:\t192\n"), "192");
+    EXPECT_EQ(XftDpiOf("Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:  144.5 \nXft.hinting:\t1\n"),
+              "144.5");
+    EXPECT_EQ(XftDpiOf("Xft.dpi:\t120"), "120") << "the last line needs no newline";
+    EXPECT_EQ(XftDpiOf("Xft.dpix:\t192\n*dpi:\t192\n"), "");
+    EXPECT_EQ(XftDpiOf(""), "");
+    EXPECT_EQ(XftDpiOf(nullptr), "");
+}
+
+}  // namespace

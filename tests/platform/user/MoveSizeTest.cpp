@@ -1,0 +1,193 @@
+// The system menu's Move and Size from the keyboard: the window layer's own loop, and a desktop
+// that runs them itself.
+#include "user/MoveSize.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessTest.h"
+#include "TestApp.h"
+
+namespace quibtest {
+namespace {
+
+constexpr int kStep = platform::user::kMoveSizeStep;
+
+// One step of the user: a tap of a key (with Ctrl held around it), or a click.
+struct Stroke {
+    UINT vk;
+    bool ctrl = false;
+};
+constexpr UINT kClick = 0x1FF;
+
+struct MoveSizeCase {
+    const char* name;
+    UINT command;  // SC_MOVE or SC_SIZE
+    std::vector<Stroke> strokes;
+    RECT change;  // added to the client rectangle: left, top, right, bottom
+};
+
+void PrintTo(const MoveSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveSize : public HeadlessTest, public ::testing::WithParamInterface<MoveSizeCase> {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ASSERT_TRUE(dlg.Create(kMainDialog));
+        hWnd = dlg.m_hWnd;
+        MoveWindow(hWnd, 100, 80, 300, 200, TRUE);
+        Drain();
+        log.clear();
+    }
+    void TearDown() override {
+        if (IsWindow(hWnd)) dlg.DestroyWindow();
+        HeadlessTest::TearDown();
+    }
+    void Drain() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    void Feed(const std::vector<Stroke>& strokes) {
+        for (const Stroke& s : strokes)
+            actions.push_back([this, s] {
+                if (s.vk == kClick) {
+                    platform::backend::events::MouseButton(hWnd, 0, true, 5, 5);
+                    platform::backend::events::MouseButton(hWnd, 0, false, 5, 5);
+                    return;
+                }
+                if (s.ctrl) platform::backend::events::Key(VK_CONTROL, true);
+                platform::backend::events::Key(s.vk, true);
+                platform::backend::events::Key(s.vk, false);
+                if (s.ctrl) platform::backend::events::Key(VK_CONTROL, false);
+            });
+    }
+    RECT ClientOnScreen() {
+        RECT r{};
+        GetWindowRect(hWnd, &r);
+        return r;
+    }
+
+    std::vector<std::string> log;
+    TestDialog dlg{kMainDialog, &log};
+    HWND hWnd = nullptr;
+};
+
+TEST_P(MoveSize, ArrowsStepAndEnterOrEscapeEnd) {
+    const MoveSizeCase& c = GetParam();
+    const RECT before = ClientOnScreen();
+    Feed(c.strokes);
+    SendMessageA(hWnd, WM_SYSCOMMAND, c.command, 0);
+    EXPECT_TRUE(actions.empty()) << "the loop ended before its keys were used up";
+    const RECT after = ClientOnScreen();
+    EXPECT_EQ(after.left - before.left, c.change.left);
+    EXPECT_EQ(after.top - before.top, c.change.top);
+    EXPECT_EQ(after.right - before.right, c.change.right);
+    EXPECT_EQ(after.bottom - before.bottom, c.change.bottom);
+    for (UINT vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_RETURN, VK_ESCAPE})
+        EXPECT_EQ(GetAsyncKeyState(static_cast<int>(vk)), 0)
+            << "key " << vk << ": the loop's keys are not the program's";
+    EXPECT_EQ(GetActiveWindow(), hWnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MoveSize,
+    ::testing::Values(
+        MoveSizeCase{"MoveRightRightDown",
+                     SC_MOVE,
+                     {{VK_RIGHT}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}},
+                     {2 * kStep, kStep, 2 * kStep, kStep}},
+        MoveSizeCase{"MoveLeftUpWithCtrlOnePixel",
+                     SC_MOVE,
+                     {{VK_LEFT, true}, {VK_UP}, {VK_RETURN}},
+                     {-1, -kStep, -1, -kStep}},
+        MoveSizeCase{"MoveThenEscapeReturns",
+                     SC_MOVE,
+                     {{VK_RIGHT}, {VK_DOWN}, {VK_DOWN}, {VK_ESCAPE}},
+                     {0, 0, 0, 0}},
+        MoveSizeCase{"MoveKeptByAClick", SC_MOVE, {{VK_LEFT}, {kClick}}, {-kStep, 0, -kStep, 0}},
+        MoveSizeCase{"MoveIgnoresOtherKeys",
+                     SC_MOVE,
+                     {{'2'}, {VK_PRIOR}, {VK_RIGHT}, {VK_RETURN}},
+                     {kStep, 0, kStep, 0}},
+        // The first arrow of an axis chooses the edge, the next ones move it.
+        MoveSizeCase{"SizeRightAndBottomEdges",
+                     SC_SIZE,
+                     {{VK_RIGHT}, {VK_RIGHT}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}},
+                     {0, 0, kStep, 2 * kStep}},
+        MoveSizeCase{"SizeLeftEdgeOutAndBackIn",
+                     SC_SIZE,
+                     {{VK_LEFT}, {VK_LEFT}, {VK_LEFT}, {VK_RIGHT}, {VK_RETURN}},
+                     {-kStep, 0, 0, 0}},
+        MoveSizeCase{"SizeTopEdge", SC_SIZE, {{VK_UP}, {VK_UP}, {VK_RETURN}}, {0, -kStep, 0, 0}},
+        MoveSizeCase{"SizeThenEscapeReturns",
+                     SC_SIZE,
+                     {{VK_RIGHT}, {VK_RIGHT}, {VK_UP}, {VK_UP}, {VK_ESCAPE}},
+                     {0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MoveSize, EachStepIsAMoveOrSizeTheProgramHears) {
+    Feed({{VK_RIGHT}, {VK_RIGHT}, {VK_RETURN}});
+    SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"WM_MOVE 108,80", "WM_MOVE 116,80"}));
+    log.clear();
+    Feed({{VK_DOWN}, {VK_DOWN}, {VK_ESCAPE}});
+    SendMessageA(hWnd, WM_SYSCOMMAND, SC_SIZE, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"WM_SIZE 0 300x208", "WM_SIZE 0 300x200"}));
+}
+
+TEST_F(MoveSize, SizeStopsAtTheSmallestClientArea) {
+    std::vector<Stroke> strokes{{VK_RIGHT}};
+    for (int i = 0; i < 300 / kStep + 5; ++i) strokes.push_back({VK_LEFT});
+    strokes.push_back({VK_RETURN});
+    Feed(strokes);
+    SendMessageA(hWnd, WM_SYSCOMMAND, SC_SIZE, 0);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    EXPECT_EQ(client.right, kStep);
+    EXPECT_EQ(client.bottom, 200);
+}
+
+TEST_F(MoveSize, NotForAMaximisedWindowNorSizeForAFixedOne) {
+    ShowWindow(hWnd, SW_MAXIMIZE);
+    Drain();
+    const int before = pumps;
+    SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_EQ(pumps, before) << "no loop ran";
+    HWND box = CreateDialogParamA(nullptr, MAKEINTRESOURCE(kModalBox), nullptr, nullptr, 0);
+    ASSERT_NE(box, nullptr);
+    ShowWindow(box, SW_SHOW);
+    SendMessageA(box, WM_SYSCOMMAND, SC_SIZE, 0);
+    EXPECT_EQ(pumps, before) << "a box without a sizing border is not sized";
+    DestroyWindow(box);
+}
+
+// A desktop whose window manager moves and sizes windows from the keyboard itself.
+class TakingOver final : public platform::backend::headless::HeadlessBackend {
+public:
+    TakingOver() : HeadlessBackend({640, 480, 32}) {}
+    bool BeginKeyboardMoveSize(HWND hWnd, bool size) override {
+        asked.push_back({hWnd, size});
+        return true;
+    }
+    std::vector<std::pair<HWND, bool>> asked;
+};
+
+TEST_F(MoveSize, ADesktopThatRunsItItselfGetsItAndTheLayerWaitsForNothing) {
+    TakingOver desktop;
+    desktop.SetDriver([this](DWORD timeout) { Pump(timeout); });  // a loop would wait here
+    platform::backend::SetBackend(&desktop);
+    const RECT before = ClientOnScreen();
+    const int pumpsBefore = pumps;
+    SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE, 0);
+    SendMessageA(hWnd, WM_SYSCOMMAND, SC_SIZE | 8, 0);  // the low four bits do not count
+    platform::backend::SetBackend(&backend);
+    EXPECT_EQ(desktop.asked, (std::vector<std::pair<HWND, bool>>{{hWnd, false}, {hWnd, true}}));
+    EXPECT_EQ(pumps, pumpsBefore);
+    const RECT after = ClientOnScreen();
+    EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+}  // namespace
+}  // namespace quibtest

@@ -1,0 +1,215 @@
+// A top-level window keeps what it shows: a size change paints only what it uncovers, a
+// minimised window comes back with its picture, and an update region of separate parts is
+// painted part by part, so the dialog face never lands on pixels nobody invalidated.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessTest.h"
+#include "TestApp.h"
+#include "backend/Backend.h"
+#include "user/Surface.h"
+
+namespace quibtest {
+namespace {
+
+constexpr COLORREF kPicture = RGB(10, 120, 200);  // what a frame left in the window
+constexpr COLORREF kFace = RGB(212, 208, 200);
+
+class PictureKept : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ASSERT_TRUE(dlg.Create(kMainDialog));
+        hWnd = dlg.m_hWnd;
+        Drain();
+        RECT client{};
+        GetClientRect(hWnd, &client);
+        size = SIZE{client.right, client.bottom};
+        platform::user::FillClientRect(hWnd, client, kPicture);
+    }
+    void TearDown() override {
+        if (IsWindow(hWnd)) dlg.DestroyWindow();
+        HeadlessTest::TearDown();
+    }
+
+    void Drain() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+
+    COLORREF Pixel(int x, int y) {
+        HDC dc = GetDC(hWnd);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(hWnd, dc);
+        return c;
+    }
+
+    TestDialog dlg{kMainDialog, nullptr};
+    HWND hWnd = nullptr;
+    SIZE size{};
+};
+
+std::string Name(COLORREF c) {
+    if (c == kPicture) return "picture";
+    if (c == kFace) return "face";
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06lX", static_cast<unsigned long>(c));
+    return text;
+}
+
+struct SizeCase {
+    const char* name;
+    int dw, dh;                  // the new client size, relative to the old one
+    bool fromWindowManager;      // as the window manager reports it, or SetWindowPos
+    std::vector<POINT> picture;  // points (relative to the new size's corner when negative)
+    std::vector<POINT> face;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class SizeChange : public PictureKept, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SizeChange, PaintsOnlyWhatItUncovers) {
+    const SizeCase& c = GetParam();
+    const int w = size.cx + c.dw, h = size.cy + c.dh;
+    if (c.fromWindowManager) {
+        platform::backend::events::Resized(hWnd, w, h);
+    } else {
+        RECT r{};
+        GetWindowRect(hWnd, &r);
+        SetWindowPos(hWnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    auto at = [&](POINT p) { return POINT{p.x < 0 ? w + p.x : p.x, p.y < 0 ? h + p.y : p.y}; };
+    auto check = [&](const char* when) {
+        for (POINT p : c.picture)
+            EXPECT_EQ(Name(Pixel(at(p).x, at(p).y)), "picture")
+                << when << " at " << at(p).x << "," << at(p).y;
+        for (POINT p : c.face)
+            EXPECT_EQ(Name(Pixel(at(p).x, at(p).y)), "face")
+                << when << " at " << at(p).x << "," << at(p).y;
+    };
+    check("before painting");  // what a backend would show at once
+    Drain();
+    check("after painting");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SizeChange,
+    ::testing::Values(
+        // Old size W x H: (W - 1, H - 1) is the old corner, (-1, -1) the new one.
+        SizeCase{
+            "WiderAndTaller", 40, 30, true, {{0, 0}, {100, 100}}, {{-1, -1}, {-1, 0}, {0, -1}}},
+        SizeCase{"Wider", 40, 0, true, {{0, 0}, {0, -1}}, {{-1, 0}, {-1, -1}}},
+        SizeCase{"Taller", 0, 30, false, {{0, 0}, {-1, 0}}, {{0, -1}, {-1, -1}}},
+        SizeCase{"Smaller", -100, -50, true, {{0, 0}, {-1, -1}}, {}},
+        SizeCase{"NarrowerAndTaller", -100, 30, false, {{0, 0}, {-1, 0}}, {{0, -1}, {-1, -1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureKept, TheOldCornerKeepsThePictureAfterGrowing) {
+    platform::backend::events::Resized(hWnd, size.cx + 40, size.cy + 30);
+    Drain();
+    EXPECT_EQ(Name(Pixel(size.cx - 1, size.cy - 1)), "picture");
+    EXPECT_EQ(Name(Pixel(size.cx, size.cy - 1)), "face");
+    EXPECT_EQ(Name(Pixel(size.cx - 1, size.cy)), "face");
+}
+
+TEST_F(PictureKept, AMinimisedWindowComesBackWithItsPicture) {
+    ShowWindow(hWnd, SW_MINIMIZE);
+    Drain();
+    ShowWindow(hWnd, SW_RESTORE);
+    Drain();
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    EXPECT_EQ(client.right, size.cx);
+    EXPECT_EQ(Name(Pixel(0, 0)), "picture");
+    EXPECT_EQ(Name(Pixel(size.cx - 1, size.cy - 1)), "picture");
+}
+
+// A class that asks for a full redraw on a width change gets it.
+TEST_F(PictureKept, HorizontalRedrawClassesRepaintEverything) {
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "PictureKeptRedraw";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND other = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 100, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    Drain();
+    platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
+    SetWindowPos(other, nullptr, 0, 0, 120, 80, SWP_NOMOVE | SWP_NOZORDER);
+    Drain();
+    HDC dc = GetDC(other);
+    EXPECT_EQ(Name(GetPixel(dc, 0, 0)), "face");
+    ReleaseDC(other, dc);
+    DestroyWindow(other);
+}
+
+// The update region: each separate part gets a WM_PAINT of its own, and its erase covers that
+// part alone.
+std::vector<RECT> g_painted;
+LRESULT CALLBACK PaintRecorder(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps{};
+        BeginPaint(hWnd, &ps);
+        g_painted.push_back(ps.rcPaint);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+TEST_F(PictureKept, SeparatePartsArePaintedAndErasedOneByOne) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PaintRecorder;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "PictureKeptParts";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND other = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 100, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    Drain();
+    platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
+    g_painted.clear();
+
+    const RECT a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{5, 5, 20, 20};
+    InvalidateRect(other, &a, TRUE);
+    InvalidateRect(other, &b, TRUE);
+    InvalidateRect(other, &c, TRUE);  // overlaps a: the two become one part
+    RECT bounds{};
+    EXPECT_TRUE(GetUpdateRect(other, &bounds, FALSE));
+    const RECT both{0, 0, 60, 60}, merged{0, 0, 20, 20};
+    EXPECT_TRUE(EqualRect(&bounds, &both));
+    Drain();
+    ASSERT_EQ(g_painted.size(), 2u);
+    EXPECT_TRUE(EqualRect(&g_painted[0], &b));
+    EXPECT_TRUE(EqualRect(&g_painted[1], &merged));
+    HDC dc = GetDC(other);
+    EXPECT_EQ(Name(GetPixel(dc, 19, 19)), "face");
+    EXPECT_EQ(Name(GetPixel(dc, 55, 55)), "face");
+    EXPECT_EQ(Name(GetPixel(dc, 30, 30)), "picture") << "between the parts: not erased";
+    EXPECT_EQ(Name(GetPixel(dc, 30, 5)), "picture");
+    ReleaseDC(other, dc);
+
+    // A procedure that ignores WM_PAINT gets one for each part, then no more.
+    InvalidateRect(other, &a, FALSE);
+    InvalidateRect(other, &b, FALSE);
+    SetWindowLongPtrA(
+        other, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(+[](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; }));
+    int paints = 0;
+    MSG msg;
+    while (paints < 10 && PeekMessageA(&msg, other, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        ++paints;
+        DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(paints, 2);
+    DestroyWindow(other);
+}
+
+}  // namespace
+}  // namespace quibtest
