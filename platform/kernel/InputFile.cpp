@@ -88,6 +88,27 @@ std::optional<std::size_t> InputFile::Read(void* buffer, std::size_t count, std:
     }
 }
 
+std::optional<std::size_t> InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count,
+                                             std::string& why) {
+    if (offset >= size_) return 0;
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(count, size_ - offset));
+    std::size_t filled = 0;
+    while (filled < wanted) {
+        const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + filled, wanted - filled,
+                                    static_cast<off_t>(offset + filled));
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            break;  // the file shrank since it was opened
+        } else if (errno != EINTR) {
+            why = std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    return filled;
+}
+
 bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
                    std::vector<std::uint8_t>& bytes, std::string& why) {
     bytes.clear();

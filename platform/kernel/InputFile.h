@@ -32,6 +32,10 @@ public:
     // Reads up to count bytes into buffer. The number read, 0 at the end (the size is reached or
     // the file ends sooner), or nothing with the reason after a read error.
     std::optional<std::size_t> Read(void* buffer, std::size_t count, std::string& why);
+    // Reads up to count bytes from offset, leaving Read's position as it is: the number read, 0
+    // at or past the size the file had when it was opened, or nothing after a read error.
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, void* buffer, std::size_t count,
+                                      std::string& why);
 
 private:
     InputFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include "kernel/InputFile.h"
 
 namespace platform::gdi::text {
 
@@ -27,13 +31,48 @@ const std::uint8_t* BitmapRow(const FT_Bitmap& bitmap, int y) {
     return bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.rows - 1 - y) * -pitch;
 }
 
+// Font files can be of any size; they are read a piece at a time as FreeType asks.
+constexpr std::uint64_t kMaxFontFileBytes = std::uint64_t{1} << 30;
+
 }  // namespace
+
+// Font files are opened like every other file the platform reads (kernel/InputFile): an open
+// that cannot block, regular files only, reads within the size the file had.
+struct Font::Source {
+    kernel::InputFile file;
+    FT_StreamRec stream{};
+
+    explicit Source(kernel::InputFile f) : file(std::move(f)) {
+        stream.size = static_cast<unsigned long>(file.Size());
+        stream.descriptor.pointer = this;
+        stream.read = &Source::Read;
+        stream.close = nullptr;  // the Font closes the file after the face
+    }
+
+    // FreeType's stream call: count 0 asks whether offset can be reached (0: it can).
+    static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                              unsigned long count) {
+        auto* source = static_cast<Source*>(stream->descriptor.pointer);
+        if (count == 0) return offset <= stream->size ? 0 : 1;
+        std::string why;
+        const std::optional<std::size_t> got = source->file.ReadAt(offset, buffer, count, why);
+        return got ? static_cast<unsigned long>(*got) : 0;
+    }
+};
 
 std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const FontFile& file, int logicalHeight,
                                  int weight, bool italic) {
+    std::string why;
+    std::optional<kernel::InputFile> input = kernel::InputFile::Open(file.path, kMaxFontFileBytes,
+                                                                     why);
+    if (!input) return nullptr;
+    auto source = std::make_unique<Source>(std::move(*input));
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &source->stream;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
-    std::unique_ptr<Font> font(new Font(face, file));
+    if (FT_Open_Face(library, &args, file.index, &face) != 0) return nullptr;
+    std::unique_ptr<Font> font(new Font(std::move(source), face, file));
     // What the face itself is; fontconfig reports the weight it was asked for when it means
     // the renderer to synthesise it.
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -86,7 +125,8 @@ void Font::FitTwinsCell(int logicalHeight) {
     dialogUnits_[1] = twinCell;
 }
 
-Font::Font(FT_FaceRec_* face, FontFile file) : face_(face), file_(std::move(file)) {}
+Font::Font(std::unique_ptr<Source> source, FT_FaceRec_* face, FontFile file)
+    : source_(std::move(source)), face_(face), file_(std::move(file)) {}
 
 Font::~Font() { FT_Done_Face(face_); }
 

@@ -73,13 +73,15 @@ public:
     int Advance(char32_t c);
 
 private:
-    Font(FT_FaceRec_* face, FontFile file);
+    struct Source;  // the open file FreeType reads the face from
+    Font(std::unique_ptr<Source> source, FT_FaceRec_* face, FontFile file);
     void SetSize(int logicalHeight);
     void FitTwinsCell(int logicalHeight);
     int CellUnits() const;
     void ComputeMetrics();
     Glyph Render(unsigned index) const;
 
+    std::unique_ptr<Source> source_;  // outlives the face, which reads from it
     FT_FaceRec_* face_;
     FontFile file_;
     int faceWeight_ = 400;
