@@ -1,6 +1,7 @@
 // Eight lanes with AVX2, chosen at run time. Only this file's own functions are compiled for
 // AVX2 (the target pragma starts after every header), so nothing shared with the rest of the
 // program can end up using instructions the processor may lack.
+#include <algorithm>
 #include <bit>
 #include <immintrin.h>
 
@@ -154,7 +155,9 @@ struct V {
 
 }  // namespace
 
-void RasterAvx2(const DrawCtx& c, const TriSetup& t) { Lanes<V>::Triangle(c, t); }
+void RasterAvx2(const DrawCtx& c, const TriSetup& t, const Box& area) {
+    Lanes<V>::Triangle(c, t, area);
+}
 
 }  // namespace runtime::raster::detail
 

@@ -1,4 +1,5 @@
 // Four lanes with SSE2, the instruction set every x86-64 processor has.
+#include <algorithm>
 #include <bit>
 #include <emmintrin.h>
 
@@ -146,6 +147,8 @@ struct V {
 
 }  // namespace
 
-void RasterSse2(const DrawCtx& c, const TriSetup& t) { Lanes<V>::Triangle(c, t); }
+void RasterSse2(const DrawCtx& c, const TriSetup& t, const Box& area) {
+    Lanes<V>::Triangle(c, t, area);
+}
 
 }  // namespace runtime::raster::detail

@@ -1,0 +1,218 @@
+// Recording draws and clears, and the flush that carries them out on the worker threads.
+#include "raster/Queue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <emmintrin.h>
+
+#include "raster/Recording.h"
+#include "raster/Texels.h"
+#include "raster/Workers.h"
+
+namespace runtime::raster {
+
+using namespace detail;
+
+namespace {
+
+// Bounds of one recording: past them the pending commands are flushed first. They keep the
+// vertices to 8 MB and the bins to 32 MB whatever is drawn.
+constexpr std::size_t kMaxVertices = std::size_t{1} << 18;
+constexpr std::size_t kMaxBinEntries = std::size_t{1} << 22;
+
+// Draws per chunk at least: fewer make the per-chunk work of the tiles cost more than the
+// set-up it spreads.
+constexpr std::size_t kMinChunkDraws = 48;
+
+bool SameMemory(const TargetMemory& m, const Target& t) {
+    return m.color == t.color && m.pitch == t.pitch && m.width == t.width && m.height == t.height &&
+           m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
+}
+
+// The tiles a box of the target covers.
+std::size_t TilesIn(int x0, int y0, int x1, int y1) {
+    return static_cast<std::size_t>((x1 >> kTileShift) - (x0 >> kTileShift) + 1) *
+           static_cast<std::size_t>((y1 >> kTileShift) - (y0 >> kTileShift) + 1);
+}
+
+// At most how many bin entries a draw's triangles make: each covers at most the tiles of the
+// box around all the draw's vertices.
+std::size_t EstimateBins(const Target& t, const TLVertex* v, int count, Primitive primitive) {
+    float x0 = v[0].sx, x1 = v[0].sx, y0 = v[0].sy, y1 = v[0].sy;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].sx), x1 = std::max(x1, v[i].sx);
+        y0 = std::min(y0, v[i].sy), y1 = std::max(y1, v[i].sy);
+    }
+    const auto clampX = [&](float f) {
+        return f >= 0 ? (f < static_cast<float>(t.width) ? static_cast<int>(f) : t.width - 1) : 0;
+    };
+    const auto clampY = [&](float f) {
+        return f >= 0 ? (f < static_cast<float>(t.height) ? static_cast<int>(f) : t.height - 1) : 0;
+    };
+    // NaN compares false everywhere: a box with one stays the whole target.
+    const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) &&
+                        std::isfinite(y1);
+    const std::size_t tiles = finite ? TilesIn(clampX(x0), clampY(y0), clampX(x1), clampY(y1))
+                                     : TilesIn(0, 0, t.width - 1, t.height - 1);
+    const int triangles = primitive == Primitive::TriangleList ? count / 3 : count - 2;
+    // A triangle cut at the guard band becomes up to five.
+    return tiles * static_cast<std::size_t>(triangles) * 5;
+}
+
+class FlushJob final : public Job {
+public:
+    FlushJob(const Recording& r, Recording& w) : r_(r), w_(w) {}
+
+    void Run() override {
+        for (int c; (c = nextChunk_.fetch_add(1, std::memory_order_relaxed)) < r_.chunkCount;) {
+            SetupChunk(r_, w_.chunks[c]);
+            chunksDone_.fetch_add(1, std::memory_order_release);
+        }
+        // Tiles take triangles from every chunk.
+        while (chunksDone_.load(std::memory_order_acquire) < r_.chunkCount) _mm_pause();
+        const int tiles = r_.tilesX * r_.tilesY;
+        for (int t; (t = nextTile_.fetch_add(1, std::memory_order_relaxed)) < tiles;)
+            DrawTile(r_, t);
+    }
+
+private:
+    const Recording& r_;
+    Recording& w_;  // the same, for the chunks each thread fills
+    std::atomic<int> nextChunk_{0}, chunksDone_{0}, nextTile_{0};
+};
+
+}  // namespace
+
+Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
+    r_->threaded = threaded;
+    if (threaded) Workers::Get().AddUser();
+}
+
+Queue::~Queue() {
+    Flush();
+    if (r_->threaded) Workers::Get().RemoveUser();
+}
+
+bool Queue::Pending() const { return !r_->draws.empty(); }
+
+bool Queue::Uses(const void* memory) const {
+    const Recording& r = *r_;
+    if (r.draws.empty() || !memory) return false;
+    if (memory == r.memory.color || memory == r.memory.z) return true;
+    for (const DrawCtx& c : r.ctxs)
+        if (c.textured && c.tex.texels == memory) return true;
+    return false;
+}
+
+void Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
+                 const TLVertex* vertices, int count, Path path) {
+    if (!vertices || count < 3) return;
+    Recording& r = *r_;
+    if (!r.draws.empty()) {
+        const std::size_t bins = EstimateBins(target, vertices, count, primitive);
+        if (!SameMemory(r.memory, target) || r.vertices.size() + count > kMaxVertices ||
+            r.binEstimate + bins > kMaxBinEntries)
+            Flush();
+    }
+    if (r.draws.empty()) {
+        if (!target.color || target.width <= 0 || target.height <= 0) return;
+        r.memory = {
+            target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,
+            target.z,     target.zPitch};
+    }
+    const RenderState last = r.lastState;
+    if (!r.lastValid || r.lastPath != path || !SameDraw(target, state, r.lastTarget, last)) {
+        DrawCtx c;
+        if (!MakeDrawCtx(target, state, c)) return;
+        c.raster = SelectRaster(path);
+        r.ctxs.push_back(c);
+        r.lastValid = true;
+        r.lastTarget = target;
+        r.lastState = state;
+        if (state.texture) {
+            r.lastTexture = *state.texture;
+            r.lastState.texture = &r.lastTexture;
+        }
+        r.lastPath = path;
+        r.lastCtx = static_cast<uint32_t>(r.ctxs.size() - 1);
+    }
+    r.binEstimate += EstimateBins(target, vertices, count, primitive);
+    const uint32_t first = static_cast<uint32_t>(r.vertices.size());
+    r.vertices.insert(r.vertices.end(), vertices, vertices + count);
+    r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
+}
+
+void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
+                  bool clearZ) {
+    const int l = std::max(rect.left, 0), t = std::max(rect.top, 0);
+    const int rt = std::min(rect.right, target.width), b = std::min(rect.bottom, target.height);
+    if (l >= rt || t >= b || !target.color) return;
+    FormatInfo f;
+    const bool color = clearColor && DecodeFormat(target.format, f);
+    const bool depth = clearZ && target.z;
+    if (!color && !depth) return;
+    Recording& r = *r_;
+    if (!r.draws.empty() && (!SameMemory(r.memory, target) ||
+                             r.binEstimate + TilesIn(l, t, rt - 1, b - 1) > kMaxBinEntries))
+        Flush();
+    if (r.draws.empty())
+        r.memory = {
+            target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,
+            target.z,     target.zPitch};
+    ClearRec c;
+    c.area = {l, t, rt - 1, b - 1};
+    c.raw = color ? ArgbToRaw(f, argb) : 0;
+    c.bytes = color ? f.bytes : 0;
+    c.depth = DepthFromZ(z);
+    c.color = color;
+    c.z = depth;
+    r.binEstimate += TilesIn(l, t, rt - 1, b - 1);
+    r.clears.push_back(c);
+    r.draws.push_back(
+        DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
+}
+
+void Queue::Flush() {
+    Recording& r = *r_;
+    if (r.draws.empty()) return;
+    const TargetMemory& m = r.memory;
+    r.tilesX = (m.width + kTileSize - 1) >> kTileShift;
+    r.tilesY = (m.height + kTileSize - 1) >> kTileShift;
+    const int tiles = r.tilesX * r.tilesY;
+    const int threads = r.threaded ? std::min(ThreadCount(), tiles) : 1;
+
+    // Chunks of about equal numbers of vertices, a few per thread so that uneven set-up
+    // still spreads.
+    const std::size_t draws = r.draws.size();
+    const std::size_t chunks = std::clamp<std::size_t>(draws / kMinChunkDraws, 1,
+                                                       static_cast<std::size_t>(threads) * 3);
+    if (r.chunks.size() < chunks) r.chunks.resize(chunks);
+    r.chunkCount = static_cast<int>(chunks);
+    const std::size_t perChunk = (r.vertices.size() + r.clears.size()) / chunks + 1;
+    std::size_t d = 0;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        r.chunks[c].begin = static_cast<uint32_t>(d);
+        std::size_t weight = 0;
+        while (d < draws && (c + 1 == chunks || weight < perChunk)) {
+            weight += r.draws[d].clear ? 1 : r.draws[d].count;
+            ++d;
+        }
+        r.chunks[c].end = static_cast<uint32_t>(d);
+    }
+
+    FlushJob job(r, r);
+    Workers::Get().Run(job, threads);
+
+    r.draws.clear();
+    r.vertices.clear();
+    r.clears.clear();
+    r.ctxs.clear();
+    r.binEstimate = 0;
+    r.lastValid = false;
+}
+
+void SetThreadCount(int count) { Workers::Get().SetThreadCount(count); }
+int ThreadCount() { return Workers::Get().ThreadCount(); }
+
+}  // namespace runtime::raster

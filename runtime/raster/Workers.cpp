@@ -1,0 +1,125 @@
+#include "raster/Workers.h"
+
+#include <algorithm>
+#include <emmintrin.h>
+#include <sched.h>
+
+namespace runtime::raster::detail {
+
+namespace {
+
+// How long a worker that has finished a job looks for the next one before it sleeps: a frame's
+// flushes come in quick succession, and waking a sleeping thread costs more than this.
+constexpr int kSpins = 4000;
+
+}  // namespace
+
+int ProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+Workers& Workers::Get() {
+    static Workers workers;
+    return workers;
+}
+
+Workers::~Workers() {
+    std::unique_lock lock(mutex_);
+    Stop(lock);
+}
+
+void Workers::AddUser() {
+    std::lock_guard lock(mutex_);
+    ++users_;
+}
+
+void Workers::RemoveUser() {
+    std::unique_lock lock(mutex_);
+    if (--users_ == 0) Stop(lock);
+}
+
+void Workers::SetThreadCount(int count) {
+    std::lock_guard lock(mutex_);
+    wanted_ = count > 0 ? count : 0;
+}
+
+int Workers::ThreadCount() const {
+    std::lock_guard lock(mutex_);
+    return wanted_ > 0 ? wanted_ : ProcessorCount();
+}
+
+void Workers::Stop(std::unique_lock<std::mutex>& lock) {
+    if (threads_.empty()) return;
+    stopping_ = true;
+    generation_.fetch_add(1, std::memory_order_release);
+    wake_.notify_all();
+    std::vector<std::thread> threads = std::move(threads_);
+    threads_.clear();
+    lock.unlock();
+    for (std::thread& t : threads) t.join();
+    lock.lock();
+    stopping_ = false;
+}
+
+void Workers::Resize(std::unique_lock<std::mutex>& lock, int threads) {
+    // Only between jobs, so no worker is inside one.
+    if (static_cast<int>(threads_.size()) > threads) Stop(lock);
+    while (static_cast<int>(threads_.size()) < threads) {
+        const int index = static_cast<int>(threads_.size());
+        threads_.emplace_back([this, index] { Loop(index); });
+    }
+}
+
+void Workers::Run(Job& job, int participants) {
+    const int helpers = participants - 1;
+    if (helpers <= 0) {
+        job.Run();
+        return;
+    }
+    std::lock_guard running(runMutex_);
+    {
+        std::unique_lock lock(mutex_);
+        const int count = wanted_ > 0 ? wanted_ : ProcessorCount();
+        Resize(lock, count - 1);
+        job_ = &job;
+        invited_ = std::min(helpers, static_cast<int>(threads_.size()));
+        generation_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_all();
+    job.Run();
+    // Every piece of work has been taken: close the job to latecomers and wait for those
+    // still inside.
+    std::unique_lock lock(mutex_);
+    job_ = nullptr;
+    idle_.wait(lock, [&] { return active_ == 0; });
+}
+
+void Workers::Loop(int index) {
+    unsigned seen = generation_.load(std::memory_order_acquire);
+    for (;;) {
+        // A short spin catches the next job of a burst without a sleep.
+        for (int i = 0; i < kSpins && generation_.load(std::memory_order_relaxed) == seen; ++i)
+            _mm_pause();
+        std::unique_lock lock(mutex_);
+        wake_.wait(
+            lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
+        if (stopping_) return;
+        seen = generation_.load(std::memory_order_relaxed);
+        if (!job_ || index >= invited_) continue;
+        Job* job = job_;
+        ++active_;
+        lock.unlock();
+        job->Run();
+        lock.lock();
+        if (--active_ == 0) idle_.notify_all();
+    }
+}
+
+}  // namespace runtime::raster::detail
