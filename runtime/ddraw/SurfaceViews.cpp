@@ -57,6 +57,8 @@ raster::PixelFormat Surface::CurrentRasterFormat(bool forWriting) {
     }
     if (!palette_ && std::memcmp(fresh, rasterPalette_, sizeof(fresh)) != 0) changed = true;
     if (changed) {
+        // Pending draws into this surface use the tables as they are.
+        FlushDraws();
         std::memcpy(rasterPalette_, fresh, sizeof(fresh));
         rasterPaletteSource_ = palette_ ? static_cast<const void*>(palette_) : screenPalette_;
         rasterPaletteVersion_ = palette_ ? palette_->Version() : 0;
