@@ -78,8 +78,7 @@ const bool registered = [] {
                     [guid = d.guid, w = s.w, h = s.h, all](benchmark::State& state) {
                         Frame(state, *guid, w, h, all);
                     })
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime();
+                    ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Floor/" + size).c_str(), Floor, s.w, s.h)
             ->Unit(benchmark::kMillisecond);
     }
