@@ -80,6 +80,10 @@ struct V {
     static I shiftCount(int n) { return _mm_cvtsi32_si128(n); }
     static I shl(I a, I count) { return _mm_sll_epi32(a, count); }
 
+    static I GatherStored(const uint32_t* base, const uint32_t* i) {
+        return _mm_setr_epi32(static_cast<int32_t>(base[i[0]]), static_cast<int32_t>(base[i[1]]),
+                              static_cast<int32_t>(base[i[2]]), static_cast<int32_t>(base[i[3]]));
+    }
     static I Gather(const uint32_t* base, I index) {
         alignas(16) int32_t i[N];
         _mm_store_si128(reinterpret_cast<I*>(i), index);

@@ -250,9 +250,78 @@ struct Lanes {
     static constexpr int kBatch = 512;
     static_assert((1024 + 8) / N + 1 <= kBatch, "a row of the widest 32-bit box fits one batch");
 
+    // The direct textured loop in two passes over a batch of groups: depth and texel addresses
+    // first, then the texels, fetched from addresses long since stored, so that the loads of
+    // many groups are in flight at once rather than each waiting on the arithmetic before it.
+    template <int Z, bool Edge>
+    static void ShadeTexDirect(const DrawCtx& c, const TriSetup& t, const Consts& k,
+                               const Item* items, int n) {
+        const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]),
+                          V::fset(t.a00[kV])};
+        const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]),
+                          V::fset(t.ddy[kV])};
+        Row r;
+        for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        constexpr int kPass = 64;
+        alignas(32) uint32_t index[kPass][N];
+        int bits[kPass];
+        int rowY = INT32_MIN;
+        for (int first = 0; first < n; first += kPass) {
+            const int count = n - first < kPass ? n - first : kPass;
+            for (int i = 0; i < count; ++i) {
+                const Item& it = items[first + i];
+                // Groups come row by row: the row bases change only with the row.
+                if (it.y != rowY) {
+                    rowY = it.y;
+                    const F fy = V::fset(static_cast<float>(it.y - t.yo));
+#pragma GCC unroll 4
+                    for (int a = 0; a < 4; ++a)
+                        r.base[kZ + a] = V::fadd(a00[a], V::fmul(ddy[a], fy));
+                }
+                const F fk = V::fadd(V::fset(static_cast<float>(it.kx)), V::fiota());
+                I mask = V::MaskFromBits(it.lanes);
+                const int x = t.xo + it.kx;
+                if constexpr (Z != kNoZ) {
+                    const int lanes = !Edge || c.width - x >= N ? N : c.width - x;
+                    uint16_t* zrow = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
+                                                                 static_cast<std::ptrdiff_t>(it.y) *
+                                                                     c.zPitch) +
+                                     x;
+                    I zraw;
+                    const I depth = Depth(r, fk);
+                    const I stored = V::LoadZ(zrow, lanes, zraw);
+                    if constexpr (Z == kZLessEqual)
+                        mask = V::iandnot(V::icmpgt(depth, stored), mask);
+                    else
+                        mask = V::iand(mask, DepthTest(c.zFunc, depth, stored));
+                    if (Z == kZLessEqual || c.zWrite) V::StoreZ(zrow, depth, mask, zraw, lanes);
+                }
+                bits[i] = V::movemask(mask);
+                const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
+                const I ix = V::iand(Floor(V::fmul(Plane(r, kU, fk), w)), k.wMask);
+                const I iy = V::iand(Floor(V::fmul(Plane(r, kV, fk), w)), k.hMask);
+                V::storeI(reinterpret_cast<int32_t*>(index[i]),
+                          V::iadd(V::shl(iy, k.pitchShift), ix));
+            }
+            for (int i = 0; i < count; ++i) {
+                if (!bits[i]) continue;
+                const Item& it = items[first + i];
+                const int x = t.xo + it.kx;
+                const int lanes = !Edge || c.width - x >= N ? N : c.width - x;
+                uint32_t* p = reinterpret_cast<uint32_t*>(
+                                  c.color + static_cast<std::ptrdiff_t>(it.y) * c.pitch) +
+                              x;
+                const I texel = V::GatherStored(c.tex.texels, index[i]);
+                V::StoreC(p, V::ior(V::iand(texel, k.outAnd), k.outOr), V::MaskFromBits(bits[i]),
+                          bits[i], lanes);
+            }
+        }
+    }
+
     template <int Z, int T, bool Direct, bool Edge>
     static void Shade(const DrawCtx& c, const TriSetup& t, const Consts& k, const Item* items,
                       int n) {
+        if constexpr (Direct && T == kTexFast) return ShadeTexDirect<Z, Edge>(c, t, k, items, n);
         const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]),
                           V::fset(t.a00[kV])};
         const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]),
