@@ -5,6 +5,7 @@
 // any renderer pays per frame on one core: clearing the colour and Z buffers and one copy of the
 // colour buffer.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ void Frame(benchmark::State& state, const GUID& device, int width, int height, b
         state.SkipWithError("runtime libraries not found");
         return;
     }
-    rt::SetSetting("QUIB_RASTER_THREADS", allThreads ? "0" : "1");
+    // QUIB_BENCH_THREADS gives /Tall another count, for the scaling from one thread to all.
+    const char* all = std::getenv("QUIB_BENCH_THREADS");
+    rt::SetSetting("QUIB_RASTER_THREADS", allThreads ? (all ? all : "0") : "1");
     {
         rt::TestWindow window(0, 0, width, height);
         rt::ViewerStack stack;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <emmintrin.h>
+#include <thread>
 
 #include "raster/Recording.h"
 #include "raster/Texels.h"
@@ -69,8 +70,14 @@ public:
             SetupChunk(r_, w_.chunks[c]);
             chunksDone_.fetch_add(1, std::memory_order_release);
         }
-        // Tiles take triangles from every chunk.
-        while (chunksDone_.load(std::memory_order_acquire) < r_.chunkCount) _mm_pause();
+        // Tiles take triangles from every chunk. A chunk may be with a thread that the system
+        // has set aside for a moment: after a short spin, waiting gives way to it.
+        for (int spins = 0; chunksDone_.load(std::memory_order_acquire) < r_.chunkCount; ++spins) {
+            if (spins < 256)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        }
         const int tiles = r_.tilesX * r_.tilesY;
         for (int t; (t = nextTile_.fetch_add(1, std::memory_order_relaxed)) < tiles;)
             DrawTile(r_, t);

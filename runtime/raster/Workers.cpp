@@ -10,7 +10,7 @@ namespace {
 
 // How long a worker that has finished a job looks for the next one before it sleeps: a frame's
 // flushes come in quick succession, and waking a sleeping thread costs more than this.
-constexpr int kSpins = 4000;
+constexpr int kSpins = 1000;
 
 }  // namespace
 
