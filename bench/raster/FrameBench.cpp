@@ -2,6 +2,7 @@
 // starting camera, recorded and flushed, and one copy of the picture (as the Blt to the window
 // makes). Floor is what any frame costs at least: clearing both buffers and copying the colour
 // once.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,7 +22,9 @@ void Frame(benchmark::State& state, int width, int height, runtime::raster::Path
     static const BenchTexture texture;
     const std::vector<Fan> fans = BuildSceneFans(width, height);
     const runtime::raster::RenderState rs = SceneState(&texture.tex);
-    runtime::raster::SetThreadCount(1);
+    // QUIB_BENCH_THREADS draws on more threads, for the scaling of the flush alone.
+    const char* threads = std::getenv("QUIB_BENCH_THREADS");
+    runtime::raster::SetThreadCount(threads ? std::atoi(threads) : 1);
     runtime::raster::Queue queue;
     for (auto _ : state) {
         queue.Clear(b.target, {0, 0, width, height}, 0xFFFFFFFF, true, 1.0f, true);

@@ -124,6 +124,7 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     }
     if (r.draws.empty()) {
         if (!target.color || target.width <= 0 || target.height <= 0) return;
+        if (r.threaded) Workers::Get().Wake();
         r.memory = {
             target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,
             target.z,     target.zPitch};
@@ -163,6 +164,7 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     if (!r.draws.empty() && (!SameMemory(r.memory, target) ||
                              r.binEstimate + TilesIn(l, t, rt - 1, b - 1) > kMaxBinEntries))
         Flush();
+    if (r.draws.empty() && r.threaded) Workers::Get().Wake();
     if (r.draws.empty())
         r.memory = {
             target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,

@@ -1,6 +1,7 @@
 #include "raster/Workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <emmintrin.h>
 #include <sched.h>
 
@@ -8,9 +9,9 @@ namespace runtime::raster::detail {
 
 namespace {
 
-// How long a worker that has finished a job looks for the next one before it sleeps: a frame's
-// flushes come in quick succession, and waking a sleeping thread costs more than this.
-constexpr int kSpins = 1000;
+// How long a worker that has finished a job, or been woken for one to come, looks for it
+// before it sleeps: waking a sleeping thread takes longer than a frame's flush.
+constexpr auto kSpin = std::chrono::microseconds(500);
 
 }  // namespace
 
@@ -77,6 +78,15 @@ void Workers::Resize(std::unique_lock<std::mutex>& lock, int threads) {
     }
 }
 
+void Workers::Wake() {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    // Busy: a job is being handed out, which wakes them anyway.
+    if (!lock.owns_lock() || threads_.empty()) return;
+    generation_.fetch_add(1, std::memory_order_release);
+    lock.unlock();
+    wake_.notify_all();
+}
+
 void Workers::Run(Job& job, int participants) {
     const int helpers = participants - 1;
     if (helpers <= 0) {
@@ -104,9 +114,12 @@ void Workers::Run(Job& job, int participants) {
 void Workers::Loop(int index) {
     unsigned seen = generation_.load(std::memory_order_acquire);
     for (;;) {
-        // A short spin catches the next job of a burst without a sleep.
-        for (int i = 0; i < kSpins && generation_.load(std::memory_order_relaxed) == seen; ++i)
+        // A short spin catches the next job without a sleep.
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        for (int i = 1; generation_.load(std::memory_order_relaxed) == seen; ++i) {
             _mm_pause();
+            if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        }
         std::unique_lock lock(mutex_);
         wake_.wait(
             lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });

@@ -34,6 +34,10 @@ public:
     void SetThreadCount(int count);
     int ThreadCount() const;
 
+    // Work is on its way: sleeping workers get up and look out for it, so that it does not
+    // wait for them to wake.
+    void Wake();
+
     // Runs job on up to `participants` threads, the caller among them, and returns when every
     // thread that entered job.Run has left it. Workers that wake too late to find work left
     // do not enter at all.
