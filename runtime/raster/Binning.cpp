@@ -1,10 +1,25 @@
 // Set-up and binning of a chunk: primitives into triangles, each triangle set up once and
-// listed in every tile it may cover; clears listed in every tile they touch.
+// listed in every tile it may cover (or once as a wide one); clears alike.
 #include <algorithm>
 
 #include "raster/Recording.h"
 
 namespace runtime::raster::detail {
+
+bool TouchesTile(const TriSetup& t, int tx, int ty) {
+    // Some pixel centre of the tile is inside every edge's half-plane: each edge is tested at
+    // the tile's corner furthest inside it.
+    const int y0 = std::max(ty << kTileShift, t.yo);
+    const int y1 = std::min((ty << kTileShift) + kTileSize - 1, t.y1);
+    const int x0 = std::max(tx << kTileShift, t.xo);
+    const int x1 = std::min((tx << kTileShift) + kTileSize - 1, t.x1);
+    if (x0 > x1 || y0 > y1) return false;
+    for (int i = 0; i < 3; ++i) {
+        const int64_t x = t.dEx[i] > 0 ? x1 : x0, y = t.dEy[i] > 0 ? y1 : y0;
+        if (t.e00[i] + t.dEx[i] * (x - t.xo) + t.dEy[i] * (y - t.yo) < 0) return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -85,50 +100,53 @@ public:
 
     void Clear(uint32_t index) {
         const Box& a = r_.clears[index].area;
-        for (int ty = a.y0 >> kTileShift; ty <= a.y1 >> kTileShift; ++ty)
-            for (int tx = a.x0 >> kTileShift; tx <= a.x1 >> kTileShift; ++tx)
-                Bin(ty * r_.tilesX + tx, kClearEntry | index);
+        TriSetup& t = Next();
+        t.ctx = kClearCtx;
+        t.xo = static_cast<int>(index);
+        t.yo = a.y0, t.x1 = a.x1, t.y1 = a.y1;
+        const uint32_t entry = chunk_.count++;
+        const int tx0 = a.x0 >> kTileShift, tx1 = a.x1 >> kTileShift;
+        const int ty0 = a.y0 >> kTileShift, ty1 = a.y1 >> kTileShift;
+        if ((tx1 - tx0 + 1) * (ty1 - ty0 + 1) > kWideTiles) {
+            chunk_.wide.push_back(entry);
+            return;
+        }
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * r_.tilesX + tx, entry);
     }
 
 private:
+    // The next slot of the chunk's list; slots are kept from flush to flush and written over.
+    TriSetup& Next() {
+        if (chunk_.count == chunk_.tris.size()) chunk_.tris.emplace_back();
+        return chunk_.tris[chunk_.count];
+    }
+
     void Bin(int tile, uint32_t entry) {
         chunk_.pairs.push_back(static_cast<uint64_t>(tile) << 32 | entry);
     }
 
     void Add(const DrawCtx& c, uint32_t ctx, const PVert& a, const PVert& b, const PVert& d,
              const TLVertex& flat) {
-        std::vector<TriSetup>& tris = chunk_.tris;
-        tris.emplace_back();
-        TriSetup& t = tris.back();
-        if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) {
-            tris.pop_back();
-            return;
-        }
+        TriSetup& t = Next();
+        if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
         t.ctx = ctx;
-        const uint32_t entry = static_cast<uint32_t>(tris.size() - 1);
+        const uint32_t entry = chunk_.count++;
         const int tx0 = t.xo >> kTileShift, tx1 = t.x1 >> kTileShift;
         const int ty0 = t.yo >> kTileShift, ty1 = t.y1 >> kTileShift;
-        if ((tx1 - tx0 + 1) * (ty1 - ty0 + 1) <= 4) {
+        const int tiles = (tx1 - tx0 + 1) * (ty1 - ty0 + 1);
+        if (tiles > kWideTiles) {
+            chunk_.wide.push_back(entry);
+            return;
+        }
+        if (tiles <= 4) {
             for (int ty = ty0; ty <= ty1; ++ty)
                 for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * r_.tilesX + tx, entry);
             return;
         }
-        // A large triangle goes only to the tiles where some pixel centre is inside every
-        // edge's half-plane; each edge is tested at the tile's corner furthest inside it.
-        for (int ty = ty0; ty <= ty1; ++ty) {
-            const int y0 = std::max(ty << kTileShift, t.yo);
-            const int y1 = std::min((ty << kTileShift) + kTileSize - 1, t.y1);
-            for (int tx = tx0; tx <= tx1; ++tx) {
-                const int x0 = std::max(tx << kTileShift, t.xo);
-                const int x1 = std::min((tx << kTileShift) + kTileSize - 1, t.x1);
-                bool touches = true;
-                for (int i = 0; i < 3 && touches; ++i) {
-                    const int64_t x = t.dEx[i] > 0 ? x1 : x0, y = t.dEy[i] > 0 ? y1 : y0;
-                    touches = t.e00[i] + t.dEx[i] * (x - t.xo) + t.dEy[i] * (y - t.yo) >= 0;
-                }
-                if (touches) Bin(ty * r_.tilesX + tx, entry);
-            }
-        }
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx)
+                if (TouchesTile(t, tx, ty)) Bin(ty * r_.tilesX + tx, entry);
     }
 
     const Recording& r_;
@@ -138,8 +156,9 @@ private:
 }  // namespace
 
 void SetupChunk(const Recording& r, Chunk& chunk) {
-    chunk.tris.clear();
+    chunk.count = 0;
     chunk.pairs.clear();
+    chunk.wide.clear();
     Binner binner(r, chunk);
     for (uint32_t i = chunk.begin; i < chunk.end; ++i) {
         const DrawRec& d = r.draws[i];

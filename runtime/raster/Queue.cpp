@@ -18,9 +18,10 @@ using namespace detail;
 namespace {
 
 // Bounds of one recording: past them the pending commands are flushed first. They keep the
-// vertices to 8 MB and the bins to 32 MB whatever is drawn.
+// vertices to 8 MB, and so the triangles and their bins (a few entries each, see
+// Recording.h) to a few tens of MB, whatever is drawn.
 constexpr std::size_t kMaxVertices = std::size_t{1} << 18;
-constexpr std::size_t kMaxBinEntries = std::size_t{1} << 22;
+constexpr std::size_t kMaxClears = std::size_t{1} << 12;
 
 // Draws per chunk at least: fewer make the per-chunk work of the tiles cost more than the
 // set-up it spreads.
@@ -29,36 +30,6 @@ constexpr std::size_t kMinChunkDraws = 48;
 bool SameMemory(const TargetMemory& m, const Target& t) {
     return m.color == t.color && m.pitch == t.pitch && m.width == t.width && m.height == t.height &&
            m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
-}
-
-// The tiles a box of the target covers.
-std::size_t TilesIn(int x0, int y0, int x1, int y1) {
-    return static_cast<std::size_t>((x1 >> kTileShift) - (x0 >> kTileShift) + 1) *
-           static_cast<std::size_t>((y1 >> kTileShift) - (y0 >> kTileShift) + 1);
-}
-
-// At most how many bin entries a draw's triangles make: each covers at most the tiles of the
-// box around all the draw's vertices.
-std::size_t EstimateBins(const Target& t, const TLVertex* v, int count, Primitive primitive) {
-    float x0 = v[0].sx, x1 = v[0].sx, y0 = v[0].sy, y1 = v[0].sy;
-    for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, v[i].sx), x1 = std::max(x1, v[i].sx);
-        y0 = std::min(y0, v[i].sy), y1 = std::max(y1, v[i].sy);
-    }
-    const auto clampX = [&](float f) {
-        return f >= 0 ? (f < static_cast<float>(t.width) ? static_cast<int>(f) : t.width - 1) : 0;
-    };
-    const auto clampY = [&](float f) {
-        return f >= 0 ? (f < static_cast<float>(t.height) ? static_cast<int>(f) : t.height - 1) : 0;
-    };
-    // NaN compares false everywhere: a box with one stays the whole target.
-    const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) &&
-                        std::isfinite(y1);
-    const std::size_t tiles = finite ? TilesIn(clampX(x0), clampY(y0), clampX(x1), clampY(y1))
-                                     : TilesIn(0, 0, t.width - 1, t.height - 1);
-    const int triangles = primitive == Primitive::TriangleList ? count / 3 : count - 2;
-    // A triangle cut at the guard band becomes up to five.
-    return tiles * static_cast<std::size_t>(triangles) * 5;
 }
 
 class FlushJob final : public Job {
@@ -116,12 +87,9 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
                  const TLVertex* vertices, int count, Path path) {
     if (!vertices || count < 3) return;
     Recording& r = *r_;
-    if (!r.draws.empty()) {
-        const std::size_t bins = EstimateBins(target, vertices, count, primitive);
-        if (!SameMemory(r.memory, target) || r.vertices.size() + count > kMaxVertices ||
-            r.binEstimate + bins > kMaxBinEntries)
-            Flush();
-    }
+    if (!r.draws.empty() &&
+        (!SameMemory(r.memory, target) || r.vertices.size() + count > kMaxVertices))
+        Flush();
     if (r.draws.empty()) {
         if (!target.color || target.width <= 0 || target.height <= 0) return;
         if (r.threaded) Workers::Get().Wake();
@@ -145,7 +113,6 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
         r.lastPath = path;
         r.lastCtx = static_cast<uint32_t>(r.ctxs.size() - 1);
     }
-    r.binEstimate += EstimateBins(target, vertices, count, primitive);
     const uint32_t first = static_cast<uint32_t>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), vertices, vertices + count);
     r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
@@ -161,8 +128,7 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     const bool depth = clearZ && target.z;
     if (!color && !depth) return;
     Recording& r = *r_;
-    if (!r.draws.empty() && (!SameMemory(r.memory, target) ||
-                             r.binEstimate + TilesIn(l, t, rt - 1, b - 1) > kMaxBinEntries))
+    if (!r.draws.empty() && (!SameMemory(r.memory, target) || r.clears.size() >= kMaxClears))
         Flush();
     if (r.draws.empty() && r.threaded) Workers::Get().Wake();
     if (r.draws.empty())
@@ -176,7 +142,6 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     c.depth = DepthFromZ(z);
     c.color = color;
     c.z = depth;
-    r.binEstimate += TilesIn(l, t, rt - 1, b - 1);
     r.clears.push_back(c);
     r.draws.push_back(
         DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
@@ -217,7 +182,6 @@ void Queue::Flush() {
     r.vertices.clear();
     r.clears.clear();
     r.ctxs.clear();
-    r.binEstimate = 0;
     r.lastValid = false;
 }
 

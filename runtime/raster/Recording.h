@@ -41,17 +41,23 @@ struct ClearRec {
 };
 
 // A run of consecutive draws, set up and binned by one thread. Its bins list, tile by tile,
-// the triangles and clears that touch the tile, in recorded order.
+// the triangles and clears that touch the tile, in recorded order; those that touch many tiles
+// are listed once, in `wide`, for every tile to consider, which bounds the bins at a few
+// entries per triangle whatever is drawn.
 struct Chunk {
     uint32_t begin = 0, end = 0;  // draws
-    std::vector<TriSetup> tris;
-    std::vector<uint64_t> pairs;  // tile << 32 | entry, as binned
+    std::vector<TriSetup> tris;   // triangles and clears (ctx kClearCtx), in recorded order
+    uint32_t count = 0;           // of tris in use
+    std::vector<uint64_t> pairs;  // tile << 32 | index in tris, as binned
     std::vector<uint32_t> offsets, fill;
     std::vector<uint32_t> entries;  // per tile, from offsets[tile] to offsets[tile + 1]
+    std::vector<uint32_t> wide;
 };
 
-// An entry with this bit is a clear (the rest its index), else a triangle of the chunk.
-constexpr uint32_t kClearEntry = 0x80000000u;
+// A clear among the triangles: its ClearRec's index in xo, its area in the box.
+constexpr uint32_t kClearCtx = 0xFFFFFFFFu;
+// Triangles and clears over more tiles than this go to the wide list.
+constexpr int kWideTiles = 16;
 
 struct Recording {
     bool threaded = true;
@@ -60,7 +66,6 @@ struct Recording {
     std::vector<TLVertex> vertices;
     std::vector<DrawRec> draws;
     std::vector<ClearRec> clears;
-    std::size_t binEstimate = 0;  // bin entries the recorded commands may make at most
 
     // The last draw's target and state, whose context the next draw reuses when they match.
     bool lastValid = false;
@@ -78,6 +83,9 @@ struct Recording {
 
 // Sets up the chunk's triangles and bins them with its clears.
 void SetupChunk(const Recording& r, Chunk& chunk);
+
+// Whether some pixel centre of tile (tx, ty) may lie inside the triangle.
+bool TouchesTile(const TriSetup& t, int tx, int ty);
 
 // Carries out, in order, everything binned into one tile.
 void DrawTile(const Recording& r, int tile);

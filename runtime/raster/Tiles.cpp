@@ -40,25 +40,35 @@ void DrawTile(const Recording& r, int tile) {
     const Box box{tx << kTileShift, ty << kTileShift,
                   std::min((tx << kTileShift) + kTileSize, m.width) - 1,
                   std::min((ty << kTileShift) + kTileSize, m.height) - 1};
+    auto carryOut = [&](const TriSetup& t) {
+        Box area;
+        if (t.ctx == kClearCtx) {
+            const ClearRec& cl = r.clears[t.xo];
+            if (!Intersect(box, cl.area, area)) return;
+            if (cl.color) FillBox(m.color, m.pitch, area, cl.bytes, cl.raw);
+            if (cl.z)
+                FillBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, area, 2,
+                        cl.depth | static_cast<uint32_t>(cl.depth) << 16);
+            return;
+        }
+        if (!Intersect(box, Box{t.xo, t.yo, t.x1, t.y1}, area)) return;
+        const DrawCtx& ctx = r.ctxs[t.ctx];
+        ctx.raster(ctx, t, area);
+    };
     for (int c = 0; c < r.chunkCount; ++c) {
         const Chunk& chunk = r.chunks[c];
         const uint32_t* e = chunk.entries.data() + chunk.offsets[tile];
         const uint32_t* end = chunk.entries.data() + chunk.offsets[tile + 1];
-        for (; e != end; ++e) {
-            Box area;
-            if (*e & kClearEntry) {
-                const ClearRec& cl = r.clears[*e & ~kClearEntry];
-                if (!Intersect(box, cl.area, area)) continue;
-                if (cl.color) FillBox(m.color, m.pitch, area, cl.bytes, cl.raw);
-                if (cl.z)
-                    FillBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, area, 2,
-                            cl.depth | static_cast<uint32_t>(cl.depth) << 16);
+        // The tile's own entries and the wide ones, merged back into recorded order.
+        const uint32_t* w = chunk.wide.data();
+        const uint32_t* wideEnd = w + chunk.wide.size();
+        while (e != end || w != wideEnd) {
+            if (w == wideEnd || (e != end && *e < *w)) {
+                carryOut(chunk.tris[*e++]);
                 continue;
             }
-            const TriSetup& t = chunk.tris[*e];
-            if (!Intersect(box, Box{t.xo, t.yo, t.x1, t.y1}, area)) continue;
-            const DrawCtx& ctx = r.ctxs[t.ctx];
-            ctx.raster(ctx, t, area);
+            const TriSetup& t = chunk.tris[*w++];
+            if (t.ctx == kClearCtx || TouchesTile(t, tx, ty)) carryOut(t);
         }
     }
 }
