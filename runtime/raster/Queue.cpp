@@ -19,31 +19,49 @@ namespace {
 
 // Bounds of one recording: past them the pending commands are flushed first. They keep the
 // vertices to 8 MB, and so the triangles and their bins (a few entries each, see
-// Recording.h) to a few tens of MB, whatever is drawn.
+// Recording.h) to a few tens of MB, whatever is drawn. The storage is set aside once, so that
+// it never moves while workers set up what has been recorded.
 constexpr std::size_t kMaxVertices = std::size_t{1} << 18;
+constexpr std::size_t kMaxDraws = kMaxVertices / 3;
 constexpr std::size_t kMaxClears = std::size_t{1} << 12;
+constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
+constexpr int kMaxChunks = 64;
 
-// Draws per chunk at least: fewer make the per-chunk work of the tiles cost more than the
-// set-up it spreads.
-constexpr std::size_t kMinChunkDraws = 48;
+// Draws per chunk: fewer make the per-chunk work of the tiles cost more than the set-up it
+// spreads. While recording goes on, every this many draws become a chunk the workers set up.
+constexpr uint32_t kChunkDraws = 64;
 
 bool SameMemory(const TargetMemory& m, const Target& t) {
     return m.color == t.color && m.pitch == t.pitch && m.width == t.width && m.height == t.height &&
            m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
 }
 
+}  // namespace
+
+namespace detail {
+
+// Sets up the chunks as they are published, then, once the recording is closed and every chunk
+// is set up, draws the tiles. Workers that run out of published chunks leave after a while;
+// the flush invites them again.
 class FlushJob final : public Job {
 public:
-    FlushJob(const Recording& r, Recording& w) : r_(r), w_(w) {}
+    explicit FlushJob(Recording& r) : r_(r) {}
+
+    // Called by the recording thread: chunks [0, count) may be set up.
+    void Publish(int count) { published_.store(count, std::memory_order_release); }
+    // The last chunk is published: count in all.
+    void Close(int count) {
+        r_.chunkCount = count;
+        published_.store(count, std::memory_order_release);
+        closed_.store(true, std::memory_order_release);
+    }
 
     void Run() override {
-        for (int c; (c = nextChunk_.fetch_add(1, std::memory_order_relaxed)) < r_.chunkCount;) {
-            SetupChunk(r_, w_.chunks[c]);
-            chunksDone_.fetch_add(1, std::memory_order_release);
-        }
+        if (!SetUpChunks()) return;
         // Tiles take triangles from every chunk. A chunk may be with a thread that the system
         // has set aside for a moment: after a short spin, waiting gives way to it.
-        for (int spins = 0; chunksDone_.load(std::memory_order_acquire) < r_.chunkCount; ++spins) {
+        const int chunks = r_.chunkCount;
+        for (int spins = 0; chunksDone_.load(std::memory_order_acquire) < chunks; ++spins) {
             if (spins < 256)
                 _mm_pause();
             else
@@ -55,16 +73,50 @@ public:
     }
 
 private:
-    const Recording& r_;
-    Recording& w_;  // the same, for the chunks each thread fills
-    std::atomic<int> nextChunk_{0}, chunksDone_{0}, nextTile_{0};
+    // Takes published chunks until the recording is closed and none is left; false when it
+    // gave up waiting for more before the close.
+    bool SetUpChunks() {
+        int idle = 0;
+        for (;;) {
+            const bool closed = closed_.load(std::memory_order_acquire);
+            const int published = published_.load(std::memory_order_acquire);
+            int c = nextChunk_.load(std::memory_order_relaxed);
+            if (c < published) {
+                if (!nextChunk_.compare_exchange_weak(c, c + 1, std::memory_order_relaxed))
+                    continue;
+                SetupChunk(r_, r_.chunks[c]);
+                chunksDone_.fetch_add(1, std::memory_order_release);
+                idle = 0;
+                continue;
+            }
+            if (closed) return true;
+            if (++idle > 4096) return false;  // the caller records slowly: it calls us back
+            if (idle < 256)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        }
+    }
+
+    Recording& r_;
+    std::atomic<int> published_{0}, nextChunk_{0}, chunksDone_{0}, nextTile_{0};
+    std::atomic<bool> closed_{false};
 };
 
-}  // namespace
+}  // namespace detail
+
+namespace {}  // namespace
 
 Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
-    r_->threaded = threaded;
+    Recording& r = *r_;
+    r.threaded = threaded;
     if (threaded) Workers::Get().AddUser();
+    // Address space only: pages are taken as the scene fills them.
+    r.vertices.reserve(kMaxVertices);
+    r.draws.reserve(kMaxDraws);
+    r.clears.reserve(kMaxClears);
+    r.ctxs.reserve(kMaxContexts);
+    r.chunks.resize(kMaxChunks);
 }
 
 Queue::~Queue() {
@@ -88,14 +140,13 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     if (!vertices || count < 3) return;
     Recording& r = *r_;
     if (!r.draws.empty() &&
-        (!SameMemory(r.memory, target) || r.vertices.size() + count > kMaxVertices))
+        (!SameMemory(r.memory, target) || r.vertices.size() + count > kMaxVertices ||
+         r.draws.size() >= kMaxDraws || r.ctxs.size() >= kMaxContexts))
         Flush();
+    if (static_cast<std::size_t>(count) > kMaxVertices) return;
     if (r.draws.empty()) {
         if (!target.color || target.width <= 0 || target.height <= 0) return;
-        if (r.threaded) Workers::Get().Wake();
-        r.memory = {
-            target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,
-            target.z,     target.zPitch};
+        Begin(target);
     }
     const RenderState last = r.lastState;
     if (!r.lastValid || r.lastPath != path || !SameDraw(target, state, r.lastTarget, last)) {
@@ -116,6 +167,41 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     const uint32_t first = static_cast<uint32_t>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), vertices, vertices + count);
     r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
+    Recorded();
+}
+
+void Queue::Begin(const Target& target) {
+    Recording& r = *r_;
+    r.memory = {target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,
+                target.z,     target.zPitch};
+    r.tilesX = (target.width + kTileSize - 1) >> kTileShift;
+    r.tilesY = (target.height + kTileSize - 1) >> kTileShift;
+    r.chunkCount = 0;
+    r.chunkBegin = 0;
+    r.threads = r.threaded ? std::min(ThreadCount(), r.tilesX * r.tilesY) : 1;
+    // The workers get up now, to be awake for the first chunk.
+    if (r.threads > 1) Workers::Get().Wake();
+}
+
+void Queue::Recorded() {
+    Recording& r = *r_;
+    const uint32_t end = static_cast<uint32_t>(r.draws.size());
+    if (r.threads <= 1 || end - r.chunkBegin < kChunkDraws || r.chunkCount >= kMaxChunks - 1)
+        return;
+    // A chunk for the workers to set up while recording goes on.
+    Chunk& c = r.chunks[r.chunkCount];
+    c.begin = r.chunkBegin;
+    c.end = end;
+    r.chunkBegin = end;
+    ++r.chunkCount;
+    if (!job_) {
+        auto job = std::make_unique<FlushJob>(r);
+        job->Publish(r.chunkCount);
+        // Another queue's work may have the workers; then this one's waits for its flush.
+        if (Workers::Get().Start(*job, r.threads - 1)) job_ = std::move(job);
+        return;
+    }
+    job_->Publish(r.chunkCount);
 }
 
 void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
@@ -128,13 +214,10 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     const bool depth = clearZ && target.z;
     if (!color && !depth) return;
     Recording& r = *r_;
-    if (!r.draws.empty() && (!SameMemory(r.memory, target) || r.clears.size() >= kMaxClears))
+    if (!r.draws.empty() && (!SameMemory(r.memory, target) || r.clears.size() >= kMaxClears ||
+                             r.draws.size() >= kMaxDraws))
         Flush();
-    if (r.draws.empty() && r.threaded) Workers::Get().Wake();
-    if (r.draws.empty())
-        r.memory = {
-            target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,
-            target.z,     target.zPitch};
+    if (r.draws.empty()) Begin(target);
     ClearRec c;
     c.area = {l, t, rt - 1, b - 1};
     c.raw = color ? ArgbToRaw(f, argb) : 0;
@@ -145,44 +228,43 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     r.clears.push_back(c);
     r.draws.push_back(
         DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
+    Recorded();
 }
 
 void Queue::Flush() {
     Recording& r = *r_;
     if (r.draws.empty()) return;
-    const TargetMemory& m = r.memory;
-    r.tilesX = (m.width + kTileSize - 1) >> kTileShift;
-    r.tilesY = (m.height + kTileSize - 1) >> kTileShift;
-    const int tiles = r.tilesX * r.tilesY;
-    const int threads = r.threaded ? std::min(ThreadCount(), tiles) : 1;
-
-    // Chunks of about equal numbers of vertices, a few per thread so that uneven set-up
-    // still spreads.
-    const std::size_t draws = r.draws.size();
-    const std::size_t chunks = std::clamp<std::size_t>(draws / kMinChunkDraws, 1,
-                                                       static_cast<std::size_t>(threads) * 3);
-    if (r.chunks.size() < chunks) r.chunks.resize(chunks);
-    r.chunkCount = static_cast<int>(chunks);
-    const std::size_t perChunk = (r.vertices.size() + r.clears.size()) / chunks + 1;
-    std::size_t d = 0;
-    for (std::size_t c = 0; c < chunks; ++c) {
-        r.chunks[c].begin = static_cast<uint32_t>(d);
-        std::size_t weight = 0;
-        while (d < draws && (c + 1 == chunks || weight < perChunk)) {
-            weight += r.draws[d].clear ? 1 : r.draws[d].count;
-            ++d;
-        }
-        r.chunks[c].end = static_cast<uint32_t>(d);
+    // What is left becomes the last chunk: a few while nothing was set up ahead, so that the
+    // set-up still spreads over the threads.
+    const uint32_t draws = static_cast<uint32_t>(r.draws.size());
+    const uint32_t left = draws - r.chunkBegin;
+    int pieces = 1;
+    if (!job_ && r.threads > 1)
+        pieces = std::clamp<int>(static_cast<int>(left / kChunkDraws), 1, r.threads * 3);
+    pieces = std::min(pieces, kMaxChunks - r.chunkCount);
+    for (int i = 0; i < pieces; ++i) {
+        Chunk& c = r.chunks[r.chunkCount++];
+        c.begin = r.chunkBegin;
+        c.end = i + 1 == pieces ? draws : r.chunkBegin + left / pieces;
+        r.chunkBegin = c.end;
     }
-
-    FlushJob job(r, r);
-    Workers::Get().Run(job, threads);
+    if (job_) {
+        job_->Close(r.chunkCount);
+        Workers::Get().Join(*job_);
+        job_.reset();
+    } else {
+        FlushJob job(r);
+        job.Close(r.chunkCount);
+        Workers::Get().Run(job, r.threads);
+    }
 
     r.draws.clear();
     r.vertices.clear();
     r.clears.clear();
     r.ctxs.clear();
     r.lastValid = false;
+    r.chunkCount = 0;
+    r.chunkBegin = 0;
 }
 
 void SetThreadCount(int count) { Workers::Get().SetThreadCount(count); }

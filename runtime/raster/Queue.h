@@ -14,7 +14,8 @@ namespace runtime::raster {
 
 namespace detail {
 struct Recording;
-}
+class FlushJob;
+}  // namespace detail
 
 class Queue {
 public:
@@ -41,7 +42,11 @@ public:
     bool Uses(const void* memory) const;
 
 private:
+    void Begin(const Target& target);  // the first command since the last flush
+    void Recorded();                   // after each command: hands a chunk on when one is full
+
     std::unique_ptr<detail::Recording> r_;
+    std::unique_ptr<detail::FlushJob> job_;  // while workers set up chunks ahead of the flush
 };
 
 // The threads that draw at a flush, the flushing one included: 0 for the processors this

@@ -77,7 +77,9 @@ struct Recording {
 
     // Reused from flush to flush, so a scene's storage grows once.
     std::vector<Chunk> chunks;
-    int chunkCount = 0;
+    int chunkCount = 0;       // handed on (and, once closed, in all)
+    uint32_t chunkBegin = 0;  // the first draw of the chunk being recorded
+    int threads = 1;          // that this recording is carried out on
     int tilesX = 0, tilesY = 0;
 };
 

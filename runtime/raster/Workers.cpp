@@ -88,12 +88,19 @@ void Workers::Wake() {
 }
 
 void Workers::Run(Job& job, int participants) {
-    const int helpers = participants - 1;
-    if (helpers <= 0) {
+    if (participants <= 1) {
         job.Run();
         return;
     }
-    std::lock_guard running(runMutex_);
+    if (!Start(job, participants - 1)) {
+        job.Run();
+        return;
+    }
+    Join(job);
+}
+
+bool Workers::Start(Job& job, int helpers) {
+    if (!runMutex_.try_lock()) return false;
     {
         std::unique_lock lock(mutex_);
         const int count = wanted_ > 0 ? wanted_ : ProcessorCount();
@@ -103,12 +110,24 @@ void Workers::Run(Job& job, int participants) {
         generation_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
+    return true;
+}
+
+void Workers::Join(Job& job) {
+    {
+        std::lock_guard lock(mutex_);
+        generation_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_all();
     job.Run();
     // Every piece of work has been taken: close the job to latecomers and wait for those
     // still inside.
-    std::unique_lock lock(mutex_);
-    job_ = nullptr;
-    idle_.wait(lock, [&] { return active_ == 0; });
+    {
+        std::unique_lock lock(mutex_);
+        job_ = nullptr;
+        idle_.wait(lock, [&] { return active_ == 0; });
+    }
+    runMutex_.unlock();
 }
 
 void Workers::Loop(int index) {

@@ -43,6 +43,14 @@ public:
     // do not enter at all.
     void Run(Job& job, int participants);
 
+    // The same in two steps: Start hands the job to up to `helpers` workers and returns at
+    // once, while the caller goes on feeding the job; Join makes the caller take part (and
+    // invites the workers again, for those that left while the job waited for work) and
+    // returns when every thread has left it. Start refuses (false) while another job is out;
+    // Run then does everything on the caller.
+    bool Start(Job& job, int helpers);
+    void Join(Job& job);
+
 private:
     Workers() = default;
     ~Workers();
