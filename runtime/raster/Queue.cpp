@@ -105,18 +105,18 @@ private:
 
 }  // namespace detail
 
-namespace {}  // namespace
-
 Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
     Recording& r = *r_;
     r.threaded = threaded;
-    if (threaded) Workers::Get().AddUser();
-    // Address space only: pages are taken as the scene fills them.
+    r.chunks.resize(kMaxChunks);
+    if (!threaded) return;
+    Workers::Get().AddUser();
+    // Workers set up chunks while recording goes on, so the storage must never move. This is
+    // address space only: pages are taken as the scene fills them.
     r.vertices.reserve(kMaxVertices);
     r.draws.reserve(kMaxDraws);
     r.clears.reserve(kMaxClears);
     r.ctxs.reserve(kMaxContexts);
-    r.chunks.resize(kMaxChunks);
 }
 
 Queue::~Queue() {
