@@ -6,6 +6,7 @@
 #include <cmath>
 #include <emmintrin.h>
 #include <thread>
+#include <vector>
 
 #include "raster/Recording.h"
 #include "raster/Texels.h"
@@ -56,7 +57,7 @@ public:
         closed_.store(true, std::memory_order_release);
     }
 
-    void Run() override {
+    void Run(int participant) override {
         if (!SetUpChunks()) return;
         // Tiles take triangles from every chunk. A chunk may be with a thread that the system
         // has set aside for a moment: after a short spin, waiting gives way to it.
@@ -67,9 +68,17 @@ public:
             else
                 std::this_thread::yield();
         }
-        const int tiles = r_.tilesX * r_.tilesY;
-        for (int t; (t = nextTile_.fetch_add(1, std::memory_order_relaxed)) < tiles;)
-            DrawTile(r_, t);
+        // Each participant has a band of tiles of its own, the same from frame to frame, so
+        // that a tile's pixels are in the caches of the core that drew them last; when its
+        // band is done it helps with the others'.
+        const int bands = r_.threads;
+        const int own = participant < bands ? participant : 0;
+        for (int i = 0; i < bands; ++i) {
+            const int b = (own + i) % bands;
+            const int end = BandEnd(b);
+            for (int t; (t = band_[b].next.fetch_add(1, std::memory_order_relaxed)) < end;)
+                DrawTile(r_, t);
+        }
     }
 
 private:
@@ -98,9 +107,26 @@ private:
         }
     }
 
+    int BandEnd(int b) const {
+        return static_cast<int>(static_cast<int64_t>(r_.tilesX) * r_.tilesY * (b + 1) / r_.threads);
+    }
+
     Recording& r_;
-    std::atomic<int> published_{0}, nextChunk_{0}, chunksDone_{0}, nextTile_{0};
+    std::atomic<int> published_{0}, nextChunk_{0}, chunksDone_{0};
     std::atomic<bool> closed_{false};
+    // The next tile of each band, each on a cache line of its own.
+    struct alignas(64) Band {
+        std::atomic<int> next{0};
+    };
+    std::vector<Band> band_;
+
+public:
+    // Bands are set once the participants are known: before the job starts.
+    void Bands() {
+        band_ = std::vector<Band>(static_cast<std::size_t>(r_.threads));
+        for (int b = 1; b < r_.threads; ++b)
+            band_[b].next.store(BandEnd(b - 1), std::memory_order_relaxed);
+    }
 };
 
 }  // namespace detail
@@ -196,6 +222,7 @@ void Queue::Recorded() {
     ++r.chunkCount;
     if (!job_) {
         auto job = std::make_unique<FlushJob>(r);
+        job->Bands();
         job->Publish(r.chunkCount);
         // Another queue's work may have the workers; then this one's waits for its flush.
         if (Workers::Get().Start(*job, r.threads - 1)) job_ = std::move(job);
@@ -254,6 +281,7 @@ void Queue::Flush() {
         job_.reset();
     } else {
         FlushJob job(r);
+        job.Bands();
         job.Close(r.chunkCount);
         Workers::Get().Run(job, r.threads);
     }

@@ -89,11 +89,11 @@ void Workers::Wake() {
 
 void Workers::Run(Job& job, int participants) {
     if (participants <= 1) {
-        job.Run();
+        job.Run(0);
         return;
     }
     if (!Start(job, participants - 1)) {
-        job.Run();
+        job.Run(0);
         return;
     }
     Join(job);
@@ -119,7 +119,7 @@ void Workers::Join(Job& job) {
         generation_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
-    job.Run();
+    job.Run(0);
     // Every piece of work has been taken: close the job to latecomers and wait for those
     // still inside.
     {
@@ -148,7 +148,7 @@ void Workers::Loop(int index) {
         Job* job = job_;
         ++active_;
         lock.unlock();
-        job->Run();
+        job->Run(index + 1);
         lock.lock();
         if (--active_ == 0) idle_.notify_all();
     }

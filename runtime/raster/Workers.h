@@ -12,10 +12,11 @@
 namespace runtime::raster::detail {
 
 // Work handed to the pool. Every participant calls Run, which takes pieces of the work until
-// none is left; the job keeps its own counters.
+// none is left; the job keeps its own counters. The caller is participant 0, worker i is
+// participant i + 1, the same from job to job.
 class Job {
 public:
-    virtual void Run() = 0;
+    virtual void Run(int participant) = 0;
 
 protected:
     ~Job() = default;
