@@ -1,12 +1,16 @@
-# Quib: the everyday commands. Everything builds into build/ (and build/asan for the sanitizer run).
+# Quib: the everyday commands. Everything builds into build/ (build/asan and build/tsan for the
+# sanitizer runs).
 BUILD      ?= build
 ASAN_BUILD ?= build/asan
+TSAN_BUILD ?= build/tsan
+# The drawing thread counts the ThreadSanitizer run tries (0: the processor count).
+TSAN_THREADS ?= 1 2 3 0
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure programs run run-headless test test-fast test-asan bench photographs ui-references fuzz format install uninstall clean
+.PHONY: all deps configure programs run run-headless test test-fast test-asan test-tsan bench photographs ui-references fuzz format install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,8 +32,9 @@ run: programs
 run-headless: programs
 	$(BUILD)/quib-headless
 
-# The plain tree, then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-fast test-asan
+# The plain tree, then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the runtime's tests under ThreadSanitizer at several drawing thread counts.
+test: test-fast test-asan test-tsan
 
 test-fast: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -38,6 +43,22 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DQUIB_SANITIZE=ON -DQUIB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -E '_fuzz_'
+
+# The rasterizer's and the runtime's tests (the ones that draw) with ThreadSanitizer; any report
+# fails the run. The rasterizer's tests set their thread counts themselves, the runtime's run
+# at every count of TSAN_THREADS.
+TSAN_TESTS = raster_tests ddraw_tests d3drm_tests
+TSAN_RUN = TSAN_OPTIONS="halt_on_error=1 exitcode=66"
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DQUIB_TSAN=ON -DQUIB_BENCH=OFF -DQUIB_DESKTOP=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_BUILD)/tests && $(TSAN_RUN) ./raster_tests --gtest_brief=1
+	@cd $(TSAN_BUILD)/tests && for n in $(TSAN_THREADS); do \
+	  for t in ddraw_tests d3drm_tests; do \
+	    echo "tsan: $$t at QUIB_RASTER_THREADS=$$n"; \
+	    QUIB_RASTER_THREADS=$$n $(TSAN_RUN) ./$$t --gtest_brief=1 || exit 1; \
+	  done; \
+	done
 
 bench: all
 	@mkdir -p $(BUILD)

@@ -1,11 +1,13 @@
-// One fan of 1 to 4096 pixels, drawn with the viewer's render states: the time per fan at the
-// small end is set-up, the pixel rate at the large end is fill.
+// One fan of 1 to 4096 pixels, drawn with the viewer's render states, 256 of them recorded and
+// flushed on one thread: the time per fan at the small end is the fixed cost of a draw (its
+// recording, set-up and binning), the pixel rate at the large end is fill.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "Buffers.h"
 #include "SceneFans.h"
+#include "raster/Queue.h"
 
 namespace {
 
@@ -42,10 +44,12 @@ void FanSize(benchmark::State& state, runtime::raster::Path path) {
             v.tv = v.sy / 512.0f;
         }
     }
+    runtime::raster::SetThreadCount(1);
+    runtime::raster::Queue queue;
     for (auto _ : state) {
         for (const Fan& f : fans)
-            runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v,
-                                  f.count, path);
+            queue.Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count, path);
+        queue.Flush();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kFans * pixels);

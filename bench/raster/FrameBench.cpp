@@ -1,6 +1,8 @@
-// The viewer's frame at the rasterizer's level: clear, the 1961 fans from the starting camera,
-// and one copy of the picture (as the Blt to the window makes). Floor is what any frame costs at
-// least: clearing both buffers and copying the colour once.
+// The viewer's frame at the rasterizer's level, on one thread: clear, the 1961 fans from the
+// starting camera, recorded and flushed, and one copy of the picture (as the Blt to the window
+// makes). Floor is what any frame costs at least: clearing both buffers and copying the colour
+// once.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,6 +10,7 @@
 
 #include "Buffers.h"
 #include "SceneFans.h"
+#include "raster/Queue.h"
 
 namespace {
 
@@ -19,11 +22,15 @@ void Frame(benchmark::State& state, int width, int height, runtime::raster::Path
     static const BenchTexture texture;
     const std::vector<Fan> fans = BuildSceneFans(width, height);
     const runtime::raster::RenderState rs = SceneState(&texture.tex);
+    // QUIB_BENCH_THREADS draws on more threads, for the scaling of the flush alone.
+    const char* threads = std::getenv("QUIB_BENCH_THREADS");
+    runtime::raster::SetThreadCount(threads ? std::atoi(threads) : 1);
+    runtime::raster::Queue queue;
     for (auto _ : state) {
-        runtime::raster::Clear(b.target, {0, 0, width, height}, 0xFFFFFFFF, true, 1.0f, true);
+        queue.Clear(b.target, {0, 0, width, height}, 0xFFFFFFFF, true, 1.0f, true);
         for (const Fan& f : fans)
-            runtime::raster::Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v,
-                                  f.count, path);
+            queue.Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count, path);
+        queue.Flush();
         std::memcpy(window.data(), b.color.data(), b.color.size() * 4);
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();

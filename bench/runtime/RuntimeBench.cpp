@@ -1,10 +1,13 @@
 // One frame of the viewer's scene as the frame draws it: clear through the Retained Mode
 // viewport, the seven render states, the 1961 fans at their real sizes from the starting camera,
-// EndScene, the Retained Mode update and the Blt into a window on a 32-bit screen. Against it,
-// the floor any renderer pays per frame: clearing the colour and Z buffers and one copy of the
+// EndScene, the Retained Mode update and the Blt into a window on a 32-bit screen. Each at one
+// drawing thread (/T1, run pinned to one core) and at all of them (/Tall). Against it, the floor
+// any renderer pays per frame on one core: clearing the colour and Z buffers and one copy of the
 // colour buffer.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -16,32 +19,38 @@
 
 namespace {
 
-void Frame(benchmark::State& state, const GUID& device, int width, int height) {
-    rt::UseScreen(1920, 1080, 32);
+void Frame(benchmark::State& state, const GUID& device, int width, int height, bool allThreads) {
+    rt::UseScreen(3840, 2160, 32);
     const rt::Runtime& runtime = rt::LoadRuntime();
     if (!runtime.Complete()) {
         state.SkipWithError("runtime libraries not found");
         return;
     }
-    rt::TestWindow window(0, 0, width, height);
-    rt::ViewerStack stack;
-    rt::StackOptions options;
-    options.device = device;
-    options.window = window.hwnd();
-    options.width = width;
-    options.height = height;
-    if (stack.Build(runtime, options) != DD_OK) {
-        state.SkipWithError(("set-up failed at " + stack.FailedStep()).c_str());
-        return;
-    }
-    const std::vector<rt::Fan> fans = rt::ViewerFans(width, height);
-    for (auto _ : state) {
-        if (stack.RenderFrame(fans, true) != DD_OK) {
-            state.SkipWithError("the Blt to the window failed");
-            break;
+    // QUIB_BENCH_THREADS gives /Tall another count, for the scaling from one thread to all.
+    const char* all = std::getenv("QUIB_BENCH_THREADS");
+    rt::SetSetting("QUIB_RASTER_THREADS", allThreads ? (all ? all : "0") : "1");
+    {
+        rt::TestWindow window(0, 0, width, height);
+        rt::ViewerStack stack;
+        rt::StackOptions options;
+        options.device = device;
+        options.window = window.hwnd();
+        options.width = width;
+        options.height = height;
+        if (stack.Build(runtime, options) != DD_OK) {
+            state.SkipWithError(("set-up failed at " + stack.FailedStep()).c_str());
+            return;
         }
+        const std::vector<rt::Fan> fans = rt::ViewerFans(width, height);
+        for (auto _ : state) {
+            if (stack.RenderFrame(fans, true) != DD_OK) {
+                state.SkipWithError("the Blt to the window failed");
+                break;
+            }
+        }
+        state.counters["fans"] = static_cast<double>(fans.size());
     }
-    state.counters["fans"] = static_cast<double>(fans.size());
+    rt::SetSetting("QUIB_RASTER_THREADS", nullptr);
 }
 
 void Floor(benchmark::State& state, int width, int height) {
@@ -57,21 +66,26 @@ void Floor(benchmark::State& state, int width, int height) {
     }
 }
 
-BENCHMARK_CAPTURE(Frame, 640x480 / MMX, IID_IDirect3DMMXDevice, 640, 480)
-    ->Name("Frame/640x480/MMX")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frame, 640x480 / RGB, IID_IDirect3DRGBDevice, 640, 480)
-    ->Name("Frame/640x480/RGB")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frame, 1920x1080 / MMX, IID_IDirect3DMMXDevice, 1920, 1080)
-    ->Name("Frame/1920x1080/MMX")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frame, 1920x1080 / RGB, IID_IDirect3DRGBDevice, 1920, 1080)
-    ->Name("Frame/1920x1080/RGB")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor, 640x480, 640, 480)->Name("Floor/640x480")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor, 1920x1080, 1920, 1080)
-    ->Name("Floor/1920x1080")
-    ->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+    const struct { int w, h; } sizes[] = {{640, 480}, {1920, 1080}, {3840, 2160}};
+    const struct {
+        const char* name;
+        const GUID* guid;
+    } devices[] = {{"MMX", &IID_IDirect3DMMXDevice}, {"RGB", &IID_IDirect3DRGBDevice}};
+    for (const auto& s : sizes) {
+        const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+        for (const auto& d : devices)
+            for (bool all : {false, true})
+                benchmark::RegisterBenchmark(
+                    ("Frame/" + size + "/" + d.name + (all ? "/Tall" : "/T1")).c_str(),
+                    [guid = d.guid, w = s.w, h = s.h, all](benchmark::State& state) {
+                        Frame(state, *guid, w, h, all);
+                    })
+                    ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Floor/" + size).c_str(), Floor, s.w, s.h)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

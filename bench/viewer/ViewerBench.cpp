@@ -1,6 +1,8 @@
 // The viewer's costs: a whole headless run to its first presented frame, one renderer set-up as
 // after a resize, and one frame with its presentation, on the real runtime in this process.
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
@@ -106,27 +108,49 @@ private:
     bool ok_ = false;
 };
 
-// One set-up as the first frame after a resize runs it: new rendering-layer state, window
-// objects, devices, scene frames, viewport, the four photographs loaded again, the background.
-void Setup(benchmark::State& state) {
-    Viewer viewer(640, 480);
-    if (!viewer.ok()) {
-        state.SkipWithError("no renderer");
-        return;
-    }
-    CViewerDlg& dlg = viewer.dlg();
-    Viewer::Quiet quiet;
-    for (auto _ : state) {
-        // What the size handler does, outside the measurement.
-        state.PauseTiming();
-        for (Texture& t : dlg.m_tex) t.Release();
-        D3ZResizeWindow(viewer.hWnd(), 640, 480);
-        dlg.m_bNeedSetup = 1;
-        state.ResumeTiming();
-        dlg.SetupRenderer();
+// The runtime reads its settings as it loads, and again through its reload hook: the texture
+// formats offered are set for one benchmark and cleared after it.
+void TextureFormats(const char* formats) {
+    if (formats)
+        setenv("QUIB_DDRAW_TEXTURE_FORMATS", formats, 1);
+    else
+        unsetenv("QUIB_DDRAW_TEXTURE_FORMATS");
+    const std::string path = std::string(QUIB_RUNTIME_DIR) + "/libddraw.so";
+    if (void* ddraw = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        if (auto reload = reinterpret_cast<void (*)()>(dlsym(ddraw, "QuibDDrawReloadSettings")))
+            reload();
+        dlclose(ddraw);
     }
 }
-BENCHMARK(Setup)->Name("Setup/640x480")->Unit(benchmark::kMillisecond);
+
+// One set-up as the first frame after a resize runs it: new rendering-layer state, window
+// objects, devices, scene frames, viewport, the four photographs loaded again, the background;
+// with the default texture formats (RGB) and with palettized ones.
+void Setup(benchmark::State& state, const char* formats) {
+    TextureFormats(formats);
+    {
+        Viewer viewer(640, 480);
+        if (!viewer.ok()) {
+            state.SkipWithError("no renderer");
+            TextureFormats(nullptr);
+            return;
+        }
+        CViewerDlg& dlg = viewer.dlg();
+        Viewer::Quiet quiet;
+        for (auto _ : state) {
+            // What the size handler does, outside the measurement.
+            state.PauseTiming();
+            for (Texture& t : dlg.m_tex) t.Release();
+            D3ZResizeWindow(viewer.hWnd(), 640, 480);
+            dlg.m_bNeedSetup = 1;
+            state.ResumeTiming();
+            dlg.SetupRenderer();
+        }
+    }
+    TextureFormats(nullptr);
+}
+BENCHMARK_CAPTURE(Setup, rgb, nullptr)->Name("Setup/640x480")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Setup, pal8, "pal8")->Name("Setup/640x480/pal8")->Unit(benchmark::kMillisecond);
 
 void Frame(benchmark::State& state, int width, int height) {
     Viewer viewer(width, height);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "ddraw/DirectDraw.h"
+#include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
 #include "ddraw/Viewport.h"
@@ -22,6 +23,7 @@ Device::Device(DirectDraw* owner, Surface* target, const DeviceEntry& entry)
 }
 
 Device::~Device() {
+    FlushDraws();
     for (Viewport* v : viewports_) {
         v->SetOwner(nullptr);
         v->Release();
@@ -125,6 +127,7 @@ HRESULT Device::EndScene() {
     if (HRESULT hr = Injected(kIface, "EndScene")) return hr;
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
     inScene_ = false;
+    FlushDraws();
     return D3D_OK;
 }
 

@@ -1,7 +1,9 @@
 // A Direct3D device drawing into a 3D-device surface (and its attached Z-buffer) with the
 // software rasterizer: the MMX device on the vectorised path, RGB and Ramp on the scalar one,
 // a reported hardware device like MMX. It keeps the render and light states and holds the
-// viewports added to it.
+// viewports added to it. Its draws and its viewports' clears are recorded and carried out
+// together: at EndScene, at its release, and before anything else reads or changes the
+// surfaces they involve (see PendingDraws.h).
 #pragma once
 
 #include <vector>
@@ -9,6 +11,7 @@
 #include <d3d.h>
 
 #include "ddraw/DeviceCatalog.h"
+#include "raster/Queue.h"
 #include "raster/Raster.h"
 #include "support/ComObject.h"
 
@@ -46,6 +49,14 @@ public:
     Surface* Target() const { return target_; }
     raster::Path Path() const { return entry_.path; }
 
+    // A viewport's clear, recorded in order with the draws.
+    void RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
+                     bool clearColor, bool clearZ);
+    // Whether a pending draw or clear draws into the surface or samples it.
+    bool DrawsUse(const Surface& surface) const;
+    // Carries out every pending draw and clear.
+    void FlushDraws();
+
     static constexpr int kRenderStates = D3DRENDERSTATE_TEXTUREADDRESSV + 1;
     static constexpr int kLightStates = D3DLIGHTSTATE_FOGDENSITY + 1;
 
@@ -64,6 +75,7 @@ private:
     DWORD renderStates_[kRenderStates] = {};
     DWORD lightStates_[kLightStates] = {};
     raster::RenderState raster_;
+    raster::Queue queue_;
 };
 
 }  // namespace runtime::ddraw

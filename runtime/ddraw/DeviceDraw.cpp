@@ -1,9 +1,11 @@
 // DrawPrimitive: pre-transformed, pre-lit triangles into the render target, clipped to the
-// current viewport, depth-tested against the attached Z-buffer.
+// current viewport, depth-tested against the attached Z-buffer; recorded, and carried out with
+// the device's other pending draws.
 #include <algorithm>
 
 #include "ddraw/Device.h"
 #include "ddraw/Handles.h"
+#include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
 #include "ddraw/Viewport.h"
@@ -60,11 +62,27 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
         if (Surface* texture = TextureHandles().Find(handle))
             raster_.texture = &texture->RasterTexture();
     }
-    raster::Draw(t, raster_, shape, static_cast<const raster::TLVertex*>(vertices),
-                 static_cast<int>(count), entry_.path);
+    queue_.Draw(t, raster_, shape, static_cast<const raster::TLVertex*>(vertices),
+                static_cast<int>(count), entry_.path);
     raster_.texture = nullptr;
+    if (queue_.Pending()) AddPending(this);
     target_->PixelsChanged();
     return D3D_OK;
+}
+
+void Device::RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
+                         bool clearColor, bool clearZ) {
+    queue_.Clear(target, rect, argb, clearColor, 1.0f, clearZ);
+    if (queue_.Pending()) AddPending(this);
+}
+
+bool Device::DrawsUse(const Surface& surface) const {
+    return queue_.Uses(surface.Memory()) || queue_.Uses(surface.Texels());
+}
+
+void Device::FlushDraws() {
+    RemovePending(this);
+    queue_.Flush();
 }
 
 }  // namespace runtime::ddraw

@@ -5,6 +5,7 @@
 #include "ddraw/Formats.h"
 #include "ddraw/SurfaceLoss.h"
 #include "ddraw/VideoMemory.h"
+#include "raster/Queue.h"
 #include "support/EnvText.h"
 
 namespace runtime::ddraw {
@@ -100,7 +101,12 @@ void Load() {
         unsigned long long v = 0;
         if (support::ParseNumber(vidmem, v)) s.videoMemory = v;
     }
+    if (const char* threads = support::EnvValue("QUIB_RASTER_THREADS")) {
+        unsigned long long v = 0;
+        if (support::ParseNumber(threads, v) && v <= 1024) s.rasterThreads = static_cast<int>(v);
+    }
     g_settings = std::move(s);
+    raster::SetThreadCount(g_settings.rasterThreads);
     g_failures.Parse(support::EnvValue("QUIB_DDRAW_FAIL"));
     SetVideoMemoryBudget(g_settings.videoMemory);
     RestartLoss();

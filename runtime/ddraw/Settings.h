@@ -11,6 +11,8 @@
 //                            loses them as they are made.
 //   QUIB_DDRAW_NO_MMX        1: the MMX device is neither reported nor created.
 //   QUIB_DDRAW_VIDMEM        the video memory budget in bytes (K, M, G suffixes allowed).
+//   QUIB_RASTER_THREADS      the threads that draw (1: the calling thread alone); unset or 0,
+//                            the processors the process may run on.
 #pragma once
 
 #include <string>
@@ -41,6 +43,7 @@ struct Settings {
     LossRule loseZBuffer;
     bool noMmx = false;
     unsigned long long videoMemory = 0;
+    int rasterThreads = 0;  // 0: the processor count
 };
 
 // The settings in force.

@@ -11,6 +11,7 @@
 #include "ddraw/DirectDraw.h"
 #include "ddraw/Handles.h"
 #include "ddraw/Palette.h"
+#include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
 #include "ddraw/SurfaceLoss.h"
 #include "ddraw/VideoMemory.h"
@@ -29,6 +30,8 @@ constexpr DWORD kKnownLockFlags = DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_WRITEON
 
 void Surface::FreeDeleter::operator()(std::uint8_t* p) const { std::free(p); }
 
+void Surface::FlushDraws() const { FlushDrawsOn(*this); }
+
 Surface::Surface(DirectDraw* owner, DWORD caps, int width, int height, const DDPIXELFORMAT& format,
                  DWORD zDepth)
     : owner_(owner), caps_(caps), width_(width), height_(height), format_(format), zDepth_(zDepth) {
@@ -36,6 +39,7 @@ Surface::Surface(DirectDraw* owner, DWORD caps, int width, int height, const DDP
 }
 
 Surface::~Surface() {
+    FlushDraws();
     UnregisterFromLoss(this);
     if (textureHandle_) TextureHandles().Remove(textureHandle_);
     if (zbuffer_) {
@@ -74,6 +78,7 @@ HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE surface) {
         return DDERR_CANNOTATTACHSURFACE;
     if (zbuffer_ || z->attachedTo_) return DDERR_SURFACEALREADYATTACHED;
     if (z->width_ != width_ || z->height_ != height_) return DDERR_CANNOTATTACHSURFACE;
+    FlushDraws();
     z->AddRef();
     z->attachedTo_ = this;
     zbuffer_ = z;
@@ -86,6 +91,8 @@ HRESULT Surface::DeleteAttachedSurface(DWORD flags, LPDIRECTDRAWSURFACE surface)
     // Null detaches whatever is attached.
     if (surface && dynamic_cast<Surface*>(surface) != zbuffer_) return DDERR_SURFACENOTATTACHED;
     if (!zbuffer_) return DDERR_SURFACENOTATTACHED;
+    FlushDraws();
+    zbuffer_->FlushDraws();
     Surface* z = zbuffer_;
     zbuffer_ = nullptr;
     z->attachedTo_ = nullptr;
@@ -163,6 +170,7 @@ HRESULT Surface::IsLost() {
 HRESULT Surface::Restore() {
     if (HRESULT hr = Injected(kIface, "Restore")) return hr;
     if (!lost_) return DD_OK;
+    FlushDraws();
     // The memory comes back; what it held is gone.
     if (memory_) std::memset(memory_.get(), 0, static_cast<std::size_t>(pitch_) * height_);
     lost_ = false;
@@ -186,6 +194,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE eve
         }
         area = *rect;
     }
+    FlushDraws();
     GetSurfaceDesc(desc);
     int bits = StoredBits(format_);
     desc->lpSurface = Row(area.top) + static_cast<std::ptrdiff_t>(area.left) * bits / 8;
@@ -224,6 +233,7 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
         if (!IsPrimary() && !IsPalettized(format_)) return DDERR_INVALIDPIXELFORMAT;
         next->AddRef();
     }
+    FlushDraws();
     if (palette_) palette_->Release();
     palette_ = next;
     textureStale_ = true;

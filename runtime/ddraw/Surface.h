@@ -85,6 +85,11 @@ public:
     const raster::Texture& RasterTexture();
     // The pixels changed behind the surface's back (drawing, a Blt into it).
     void PixelsChanged() { textureStale_ = true; }
+    // The surface's memory and its texels as draws use them (null where it has none).
+    const void* Memory() const { return memory_.get(); }
+    const void* Texels() const { return texels_.empty() ? nullptr : texels_.data(); }
+    // Pending draws into this surface, or sampling it, are carried out.
+    void FlushDraws() const;
     // The surface loses its memory (contents undefined until Restore).
     void MarkLost() { lost_ = true; }
 

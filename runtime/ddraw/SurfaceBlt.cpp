@@ -54,6 +54,9 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
     }
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
     if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
+    // Pending draws land before the copy reads or overwrites their pixels.
+    FlushDraws();
+    if (src) src->FlushDraws();
 
     RECT srect{};
     if (src) {

@@ -14,6 +14,7 @@ HRESULT Surface::GetDC(HDC* dc) {
     if (lost_) return DDERR_SURFACELOST;
     if (dc_) return DDERR_DCALREADYCREATED;
     if (locked_) return DDERR_SURFACEBUSY;
+    FlushDraws();
     dcBuffer_ = GdiBuffer();
     dc_ = QuibCreateBufferDC(&dcBuffer_);
     if (!dc_) return DDERR_CANTCREATEDC;

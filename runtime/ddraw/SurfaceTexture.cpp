@@ -42,6 +42,8 @@ HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) {
     }
     if (lost_ || src->lost_) return DDERR_SURFACELOST;
     if (Busy() || src->Busy()) return DDERR_SURFACEBUSY;
+    FlushDraws();
+    src->FlushDraws();
     if (src != this) {
         const std::size_t bytes = static_cast<std::size_t>((width_ * StoredBits(format_) + 7) / 8);
         for (int y = 0; y < height_; ++y) std::memcpy(Row(y), src->Row(y), bytes);
@@ -53,6 +55,9 @@ HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) {
 const raster::Texture& Surface::RasterTexture() {
     if (palette_ && palette_->Version() != texturePaletteVersion_) textureStale_ = true;
     if (!textureStale_) return texture_;
+    // Draws still to come may sample the texels about to be replaced, or draw the pixels
+    // about to be read.
+    FlushDraws();
     const raster::PixelFormat format = CurrentRasterFormat(false);
     texels_.resize(static_cast<std::size_t>(width_) * height_);
     const PixelView view = Pixels();

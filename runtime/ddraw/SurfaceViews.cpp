@@ -1,5 +1,6 @@
 // How others see a surface's pixels: GDI's buffer, the rasterizer's target, both through the
 // palette shown (the surface's own, else the screen's).
+#include <algorithm>
 #include <cstring>
 
 #include <windows.h>
@@ -24,6 +25,28 @@ const PALETTEENTRY* Surface::ShownPalette(int& size) {
     return screenPalette_;
 }
 
+namespace {
+
+bool Black(const PALETTEENTRY& e) { return e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0; }
+
+// The entries GDI need be shown: black ones at the end, after an earlier black one, can never
+// be the nearest match (the first of equals is) and read as black when left out, as every
+// index past the table does. A surface with no palette of its own on a screen without one
+// shows 256 black entries, and matching each pixel of a picture against all of them made a
+// palettized texture's set-up take most of a second.
+int MatchedEntries(const PALETTEENTRY* entries, int size) {
+    int firstBlack = -1, lastColour = -1;
+    for (int i = 0; i < size; ++i) {
+        if (!Black(entries[i]))
+            lastColour = i;
+        else if (firstBlack < 0)
+            firstBlack = i;
+    }
+    return firstBlack < 0 ? size : std::max(firstBlack, lastColour) + 1;
+}
+
+}  // namespace
+
 platform::PixelBuffer Surface::GdiBuffer() {
     platform::PixelBuffer b;
     b.top = memory_.get();
@@ -33,6 +56,7 @@ platform::PixelBuffer Surface::GdiBuffer() {
     b.bitsPerPixel = StoredBits(format_);
     if (IsPalettized(format_)) {
         b.palette = ShownPalette(b.paletteSize);
+        b.paletteSize = MatchedEntries(b.palette, b.paletteSize);
     } else {
         b.redMask = format_.dwRBitMask;
         b.greenMask = format_.dwGBitMask;
@@ -57,6 +81,8 @@ raster::PixelFormat Surface::CurrentRasterFormat(bool forWriting) {
     }
     if (!palette_ && std::memcmp(fresh, rasterPalette_, sizeof(fresh)) != 0) changed = true;
     if (changed) {
+        // Pending draws into this surface use the tables as they are.
+        FlushDraws();
         std::memcpy(rasterPalette_, fresh, sizeof(fresh));
         rasterPaletteSource_ = palette_ ? static_cast<const void*>(palette_) : screenPalette_;
         rasterPaletteVersion_ = palette_ ? palette_->Version() : 0;

@@ -96,8 +96,8 @@ HRESULT Viewport::Clear(DWORD count, LPD3DRECT rects, DWORD flags) {
             std::max<LONG>(rects[i].x1, area.left), std::max<LONG>(rects[i].y1, area.top),
             std::min<LONG>(rects[i].x2, area.right), std::min<LONG>(rects[i].y2, area.bottom)};
         if (r.left >= r.right || r.top >= r.bottom) continue;
-        raster::Clear(t, r, color, (flags & D3DCLEAR_TARGET) != 0, 1.0f,
-                      (flags & D3DCLEAR_ZBUFFER) != 0 && z != nullptr);
+        device_->RecordClear(t, r, color, (flags & D3DCLEAR_TARGET) != 0,
+                             (flags & D3DCLEAR_ZBUFFER) != 0 && z != nullptr);
     }
     if (flags & D3DCLEAR_TARGET) target->PixelsChanged();
     return D3D_OK;

@@ -1,7 +1,8 @@
-// The entry points: primitives into triangles, the path choice, clears.
+// The immediate entry points: one draw at once, clears; and the path choice.
 #include <algorithm>
 #include <cstring>
 
+#include "raster/Queue.h"
 #include "raster/Raster.h"
 #include "raster/Setup.h"
 #include "raster/Texels.h"
@@ -11,37 +12,6 @@ namespace runtime::raster {
 using namespace detail;
 
 namespace {
-
-struct Slot {
-    PVert p;
-    const TLVertex* v = nullptr;
-    bool ok = false;
-    bool guard = false;
-};
-
-void Fill(Slot& s, const DrawCtx& c, const TLVertex& v) {
-    s.v = &v;
-    s.ok = PrepareVertex(c, v, s.p, s.guard);
-}
-
-void Emit(const DrawCtx& c, RasterFn fn, const Slot& a, const Slot& b, const Slot& d,
-          const TLVertex& flat) {
-    if (!a.ok || !b.ok || !d.ok) return;
-    if (a.guard && b.guard && d.guard)
-        DrawPrepared(c, fn, a.p, b.p, d.p, flat.color, flat.specular);
-    else
-        DrawGuardClipped(c, fn, *a.v, *b.v, *d.v, flat.color, flat.specular);
-}
-
-RasterFn Select(Path path) {
-    switch (path) {
-        case Path::Scalar: return RasterScalar;
-        case Path::Sse2: return RasterSse2;
-        case Path::Simd:
-        case Path::Avx2:
-        default: return HasAvx2() ? RasterAvx2 : RasterSse2;
-    }
-}
 
 // Fills count elements of bytes each with value: the first row by hand, the others by copying
 // it, which runs at memory speed.
@@ -62,6 +32,20 @@ void FillRect(uint8_t* first, std::ptrdiff_t pitch, int rows, int count, int byt
 
 }  // namespace
 
+namespace detail {
+
+RasterFn SelectRaster(Path path) {
+    switch (path) {
+        case Path::Scalar: return RasterScalar;
+        case Path::Sse2: return RasterSse2;
+        case Path::Simd:
+        case Path::Avx2:
+        default: return HasAvx2() ? RasterAvx2 : RasterSse2;
+    }
+}
+
+}  // namespace detail
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -69,52 +53,11 @@ bool HasAvx2() {
 
 void Draw(const Target& target, const RenderState& state, Primitive primitive, const TLVertex* v,
           int count, Path path) {
-    if (!v || count < 3) return;
-    const DrawCtx* ctx = CachedDrawCtx(target, state);
-    if (!ctx) return;
-    const DrawCtx& c = *ctx;
-    const RasterFn fn = Select(path);
-
-    switch (primitive) {
-        case Primitive::TriangleList:
-            for (int i = 0; i + 2 < count; i += 3) {
-                Slot a, b, d;
-                Fill(a, c, v[i]);
-                Fill(b, c, v[i + 1]);
-                Fill(d, c, v[i + 2]);
-                Emit(c, fn, a, b, d, v[i]);
-            }
-            break;
-        case Primitive::TriangleStrip: {
-            Slot s[3];
-            Fill(s[0], c, v[0]);
-            Fill(s[1], c, v[1]);
-            for (int i = 0; i + 2 < count; ++i) {
-                Slot& n = s[(i + 2) % 3];
-                Fill(n, c, v[i + 2]);
-                const Slot& p0 = s[i % 3];
-                const Slot& p1 = s[(i + 1) % 3];
-                // Every other triangle is listed backwards, so all keep one winding.
-                if (i % 2 == 0)
-                    Emit(c, fn, p0, p1, n, v[i]);
-                else
-                    Emit(c, fn, p1, p0, n, v[i]);
-            }
-            break;
-        }
-        case Primitive::TriangleFan: {
-            Slot centre, s[2];
-            Fill(centre, c, v[0]);
-            if (!centre.ok) return;
-            Fill(s[0], c, v[1]);
-            for (int i = 0; i + 2 < count; ++i) {
-                Slot& n = s[(i + 1) % 2];
-                Fill(n, c, v[i + 2]);
-                Emit(c, fn, centre, s[i % 2], n, v[i + 1]);
-            }
-            break;
-        }
-    }
+    // Drawn at once, on this thread: the same set-up, tiles and pixel loops as a device's
+    // queue, for one call.
+    Queue queue(false);
+    queue.Draw(target, state, primitive, v, count, path);
+    queue.Flush();
 }
 
 void Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,

@@ -16,7 +16,7 @@ struct HVert {
     const TLVertex* original;  // set while the vertex is one of the triangle's own
 };
 
-constexpr int kMaxPoly = 3 + 4;
+constexpr int kMaxPoly = kMaxGuardPolygon;
 
 HVert FromTL(const TLVertex& t) {
     HVert h;
@@ -85,8 +85,8 @@ TLVertex ToTL(const HVert& h) {
 
 }  // namespace
 
-void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TLVertex& b,
-                      const TLVertex& d, uint32_t flatColor, uint32_t flatSpecular) {
+int GuardClip(const DrawCtx& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
+              PVert (&pv)[kMaxGuardPolygon]) {
     HVert poly[kMaxPoly], next[kMaxPoly];
     poly[0] = FromTL(a);
     poly[1] = FromTL(b);
@@ -108,15 +108,13 @@ void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TL
         n = m;
         for (int i = 0; i < n; ++i) poly[i] = next[i];
     }
-    if (n < 3) return;
+    if (n < 3) return 0;
 
-    PVert pv[kMaxPoly];
     for (int i = 0; i < n; ++i) {
         bool guard = false;
-        if (!PrepareVertex(c, ToTL(poly[i]), pv[i], guard) || !guard) return;
+        if (!PrepareVertex(c, ToTL(poly[i]), pv[i], guard) || !guard) return 0;
     }
-    for (int i = 1; i + 1 < n; ++i)
-        DrawPrepared(c, fn, pv[0], pv[i], pv[i + 1], flatColor, flatSpecular);
+    return n;
 }
 
 }  // namespace runtime::raster::detail

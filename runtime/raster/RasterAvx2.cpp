@@ -1,6 +1,7 @@
 // Eight lanes with AVX2, chosen at run time. Only this file's own functions are compiled for
 // AVX2 (the target pragma starts after every header), so nothing shared with the rest of the
 // program can end up using instructions the processor may lack.
+#include <algorithm>
 #include <bit>
 #include <immintrin.h>
 
@@ -88,6 +89,9 @@ struct V {
         _mm256_store_si256(reinterpret_cast<I*>(i), index);
         // Read the indices back from memory: plain loads are cheaper than lane extracts.
         asm("" : "+m"(i));
+        return GatherStored(base, i);
+    }
+    static I GatherStored(const uint32_t* base, const uint32_t* i) {
         __m128i a = _mm_cvtsi32_si128(static_cast<int>(base[i[0]]));
         __m128i b = _mm_cvtsi32_si128(static_cast<int>(base[i[4]]));
         a = _mm_insert_epi32(a, static_cast<int>(base[i[1]]), 1);
@@ -140,8 +144,10 @@ struct V {
     // target's row, so it is read, blended and written back whole: the masked store is
     // microcoded and several times slower on some processors. Near the row's end only the
     // masked store stays within memory.
-    static void StoreC(uint32_t* p, I v, I mask, int, int n) {
-        if (n == N) {
+    static void StoreC(uint32_t* p, I v, I mask, int bits, int n) {
+        if (bits == (1 << N) - 1) {
+            _mm256_storeu_si256(reinterpret_cast<I*>(p), v);
+        } else if (n == N) {
             const I old = _mm256_loadu_si256(reinterpret_cast<const I*>(p));
             _mm256_storeu_si256(reinterpret_cast<I*>(p), _mm256_blendv_epi8(old, v, mask));
         } else {
@@ -154,7 +160,9 @@ struct V {
 
 }  // namespace
 
-void RasterAvx2(const DrawCtx& c, const TriSetup& t) { Lanes<V>::Triangle(c, t); }
+void RasterAvx2(const DrawCtx& c, const TriSetup& t, const Box& area) {
+    Lanes<V>::Triangle(c, t, area);
+}
 
 }  // namespace runtime::raster::detail
 

@@ -1,6 +1,8 @@
 // The reference path ("RGB Emulation"): one pixel at a time, every step from PixelMath.h.
 // Its rows come from the exact span search, an independent way of finding the pixels that the
 // vector loops find by testing edge functions lane by lane.
+#include <algorithm>
+
 #include "raster/Setup.h"
 
 namespace runtime::raster::detail {
@@ -57,12 +59,16 @@ void ShadeRow(const DrawCtx& c, const TriSetup& t, const float* base, int y, int
 
 }  // namespace
 
-void RasterScalar(const DrawCtx& c, const TriSetup& t) {
-    SpanWalker rows(t);
+void RasterScalar(const DrawCtx& c, const TriSetup& t, const Box& area) {
+    SpanWalker rows(t, area.y0);
     float base[kAttrCount] = {};
-    for (int y = t.yo; y <= t.y1; ++y, rows.NextRow()) {
+    const int lo = area.x0 - t.xo, hi = area.x1 - t.xo;
+    for (int y = area.y0; y <= area.y1; ++y, rows.NextRow()) {
         int k0, k1;
         if (!rows.Span(k0, k1)) continue;
+        k0 = std::max(k0, lo);
+        k1 = std::min(k1, hi);
+        if (k0 > k1) continue;
         for (int a = kZ; a <= kV; ++a) base[a] = RowBase(t, a, y);
         if (t.diffusePlanes)
             for (int a = kR; a <= kA; ++a) base[a] = RowBase(t, a, y);

@@ -1,4 +1,5 @@
 // Four lanes with SSE2, the instruction set every x86-64 processor has.
+#include <algorithm>
 #include <bit>
 #include <emmintrin.h>
 
@@ -79,6 +80,10 @@ struct V {
     static I shiftCount(int n) { return _mm_cvtsi32_si128(n); }
     static I shl(I a, I count) { return _mm_sll_epi32(a, count); }
 
+    static I GatherStored(const uint32_t* base, const uint32_t* i) {
+        return _mm_setr_epi32(static_cast<int32_t>(base[i[0]]), static_cast<int32_t>(base[i[1]]),
+                              static_cast<int32_t>(base[i[2]]), static_cast<int32_t>(base[i[3]]));
+    }
     static I Gather(const uint32_t* base, I index) {
         alignas(16) int32_t i[N];
         _mm_store_si128(reinterpret_cast<I*>(i), index);
@@ -146,6 +151,8 @@ struct V {
 
 }  // namespace
 
-void RasterSse2(const DrawCtx& c, const TriSetup& t) { Lanes<V>::Triangle(c, t); }
+void RasterSse2(const DrawCtx& c, const TriSetup& t, const Box& area) {
+    Lanes<V>::Triangle(c, t, area);
+}
 
 }  // namespace runtime::raster::detail

@@ -153,39 +153,18 @@ bool SameState(const RenderState& a, const RenderState& b) {
 
 }  // namespace
 
-const DrawCtx* CachedDrawCtx(const Target& target, const RenderState& state) {
-    // A device draws thousands of primitives with one target and one state between changes:
-    // decoding them again for each costs as much as setting up a small triangle.
-    struct Cache {
-        Target target;
-        RenderState state;
-        Texture texture;  // the one state.texture pointed to, as it was
-        DrawCtx ctx;
-        bool ok = false, valid = false;
-    };
-    thread_local Cache cache;
-    const Texture* tex = state.texture;
-    const Texture* cachedTex = cache.state.texture ? &cache.texture : nullptr;
-    if (!cache.valid || !SameTarget(target, cache.target) || !SameState(state, cache.state) ||
-        !SameTexture(tex, cachedTex)) {
-        cache.target = target;
-        cache.state = state;
-        if (tex) cache.texture = *tex;
-        cache.ctx = DrawCtx{};
-        cache.ok = MakeDrawCtx(target, state, cache.ctx);
-        cache.valid = true;
-    }
-    return cache.ok ? &cache.ctx : nullptr;
+bool SameDraw(const Target& a, const RenderState& sa, const Target& b, const RenderState& sb) {
+    return SameTarget(a, b) && SameState(sa, sb) && SameTexture(sa.texture, sb.texture);
 }
 
-void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b, const PVert& d,
-                  uint32_t flatColor, uint32_t flatSpecular) {
+bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
+                   uint32_t flatColor, uint32_t flatSpecular, TriSetup& t) {
     int64_t area = static_cast<int64_t>(b.X - a.X) * (d.Y - a.Y) -
                    static_cast<int64_t>(b.Y - a.Y) * (d.X - a.X);
-    if (area == 0) return;
+    if (area == 0) return false;
     // Positive area is clockwise on the screen (y grows downward).
-    if (c.cull == Cull::Clockwise && area > 0) return;
-    if (c.cull == Cull::CounterClockwise && area < 0) return;
+    if (c.cull == Cull::Clockwise && area > 0) return false;
+    if (c.cull == Cull::CounterClockwise && area < 0) return false;
     const PVert* v[3] = {&a, &b, &d};
     if (area < 0) {
         std::swap(v[1], v[2]);
@@ -201,9 +180,8 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
     const int x1 = std::min(maxX >> kSubBits, c.clipR - 1);
     const int yo = std::max((minY + kSub - 1) >> kSubBits, c.clipT);
     const int y1 = std::min(maxY >> kSubBits, c.clipB - 1);
-    if (xo > x1 || yo > y1) return;
+    if (xo > x1 || yo > y1) return false;
 
-    TriSetup t;
     t.xo = xo, t.yo = yo, t.x1 = x1, t.y1 = y1;
     // Edge values over a box of up to 1024 pixels a side (and 8 past it) stay below 2^30.
     t.fits32 = maxX - minX <= 1024 * kSub && maxY - minY <= 1024 * kSub;
@@ -281,12 +259,12 @@ void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b,
             t.a00[k] = a0 + t.ddx[k] * ox + t.ddy[k] * oy;
         }
     }
-    fn(c, t);
+    return true;
 }
 
-SpanWalker::SpanWalker(const TriSetup& t) : t_(t) {
+SpanWalker::SpanWalker(const TriSetup& t, int y) : t_(t) {
     for (int i = 0; i < 3; ++i) {
-        rowE_[i] = t.e00[i];
+        rowE_[i] = t.e00[i] + t.dEy[i] * (y - t.yo);
         invDx_[i] = t.dEx[i] != 0 ? 1.0 / static_cast<double>(std::llabs(t.dEx[i])) : 0.0;
     }
 }

@@ -1,6 +1,7 @@
-// What one Draw call and one triangle hand to the pixel loops: the decoded render state, the
+// What one draw and one triangle hand to the pixel loops: the decoded render state, the
 // triangle's fixed-point edge functions and its attribute planes. Set-up is shared by every path,
-// so all of them start from the very same numbers.
+// so all of them start from the very same numbers, and it is done once per triangle whatever
+// tiles the triangle is then drawn in.
 #pragma once
 
 #include <cmath>
@@ -23,6 +24,16 @@ constexpr double kGuardClip = 2097152.0;   // 2^21 pixels
 // Interpolated attributes. U and V are in texels (times rhw when perspective-correct), colours
 // in 0..255.
 enum Attr : int { kZ, kQ, kU, kV, kR, kG, kB, kA, kSR, kSG, kSB, kAttrCount };
+
+// Pixels x0..x1, y0..y1 inclusive.
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+struct DrawCtx;
+struct TriSetup;
+// Draws the pixels of a triangle that lie within area (a part of its box).
+using RasterFn = void (*)(const DrawCtx&, const TriSetup&, const Box& area);
 
 struct DrawCtx {
     uint8_t* color = nullptr;
@@ -50,6 +61,7 @@ struct DrawCtx {
     bool texelAlwaysSource = false, texelSourceIfWhite = false;
     bool sourceOpaqueIfDiffuse = true;  // the source is opaque when the diffuse alpha is 255
     Cull cull = Cull::None;
+    RasterFn raster = nullptr;  // the path's pixel loops
 };
 
 // A vertex ready for set-up.
@@ -63,6 +75,7 @@ struct PVert {
 // filled only when they are used.
 struct TriSetup {
     int xo, yo, x1, y1;  // the pixels to visit, inclusive, inside the clip
+    uint32_t ctx;        // which of the queue's draw contexts it is drawn with
     // Edge i is inside where E = e00 + dEx * (x - xo) + dEy * (y - yo) >= 0 (the fill rule's
     // tie-break is folded into e00).
     int64_t dEx[3], dEy[3], e00[3];
@@ -90,7 +103,8 @@ inline float RowBase(const TriSetup& t, int attr, int y) {
 // exactly: an estimate from the edge slopes, checked against the integer edge functions.
 class SpanWalker {
 public:
-    explicit SpanWalker(const TriSetup& t);
+    // Starts at row y.
+    SpanWalker(const TriSetup& t, int y);
     // The pixels k0..k1 (offsets from xo) of the current row; false when it is empty.
     bool Span(int& k0, int& k1) const;
     void NextRow() {
@@ -103,17 +117,16 @@ private:
     double invDx_[3];
 };
 
-using RasterFn = void (*)(const DrawCtx&, const TriSetup&);
-void RasterScalar(const DrawCtx& c, const TriSetup& t);
-void RasterSse2(const DrawCtx& c, const TriSetup& t);
-void RasterAvx2(const DrawCtx& c, const TriSetup& t);
+void RasterScalar(const DrawCtx& c, const TriSetup& t, const Box& area);
+void RasterSse2(const DrawCtx& c, const TriSetup& t, const Box& area);
+void RasterAvx2(const DrawCtx& c, const TriSetup& t, const Box& area);
+RasterFn SelectRaster(Path path);
 
 // Decodes target and state; false when nothing can be drawn.
 bool MakeDrawCtx(const Target& target, const RenderState& state, DrawCtx& c);
 
-// The same, kept from the last call on this thread while target and state stay the same; null
-// when nothing can be drawn.
-const DrawCtx* CachedDrawCtx(const Target& target, const RenderState& state);
+// Whether two draws decode to the same context: same target, clip, states and texture.
+bool SameDraw(const Target& a, const RenderState& sa, const Target& b, const RenderState& sb);
 
 inline bool FiniteFloat(float f) {
     uint32_t bits;
@@ -147,12 +160,15 @@ inline bool PrepareVertex(const DrawCtx& c, const TLVertex& v, PVert& p, bool& g
     return true;
 }
 
-// Sets up and draws one triangle whose vertices lie within the guard limit.
-void DrawPrepared(const DrawCtx& c, RasterFn fn, const PVert& a, const PVert& b, const PVert& d,
-                  uint32_t flatColor, uint32_t flatSpecular);
+// Sets up one triangle whose vertices lie within the guard limit; false when it draws nothing
+// (culled, without area, or outside the clip).
+bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
+                   uint32_t flatColor, uint32_t flatSpecular, TriSetup& t);
 
-// Draws a triangle that reaches beyond the guard limit: clipped first, then drawn as a fan.
-void DrawGuardClipped(const DrawCtx& c, RasterFn fn, const TLVertex& a, const TLVertex& b,
-                      const TLVertex& d, uint32_t flatColor, uint32_t flatSpecular);
+// A triangle that reaches beyond the guard limit, clipped to it: the polygon's vertices, to be
+// set up as a fan. Returns how many there are (0 when nothing is left).
+constexpr int kMaxGuardPolygon = 3 + 4;
+int GuardClip(const DrawCtx& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
+              PVert (&out)[kMaxGuardPolygon]);
 
 }  // namespace runtime::raster::detail

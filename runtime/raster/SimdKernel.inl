@@ -250,9 +250,78 @@ struct Lanes {
     static constexpr int kBatch = 512;
     static_assert((1024 + 8) / N + 1 <= kBatch, "a row of the widest 32-bit box fits one batch");
 
+    // The direct textured loop in two passes over a batch of groups: depth and texel addresses
+    // first, then the texels, fetched from addresses long since stored, so that the loads of
+    // many groups are in flight at once rather than each waiting on the arithmetic before it.
+    template <int Z, bool Edge>
+    static void ShadeTexDirect(const DrawCtx& c, const TriSetup& t, const Consts& k,
+                               const Item* items, int n) {
+        const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]),
+                          V::fset(t.a00[kV])};
+        const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]),
+                          V::fset(t.ddy[kV])};
+        Row r;
+        for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        constexpr int kPass = 64;
+        alignas(32) uint32_t index[kPass][N];
+        int bits[kPass];
+        int rowY = INT32_MIN;
+        for (int first = 0; first < n; first += kPass) {
+            const int count = n - first < kPass ? n - first : kPass;
+            for (int i = 0; i < count; ++i) {
+                const Item& it = items[first + i];
+                // Groups come row by row: the row bases change only with the row.
+                if (it.y != rowY) {
+                    rowY = it.y;
+                    const F fy = V::fset(static_cast<float>(it.y - t.yo));
+#pragma GCC unroll 4
+                    for (int a = 0; a < 4; ++a)
+                        r.base[kZ + a] = V::fadd(a00[a], V::fmul(ddy[a], fy));
+                }
+                const F fk = V::fadd(V::fset(static_cast<float>(it.kx)), V::fiota());
+                I mask = V::MaskFromBits(it.lanes);
+                const int x = t.xo + it.kx;
+                if constexpr (Z != kNoZ) {
+                    const int lanes = !Edge || c.width - x >= N ? N : c.width - x;
+                    uint16_t* zrow = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
+                                                                 static_cast<std::ptrdiff_t>(it.y) *
+                                                                     c.zPitch) +
+                                     x;
+                    I zraw;
+                    const I depth = Depth(r, fk);
+                    const I stored = V::LoadZ(zrow, lanes, zraw);
+                    if constexpr (Z == kZLessEqual)
+                        mask = V::iandnot(V::icmpgt(depth, stored), mask);
+                    else
+                        mask = V::iand(mask, DepthTest(c.zFunc, depth, stored));
+                    if (Z == kZLessEqual || c.zWrite) V::StoreZ(zrow, depth, mask, zraw, lanes);
+                }
+                bits[i] = V::movemask(mask);
+                const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
+                const I ix = V::iand(Floor(V::fmul(Plane(r, kU, fk), w)), k.wMask);
+                const I iy = V::iand(Floor(V::fmul(Plane(r, kV, fk), w)), k.hMask);
+                V::storeI(reinterpret_cast<int32_t*>(index[i]),
+                          V::iadd(V::shl(iy, k.pitchShift), ix));
+            }
+            for (int i = 0; i < count; ++i) {
+                if (!bits[i]) continue;
+                const Item& it = items[first + i];
+                const int x = t.xo + it.kx;
+                const int lanes = !Edge || c.width - x >= N ? N : c.width - x;
+                uint32_t* p = reinterpret_cast<uint32_t*>(
+                                  c.color + static_cast<std::ptrdiff_t>(it.y) * c.pitch) +
+                              x;
+                const I texel = V::GatherStored(c.tex.texels, index[i]);
+                V::StoreC(p, V::ior(V::iand(texel, k.outAnd), k.outOr), V::MaskFromBits(bits[i]),
+                          bits[i], lanes);
+            }
+        }
+    }
+
     template <int Z, int T, bool Direct, bool Edge>
     static void Shade(const DrawCtx& c, const TriSetup& t, const Consts& k, const Item* items,
                       int n) {
+        if constexpr (Direct && T == kTexFast) return ShadeTexDirect<Z, Edge>(c, t, k, items, n);
         const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]),
                           V::fset(t.a00[kV])};
         const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]),
@@ -287,33 +356,36 @@ struct Lanes {
         }
     }
 
-    // Collects the covered groups of rows y on, until the box ends or the next row might not
-    // fit the batch; returns how many it found and leaves y and rowE at the next row. Kept out
-    // of line so that no shading call makes the compiler keep the edge values in memory.
-    __attribute__((noinline)) static int WalkRows(const TriSetup& t, int groups, int& y,
-                                                  I (&rowE)[3], const I (&stepE)[3],
-                                                  const I (&dEy)[3], Item* items) {
+    // Collects the covered groups of rows y on, until the area ends or the next row might not
+    // fit the batch; returns how many it found and leaves y and rowE at the next row. Groups
+    // start at multiples of N, from gx0 on. Kept out of line so that no shading call makes the
+    // compiler keep the edge values in memory.
+    __attribute__((noinline)) static int WalkRows(const TriSetup& t, const Box& area, int gx0,
+                                                  int groups, int& y, I (&rowE)[3],
+                                                  const I (&stepE)[3], const I (&dEy)[3],
+                                                  Item* items) {
         const I s0 = stepE[0], s1 = stepE[1], s2 = stepE[2];
         const I d0 = dEy[0], d1 = dEy[1], d2 = dEy[2];
         I r0 = rowE[0], r1 = rowE[1], r2 = rowE[2];
-        // Lanes past the box's right end are outside some edge, unless the box was cut there
-        // by the clip rectangle; the width test covers that case.
-        const I width = V::iset(t.x1 - t.xo + 1), step = V::iset(N), iota = V::iota();
-        const int y1 = t.y1;
+        // Lanes left or right of the area belong to other tiles, or lie outside the clip.
+        const I lo = V::iset(area.x0), end = V::iset(area.x1 + 1), step = V::iset(N);
+        const I first = V::iadd(V::iset(gx0), V::iota());
+        const int y1 = area.y1, kx0 = gx0 - t.xo;
         Item* out = items;
         const Item* const full = items + (kBatch - groups);  // past it the next row might not fit
         int row = y;
         for (; row <= y1 && out <= full; ++row) {
-            I e0 = r0, e1 = r1, e2 = r2, lane = iota;
-            for (int g = 0, kx = 0; g < groups; ++g, kx += N) {
+            I e0 = r0, e1 = r1, e2 = r2, x = first;
+            for (int g = 0, kx = kx0; g < groups; ++g, kx += N) {
                 const I outside = V::ior(V::ior(e0, e1), e2);
-                const int lanes = V::movemask(V::iandnot(outside, V::icmpgt(width, lane)));
+                const I inArea = V::iandnot(V::icmpgt(lo, x), V::icmpgt(end, x));
+                const int lanes = V::movemask(V::iandnot(outside, inArea));
                 *out = Item{row, kx, lanes};
                 out += lanes != 0;
                 e0 = V::iadd(e0, s0);
                 e1 = V::iadd(e1, s1);
                 e2 = V::iadd(e2, s2);
-                lane = V::iadd(lane, step);
+                x = V::iadd(x, step);
             }
             r0 = V::iadd(r0, d0);
             r1 = V::iadd(r1, d1);
@@ -325,7 +397,7 @@ struct Lanes {
     }
 
     template <int Z, int T, bool Direct, bool Edge>
-    static void Run(const DrawCtx& c, const TriSetup& t) {
+    static void Run(const DrawCtx& c, const TriSetup& t, const Box& area) {
         Consts k;
         if constexpr (T == kTexFast) {
             k.wMask = V::iset(static_cast<int32_t>(c.tex.wMask));
@@ -341,8 +413,6 @@ struct Lanes {
             k.diffuse = V::iset(
                 static_cast<int32_t>(c.fmt.hasAlpha ? t.diffuse : t.diffuse & 0x00FFFFFF));
         }
-        const int w = t.x1 - t.xo + 1;
-        const int groups = (w + N - 1) / N;
         Item items[kBatch];
         int n = 0;
         auto shade = [&] {
@@ -351,29 +421,36 @@ struct Lanes {
         };
 
         if (t.fits32) {
-            // Small enough for 32-bit edge functions: test N pixels at once against all edges.
+            // Small enough for 32-bit edge functions: test N pixels at once against all edges,
+            // in groups on the target's grid of N.
+            const int gx0 = area.x0 & ~(N - 1);
+            const int groups = (area.x1 - gx0) / N + 1;
             I rowE[3], stepE[3], dEy[3];  // the lanes' edge values at the row's start
             for (int i = 0; i < 3; ++i) {
-                rowE[i] = V::iadd(V::iset(static_cast<int32_t>(t.e00[i])),
+                const int64_t e = t.e00[i] + t.dEx[i] * (gx0 - t.xo) + t.dEy[i] * (area.y0 - t.yo);
+                rowE[i] = V::iadd(V::iset(static_cast<int32_t>(e)),
                                   V::mulIota(static_cast<int32_t>(t.dEx[i])));
                 stepE[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N));
                 dEy[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
             }
-            int y = t.yo;
+            int y = area.y0;
             for (;;) {
-                n = WalkRows(t, groups, y, rowE, stepE, dEy, items);
-                if (y > t.y1) break;
+                n = WalkRows(t, area, gx0, groups, y, rowE, stepE, dEy, items);
+                if (y > area.y1) break;
                 shade();
             }
         } else {
-            // Large triangles: the exact span search, then N pixels at a time along the span.
-            SpanWalker rows(t);
-            for (int y = t.yo; y <= t.y1; ++y, rows.NextRow()) {
+            // Large triangles: the exact span search, then the span's groups on the grid of N
+            // (a group never reaches into the next tile, which another thread may be drawing).
+            SpanWalker rows(t, area.y0);
+            for (int y = area.y0; y <= area.y1; ++y, rows.NextRow()) {
                 int k0, k1;
                 if (!rows.Span(k0, k1)) continue;
-                for (int kx = k0; kx <= k1; kx += N) {
-                    const int count = k1 - kx + 1;
-                    items[n++] = Item{y, kx, count >= N ? (1 << N) - 1 : (1 << count) - 1};
+                const int xa = std::max(t.xo + k0, area.x0), xb = std::min(t.xo + k1, area.x1);
+                for (int gx = xa & ~(N - 1); gx <= xb; gx += N) {
+                    const int lo = std::max(xa, gx), hi = std::min(xb, gx + N - 1);
+                    const int lanes = ((1 << (hi - lo + 1)) - 1) << (lo - gx);
+                    items[n++] = Item{y, gx - t.xo, lanes};
                     if (n == kBatch) shade();
                 }
             }
@@ -382,18 +459,18 @@ struct Lanes {
     }
 
     template <int Z, int T, bool Direct>
-    static void RunAt(const DrawCtx& c, const TriSetup& t) {
-        // Groups reach up to N - 1 pixels past the box (past its end on the box's grid, past
-        // the span's end on the span path, whose groups start where the span does): near the
-        // target's right end their memory needs the careful loads and stores.
-        const int reach = t.fits32 ? t.xo + ((t.x1 - t.xo) / N + 1) * N : t.x1 + N;
+    static void RunAt(const DrawCtx& c, const TriSetup& t, const Box& area) {
+        // Groups reach up to N - 1 pixels past the area, to the end of its last group on the
+        // grid of N: near the target's right end their memory needs the careful loads and
+        // stores.
+        const int reach = (area.x1 | (N - 1)) + 1;
         if (reach <= c.width)
-            Run<Z, T, Direct, false>(c, t);
+            Run<Z, T, Direct, false>(c, t, area);
         else
-            Run<Z, T, Direct, true>(c, t);
+            Run<Z, T, Direct, true>(c, t, area);
     }
 
-    static void Triangle(const DrawCtx& c, const TriSetup& t) {
+    static void Triangle(const DrawCtx& c, const TriSetup& t, const Box& area) {
         const int z = !c.zTest ? kNoZ
                                : (c.zFunc == Compare::LessEqual && c.zWrite ? kZLessEqual : kZAny);
         // The fast fetch wraps by masks and finds a texel row by a shift.
@@ -404,24 +481,25 @@ struct Lanes {
                             (tex == kNoTex ? t.constDiffuse : tex == kTexFast && t.texelIsSource);
         if (direct) {
             switch (z * 3 + tex) {
-                case kNoZ * 3 + kNoTex: return RunAt<kNoZ, kNoTex, true>(c, t);
-                case kNoZ * 3 + kTexFast: return RunAt<kNoZ, kTexFast, true>(c, t);
-                case kZLessEqual * 3 + kNoTex: return RunAt<kZLessEqual, kNoTex, true>(c, t);
-                case kZLessEqual * 3 + kTexFast: return RunAt<kZLessEqual, kTexFast, true>(c, t);
-                case kZAny * 3 + kNoTex: return RunAt<kZAny, kNoTex, true>(c, t);
-                case kZAny * 3 + kTexFast: return RunAt<kZAny, kTexFast, true>(c, t);
+                case kNoZ * 3 + kNoTex: return RunAt<kNoZ, kNoTex, true>(c, t, area);
+                case kNoZ * 3 + kTexFast: return RunAt<kNoZ, kTexFast, true>(c, t, area);
+                case kZLessEqual * 3 + kNoTex: return RunAt<kZLessEqual, kNoTex, true>(c, t, area);
+                case kZLessEqual * 3 + kTexFast:
+                    return RunAt<kZLessEqual, kTexFast, true>(c, t, area);
+                case kZAny * 3 + kNoTex: return RunAt<kZAny, kNoTex, true>(c, t, area);
+                case kZAny * 3 + kTexFast: return RunAt<kZAny, kTexFast, true>(c, t, area);
                 default: break;
             }
         }
         // Everything else runs the general loop, with only the depth test and the texture
         // fetch chosen ahead.
         switch ((z == kNoZ ? 0 : 3) + tex) {
-            case 0 + kNoTex: return RunAt<kNoZ, kNoTex, false>(c, t);
-            case 0 + kTexFast: return RunAt<kNoZ, kTexFast, false>(c, t);
-            case 0 + kTexAny: return RunAt<kNoZ, kTexAny, false>(c, t);
-            case 3 + kNoTex: return RunAt<kZAny, kNoTex, false>(c, t);
-            case 3 + kTexFast: return RunAt<kZAny, kTexFast, false>(c, t);
-            default: return RunAt<kZAny, kTexAny, false>(c, t);
+            case 0 + kNoTex: return RunAt<kNoZ, kNoTex, false>(c, t, area);
+            case 0 + kTexFast: return RunAt<kNoZ, kTexFast, false>(c, t, area);
+            case 0 + kTexAny: return RunAt<kNoZ, kTexAny, false>(c, t, area);
+            case 3 + kNoTex: return RunAt<kZAny, kNoTex, false>(c, t, area);
+            case 3 + kTexFast: return RunAt<kZAny, kTexFast, false>(c, t, area);
+            default: return RunAt<kZAny, kTexAny, false>(c, t, area);
         }
     }
 };

@@ -80,6 +80,45 @@ TEST_F(GdiInteropTest, BitBltIntoAPalettizedSurfaceGoesThroughItsPalette) {
     EXPECT_EQ(ReadPixel(s.Get(), 3, 0), 0u);
 }
 
+// Without a palette of its own, on a screen without one, an 8-bit surface shows 256 black
+// entries: every colour maps to the first, and every index reads back black.
+TEST_F(GdiInteropTest, APalettizedSurfaceWithoutAnyPaletteShowsBlack) {
+    Ref<IDirectDraw> dd = MakeDirectDraw();
+    Ref<IDirectDrawSurface> s = Texture(dd.Get(), 4, 1, "pal8");
+    WritePixel(s.Get(), 3, 0, 200);
+    DibSource dib({0xFF0000, 0x00FF00, 0xFFFFFF});
+    Copy(s.Get(), dib);
+    HDC dc = nullptr;
+    ASSERT_EQ(s->GetDC(&dc), DD_OK);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(dc, x, 0), RGB(0, 0, 0)) << x;
+    ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
+    const std::uint32_t indices[4] = {0, 0, 0, 200};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(ReadPixel(s.Get(), x, 0), indices[x]) << x;
+}
+
+// Black entries at the end of a palette, after an earlier black one, are never matched and read
+// as black.
+TEST_F(GdiInteropTest, TrailingBlackEntriesReadBlackAndAreNeverMatched) {
+    Ref<IDirectDraw> dd = MakeDirectDraw();
+    PALETTEENTRY entries[256] = {};
+    entries[0] = {0, 0, 0, 0};
+    entries[1] = {255, 0, 0, 0};
+    Ref<IDirectDrawPalette> palette;
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries, palette.Out(), nullptr),
+              DD_OK);
+    Ref<IDirectDrawSurface> s = Texture(dd.Get(), 4, 1, "pal8");
+    ASSERT_EQ(s->SetPalette(palette.Get()), DD_OK);
+    WritePixel(s.Get(), 3, 0, 250);
+    DibSource dib({0x000000, 0xF00000, 0x101010});
+    Copy(s.Get(), dib);
+    HDC dc = nullptr;
+    ASSERT_EQ(s->GetDC(&dc), DD_OK);
+    EXPECT_EQ(GetPixel(dc, 3, 0), RGB(0, 0, 0));
+    ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
+    const std::uint32_t indices[4] = {0, 1, 0, 250};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(ReadPixel(s.Get(), x, 0), indices[x]) << x;
+}
+
 TEST_F(GdiInteropTest, BitBltIntoADirectColourSurfaceConverts) {
     Ref<IDirectDraw> dd = MakeDirectDraw();
     DibSource dib({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});

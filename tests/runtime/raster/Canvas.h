@@ -111,6 +111,15 @@ public:
 
     bool SameAs(const Canvas& o) const { return color_ == o.color_ && z_ == o.z_; }
 
+    // Every pixel's raw value, row by row.
+    std::vector<uint32_t> Pixels() const {
+        std::vector<uint32_t> out;
+        out.reserve(static_cast<size_t>(width_) * height_);
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) out.push_back(Raw(x, y));
+        return out;
+    }
+
     // The first pixel where two canvases differ, for messages.
     std::string FirstDifference(const Canvas& o) const {
         for (int y = 0; y < height_; ++y)

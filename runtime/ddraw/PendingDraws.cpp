@@ -1,0 +1,41 @@
+#include "ddraw/PendingDraws.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ddraw/Device.h"
+
+namespace runtime::ddraw {
+
+namespace {
+
+// Usually empty, at most a device or two: the viewer draws through one.
+std::vector<Device*>& Pending() {
+    static std::vector<Device*> devices;
+    return devices;
+}
+
+}  // namespace
+
+void AddPending(Device* device) {
+    std::vector<Device*>& p = Pending();
+    if (std::find(p.begin(), p.end(), device) == p.end()) p.push_back(device);
+}
+
+void RemovePending(Device* device) {
+    std::vector<Device*>& p = Pending();
+    p.erase(std::remove(p.begin(), p.end(), device), p.end());
+}
+
+void FlushDrawsOn(const Surface& surface) {
+    std::vector<Device*>& p = Pending();
+    for (std::size_t i = 0; i < p.size();) {
+        // A flush takes its device off the list.
+        if (p[i]->DrawsUse(surface))
+            p[i]->FlushDraws();
+        else
+            ++i;
+    }
+}
+
+}  // namespace runtime::ddraw

@@ -1,0 +1,17 @@
+// Devices whose queues hold draws not yet carried out, so that whatever is about to read or
+// change a surface's pixels, its palette tables or its texels can have the draws that involve
+// the surface done first.
+#pragma once
+
+namespace runtime::ddraw {
+
+class Device;
+class Surface;
+
+void AddPending(Device* device);
+void RemovePending(Device* device);
+
+// Carries out the pending draws of every device that draws into the surface or samples it.
+void FlushDrawsOn(const Surface& surface);
+
+}  // namespace runtime::ddraw

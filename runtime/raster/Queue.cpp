@@ -1,0 +1,301 @@
+// Recording draws and clears, and the flush that carries them out on the worker threads.
+#include "raster/Queue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <emmintrin.h>
+#include <thread>
+#include <vector>
+
+#include "raster/Recording.h"
+#include "raster/Texels.h"
+#include "raster/Workers.h"
+
+namespace runtime::raster {
+
+using namespace detail;
+
+namespace {
+
+// Bounds of one recording: past them the pending commands are flushed first. They keep the
+// vertices to 8 MB, and so the triangles and their bins (a few entries each, see
+// Recording.h) to a few tens of MB, whatever is drawn. The storage is set aside once, so that
+// it never moves while workers set up what has been recorded.
+constexpr std::size_t kMaxVertices = std::size_t{1} << 18;
+constexpr std::size_t kMaxDraws = kMaxVertices / 3;
+constexpr std::size_t kMaxClears = std::size_t{1} << 12;
+constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
+constexpr int kMaxChunks = 64;
+
+// Draws per chunk: fewer make the per-chunk work of the tiles cost more than the set-up it
+// spreads. While recording goes on, every this many draws become a chunk the workers set up.
+constexpr uint32_t kChunkDraws = 64;
+
+bool SameMemory(const TargetMemory& m, const Target& t) {
+    return m.color == t.color && m.pitch == t.pitch && m.width == t.width && m.height == t.height &&
+           m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
+}
+
+}  // namespace
+
+namespace detail {
+
+// Sets up the chunks as they are published, then, once the recording is closed and every chunk
+// is set up, draws the tiles. Workers that run out of published chunks leave after a while;
+// the flush invites them again.
+class FlushJob final : public Job {
+public:
+    explicit FlushJob(Recording& r) : r_(r) {}
+
+    // Called by the recording thread: chunks [0, count) may be set up.
+    void Publish(int count) { published_.store(count, std::memory_order_release); }
+    // The last chunk is published: count in all.
+    void Close(int count) {
+        r_.chunkCount = count;
+        published_.store(count, std::memory_order_release);
+        closed_.store(true, std::memory_order_release);
+    }
+
+    void Run(int participant) override {
+        if (!SetUpChunks()) return;
+        // Tiles take triangles from every chunk. A chunk may be with a thread that the system
+        // has set aside for a moment: after a short spin, waiting gives way to it.
+        const int chunks = r_.chunkCount;
+        for (int spins = 0; chunksDone_.load(std::memory_order_acquire) < chunks; ++spins) {
+            if (spins < 256)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        }
+        // Each participant has a band of tiles of its own, the same from frame to frame, so
+        // that a tile's pixels are in the caches of the core that drew them last; when its
+        // band is done it helps with the others'.
+        const int bands = r_.threads;
+        const int own = participant < bands ? participant : 0;
+        for (int i = 0; i < bands; ++i) {
+            const int b = (own + i) % bands;
+            const int end = BandEnd(b);
+            for (int t; (t = band_[b].next.fetch_add(1, std::memory_order_relaxed)) < end;)
+                DrawTile(r_, t);
+        }
+    }
+
+private:
+    // Takes published chunks until the recording is closed and none is left; false when it
+    // gave up waiting for more before the close.
+    bool SetUpChunks() {
+        int idle = 0;
+        for (;;) {
+            const bool closed = closed_.load(std::memory_order_acquire);
+            const int published = published_.load(std::memory_order_acquire);
+            int c = nextChunk_.load(std::memory_order_relaxed);
+            if (c < published) {
+                if (!nextChunk_.compare_exchange_weak(c, c + 1, std::memory_order_relaxed))
+                    continue;
+                SetupChunk(r_, r_.chunks[c]);
+                chunksDone_.fetch_add(1, std::memory_order_release);
+                idle = 0;
+                continue;
+            }
+            if (closed) return true;
+            if (++idle > 4096) return false;  // the caller records slowly: it calls us back
+            if (idle < 256)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        }
+    }
+
+    int BandEnd(int b) const {
+        return static_cast<int>(static_cast<int64_t>(r_.tilesX) * r_.tilesY * (b + 1) / r_.threads);
+    }
+
+    Recording& r_;
+    std::atomic<int> published_{0}, nextChunk_{0}, chunksDone_{0};
+    std::atomic<bool> closed_{false};
+    // The next tile of each band, each on a cache line of its own.
+    struct alignas(64) Band {
+        std::atomic<int> next{0};
+    };
+    std::vector<Band> band_;
+
+public:
+    // Bands are set once the participants are known: before the job starts.
+    void Bands() {
+        band_ = std::vector<Band>(static_cast<std::size_t>(r_.threads));
+        for (int b = 1; b < r_.threads; ++b)
+            band_[b].next.store(BandEnd(b - 1), std::memory_order_relaxed);
+    }
+};
+
+}  // namespace detail
+
+Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
+    Recording& r = *r_;
+    r.threaded = threaded;
+    r.chunks.resize(kMaxChunks);
+    if (!threaded) return;
+    Workers::Get().AddUser();
+    // Workers set up chunks while recording goes on, so the storage must never move. This is
+    // address space only: pages are taken as the scene fills them.
+    r.vertices.reserve(kMaxVertices);
+    r.draws.reserve(kMaxDraws);
+    r.clears.reserve(kMaxClears);
+    r.ctxs.reserve(kMaxContexts);
+}
+
+Queue::~Queue() {
+    Flush();
+    if (r_->threaded) Workers::Get().RemoveUser();
+}
+
+bool Queue::Pending() const { return !r_->draws.empty(); }
+
+bool Queue::Uses(const void* memory) const {
+    const Recording& r = *r_;
+    if (r.draws.empty() || !memory) return false;
+    if (memory == r.memory.color || memory == r.memory.z) return true;
+    for (const DrawCtx& c : r.ctxs)
+        if (c.textured && c.tex.texels == memory) return true;
+    return false;
+}
+
+void Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
+                 const TLVertex* vertices, int count, Path path) {
+    if (!vertices || count < 3) return;
+    Recording& r = *r_;
+    if (!r.draws.empty() &&
+        (!SameMemory(r.memory, target) || r.vertices.size() + count > kMaxVertices ||
+         r.draws.size() >= kMaxDraws || r.ctxs.size() >= kMaxContexts))
+        Flush();
+    if (static_cast<std::size_t>(count) > kMaxVertices) return;
+    if (r.draws.empty()) {
+        if (!target.color || target.width <= 0 || target.height <= 0) return;
+        Begin(target);
+    }
+    const RenderState last = r.lastState;
+    if (!r.lastValid || r.lastPath != path || !SameDraw(target, state, r.lastTarget, last)) {
+        DrawCtx c;
+        if (!MakeDrawCtx(target, state, c)) return;
+        c.raster = SelectRaster(path);
+        r.ctxs.push_back(c);
+        r.lastValid = true;
+        r.lastTarget = target;
+        r.lastState = state;
+        if (state.texture) {
+            r.lastTexture = *state.texture;
+            r.lastState.texture = &r.lastTexture;
+        }
+        r.lastPath = path;
+        r.lastCtx = static_cast<uint32_t>(r.ctxs.size() - 1);
+    }
+    const uint32_t first = static_cast<uint32_t>(r.vertices.size());
+    r.vertices.insert(r.vertices.end(), vertices, vertices + count);
+    r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
+    Recorded();
+}
+
+void Queue::Begin(const Target& target) {
+    Recording& r = *r_;
+    r.memory = {target.color, target.pitch, target.width, target.height, target.format.bitsPerPixel,
+                target.z,     target.zPitch};
+    r.tilesX = (target.width + kTileSize - 1) >> kTileShift;
+    r.tilesY = (target.height + kTileSize - 1) >> kTileShift;
+    r.chunkCount = 0;
+    r.chunkBegin = 0;
+    r.threads = r.threaded ? std::min(ThreadCount(), r.tilesX * r.tilesY) : 1;
+    // The workers get up now, to be awake for the first chunk.
+    if (r.threads > 1) Workers::Get().Wake();
+}
+
+void Queue::Recorded() {
+    Recording& r = *r_;
+    const uint32_t end = static_cast<uint32_t>(r.draws.size());
+    if (r.threads <= 1 || end - r.chunkBegin < kChunkDraws || r.chunkCount >= kMaxChunks - 1)
+        return;
+    // A chunk for the workers to set up while recording goes on.
+    Chunk& c = r.chunks[r.chunkCount];
+    c.begin = r.chunkBegin;
+    c.end = end;
+    r.chunkBegin = end;
+    ++r.chunkCount;
+    if (!job_) {
+        auto job = std::make_unique<FlushJob>(r);
+        job->Bands();
+        job->Publish(r.chunkCount);
+        // Another queue's work may have the workers; then this one's waits for its flush.
+        if (Workers::Get().Start(*job, r.threads - 1)) job_ = std::move(job);
+        return;
+    }
+    job_->Publish(r.chunkCount);
+}
+
+void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
+                  bool clearZ) {
+    const int l = std::max(rect.left, 0), t = std::max(rect.top, 0);
+    const int rt = std::min(rect.right, target.width), b = std::min(rect.bottom, target.height);
+    if (l >= rt || t >= b || !target.color) return;
+    FormatInfo f;
+    const bool color = clearColor && DecodeFormat(target.format, f);
+    const bool depth = clearZ && target.z;
+    if (!color && !depth) return;
+    Recording& r = *r_;
+    if (!r.draws.empty() && (!SameMemory(r.memory, target) || r.clears.size() >= kMaxClears ||
+                             r.draws.size() >= kMaxDraws))
+        Flush();
+    if (r.draws.empty()) Begin(target);
+    ClearRec c;
+    c.area = {l, t, rt - 1, b - 1};
+    c.raw = color ? ArgbToRaw(f, argb) : 0;
+    c.bytes = color ? f.bytes : 0;
+    c.depth = DepthFromZ(z);
+    c.color = color;
+    c.z = depth;
+    r.clears.push_back(c);
+    r.draws.push_back(
+        DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
+    Recorded();
+}
+
+void Queue::Flush() {
+    Recording& r = *r_;
+    if (r.draws.empty()) return;
+    // What is left becomes the last chunk: a few while nothing was set up ahead, so that the
+    // set-up still spreads over the threads.
+    const uint32_t draws = static_cast<uint32_t>(r.draws.size());
+    const uint32_t left = draws - r.chunkBegin;
+    int pieces = 1;
+    if (!job_ && r.threads > 1)
+        pieces = std::clamp<int>(static_cast<int>(left / kChunkDraws), 1, r.threads * 3);
+    pieces = std::min(pieces, kMaxChunks - r.chunkCount);
+    for (int i = 0; i < pieces; ++i) {
+        Chunk& c = r.chunks[r.chunkCount++];
+        c.begin = r.chunkBegin;
+        c.end = i + 1 == pieces ? draws : r.chunkBegin + left / pieces;
+        r.chunkBegin = c.end;
+    }
+    if (job_) {
+        job_->Close(r.chunkCount);
+        Workers::Get().Join(*job_);
+        job_.reset();
+    } else {
+        FlushJob job(r);
+        job.Bands();
+        job.Close(r.chunkCount);
+        Workers::Get().Run(job, r.threads);
+    }
+
+    r.draws.clear();
+    r.vertices.clear();
+    r.clears.clear();
+    r.ctxs.clear();
+    r.lastValid = false;
+    r.chunkCount = 0;
+    r.chunkBegin = 0;
+}
+
+void SetThreadCount(int count) { Workers::Get().SetThreadCount(count); }
+int ThreadCount() { return Workers::Get().ThreadCount(); }
+
+}  // namespace runtime::raster

@@ -1,0 +1,157 @@
+#include "raster/Workers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <emmintrin.h>
+#include <sched.h>
+
+namespace runtime::raster::detail {
+
+namespace {
+
+// How long a worker that has finished a job, or been woken for one to come, looks for it
+// before it sleeps: waking a sleeping thread takes longer than a frame's flush.
+constexpr auto kSpin = std::chrono::microseconds(500);
+
+}  // namespace
+
+int ProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+Workers& Workers::Get() {
+    static Workers workers;
+    return workers;
+}
+
+Workers::~Workers() {
+    std::unique_lock lock(mutex_);
+    Stop(lock);
+}
+
+void Workers::AddUser() {
+    std::lock_guard lock(mutex_);
+    ++users_;
+}
+
+void Workers::RemoveUser() {
+    std::unique_lock lock(mutex_);
+    if (--users_ == 0) Stop(lock);
+}
+
+void Workers::SetThreadCount(int count) {
+    std::lock_guard lock(mutex_);
+    wanted_ = count > 0 ? count : 0;
+}
+
+int Workers::ThreadCount() const {
+    std::lock_guard lock(mutex_);
+    return wanted_ > 0 ? wanted_ : ProcessorCount();
+}
+
+void Workers::Stop(std::unique_lock<std::mutex>& lock) {
+    if (threads_.empty()) return;
+    stopping_ = true;
+    generation_.fetch_add(1, std::memory_order_release);
+    wake_.notify_all();
+    std::vector<std::thread> threads = std::move(threads_);
+    threads_.clear();
+    lock.unlock();
+    for (std::thread& t : threads) t.join();
+    lock.lock();
+    stopping_ = false;
+}
+
+void Workers::Resize(std::unique_lock<std::mutex>& lock, int threads) {
+    // Only between jobs, so no worker is inside one.
+    if (static_cast<int>(threads_.size()) > threads) Stop(lock);
+    while (static_cast<int>(threads_.size()) < threads) {
+        const int index = static_cast<int>(threads_.size());
+        threads_.emplace_back([this, index] { Loop(index); });
+    }
+}
+
+void Workers::Wake() {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    // Busy: a job is being handed out, which wakes them anyway.
+    if (!lock.owns_lock() || threads_.empty()) return;
+    generation_.fetch_add(1, std::memory_order_release);
+    lock.unlock();
+    wake_.notify_all();
+}
+
+void Workers::Run(Job& job, int participants) {
+    if (participants <= 1) {
+        job.Run(0);
+        return;
+    }
+    if (!Start(job, participants - 1)) {
+        job.Run(0);
+        return;
+    }
+    Join(job);
+}
+
+bool Workers::Start(Job& job, int helpers) {
+    if (!runMutex_.try_lock()) return false;
+    {
+        std::unique_lock lock(mutex_);
+        const int count = wanted_ > 0 ? wanted_ : ProcessorCount();
+        Resize(lock, count - 1);
+        job_ = &job;
+        invited_ = std::min(helpers, static_cast<int>(threads_.size()));
+        generation_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_all();
+    return true;
+}
+
+void Workers::Join(Job& job) {
+    {
+        std::lock_guard lock(mutex_);
+        generation_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_all();
+    job.Run(0);
+    // Every piece of work has been taken: close the job to latecomers and wait for those
+    // still inside.
+    {
+        std::unique_lock lock(mutex_);
+        job_ = nullptr;
+        idle_.wait(lock, [&] { return active_ == 0; });
+    }
+    runMutex_.unlock();
+}
+
+void Workers::Loop(int index) {
+    unsigned seen = generation_.load(std::memory_order_acquire);
+    for (;;) {
+        // A short spin catches the next job without a sleep.
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        for (int i = 1; generation_.load(std::memory_order_relaxed) == seen; ++i) {
+            _mm_pause();
+            if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        }
+        std::unique_lock lock(mutex_);
+        wake_.wait(
+            lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
+        if (stopping_) return;
+        seen = generation_.load(std::memory_order_relaxed);
+        if (!job_ || index >= invited_) continue;
+        Job* job = job_;
+        ++active_;
+        lock.unlock();
+        job->Run(index + 1);
+        lock.lock();
+        if (--active_ == 0) idle_.notify_all();
+    }
+}
+
+}  // namespace runtime::raster::detail

@@ -1,0 +1,269 @@
+// Deferred drawing: a queue carries out its draws and clears exactly as drawing each call at
+// once does, whatever the number of threads, and only when it is flushed (or must be).
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Canvas.h"
+#include "SceneTextures.h"
+#include "raster/Queue.h"
+#include "scene/SceneFrame.h"
+#include "scene/Vertex.h"
+
+namespace {
+
+using namespace rastertest;
+using runtime::raster::Path;
+using runtime::raster::Primitive;
+using runtime::raster::Queue;
+using runtime::raster::RenderState;
+using runtime::raster::TLVertex;
+
+// One recorded call: a draw or a clear.
+struct Command {
+    bool clear = false;
+    RenderState state;
+    Primitive primitive = Primitive::TriangleFan;
+    std::vector<TLVertex> vertices;
+    runtime::raster::Rect rect{};
+    uint32_t argb = 0;
+    float z = 1.0f;
+    bool clearColor = true, clearZ = true;
+};
+
+// Random scenes of overlapping, blended, depth-tested fans with several textures, and clears
+// between them.
+class SceneMaker {
+public:
+    explicit SceneMaker(uint32_t seed) : rng_(seed) {
+        for (int i = 0; i < 3; ++i) {
+            const int w = 16 << i, h = 32 >> i;
+            texels_[i].resize(static_cast<size_t>(w) * h);
+            for (uint32_t& t : texels_[i]) t = static_cast<uint32_t>(rng_());
+            textures_[i] = runtime::raster::DescribeTexture(texels_[i].data(), w, h, w, i == 1);
+        }
+    }
+
+    std::vector<Command> Make(int width, int height, int count) {
+        std::vector<Command> out;
+        for (int i = 0; i < count; ++i) {
+            Command c;
+            if (Int(0, 19) == 0) {
+                c.clear = true;
+                const int x = Int(-20, width), y = Int(-20, height);
+                c.rect = {x, y, x + Int(1, width), y + Int(1, height)};
+                c.argb = static_cast<uint32_t>(rng_());
+                c.z = Real(0, 1);
+                c.clearColor = Int(0, 3) != 0;
+                c.clearZ = !c.clearColor || Int(0, 1);
+            } else {
+                c.state = State();
+                c.primitive = static_cast<Primitive>(Int(0, 2));
+                // Mostly small fans, some across the whole target and beyond.
+                const int spread = Int(0, 4) == 0 ? width * 2 : Int(4, 80);
+                const float cx = Real(0, static_cast<float>(width)),
+                            cy = Real(0, static_cast<float>(height));
+                const int n = Int(3, 7);
+                for (int k = 0; k < n; ++k) {
+                    TLVertex v;
+                    v.sx = std::round(cx + Real(-1, 1) * spread) + Int(0, 3) / 16.0f;
+                    v.sy = std::round(cy + Real(-1, 1) * spread) + Int(0, 3) / 16.0f;
+                    v.sz = Real(-0.1f, 1.1f);
+                    v.rhw = Real(0.1f, 2.0f);
+                    v.color = Int(0, 2) ? 0xFFFFFFFF : static_cast<uint32_t>(rng_());
+                    v.specular = static_cast<uint32_t>(rng_());
+                    v.tu = Real(-2, 2);
+                    v.tv = Real(-2, 2);
+                    c.vertices.push_back(v);
+                }
+            }
+            out.push_back(c);
+        }
+        return out;
+    }
+
+private:
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+
+    RenderState State() {
+        RenderState s;
+        s.cull = static_cast<runtime::raster::Cull>(Int(1, 3));
+        s.zEnable = Int(0, 4) != 0;
+        s.zWrite = Int(0, 4) != 0;
+        s.zFunc = Int(0, 1) ? runtime::raster::Compare::LessEqual
+                            : static_cast<runtime::raster::Compare>(Int(1, 8));
+        s.alphaBlend = Int(0, 2) != 0;
+        s.srcBlend = runtime::raster::Blend::SrcAlpha;
+        s.destBlend = runtime::raster::Blend::InvSrcAlpha;
+        if (Int(0, 3) == 0) {
+            s.srcBlend = static_cast<runtime::raster::Blend>(Int(1, 13));
+            s.destBlend = static_cast<runtime::raster::Blend>(Int(1, 13));
+        }
+        s.shade = Int(0, 4) ? runtime::raster::Shade::Gouraud : runtime::raster::Shade::Flat;
+        s.textureBlend = static_cast<runtime::raster::TextureBlend>(Int(1, 8));
+        s.filter = Int(0, 3) ? runtime::raster::Filter::Nearest : runtime::raster::Filter::Linear;
+        s.specular = Int(0, 3) == 0;
+        const int t = Int(0, 3);
+        s.texture = t < 3 ? &textures_[t] : nullptr;
+        return s;
+    }
+
+    std::mt19937 rng_;
+    std::vector<uint32_t> texels_[3];
+    runtime::raster::Texture textures_[3];
+};
+
+void DrawAtOnce(Canvas& c, const std::vector<Command>& commands, Path path) {
+    for (const Command& k : commands) {
+        if (k.clear)
+            runtime::raster::Clear(c.target(), k.rect, k.argb, k.clearColor, k.z, k.clearZ);
+        else
+            runtime::raster::Draw(c.target(), k.state, k.primitive, k.vertices.data(),
+                                  static_cast<int>(k.vertices.size()), path);
+    }
+}
+
+void Record(Queue& q, Canvas& c, const std::vector<Command>& commands, Path path) {
+    for (const Command& k : commands) {
+        if (k.clear)
+            q.Clear(c.target(), k.rect, k.argb, k.clearColor, k.z, k.clearZ);
+        else
+            q.Draw(c.target(), k.state, k.primitive, k.vertices.data(),
+                   static_cast<int>(k.vertices.size()), path);
+    }
+}
+
+// Restores the default thread count when a test ends.
+class QueueTest : public ::testing::Test {
+protected:
+    void TearDown() override { runtime::raster::SetThreadCount(0); }
+
+    // 1, 2, 3 and the processor count.
+    static std::vector<int> ThreadCounts() {
+        runtime::raster::SetThreadCount(0);
+        return {1, 2, 3, runtime::raster::ThreadCount()};
+    }
+};
+
+TEST_F(QueueTest, EveryThreadCountDrawsWhatDrawingAtOnceDraws) {
+    const auto format = Argb32(true);
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SceneMaker maker(seed);
+        // Not a whole number of tiles either way, so edge tiles are partial.
+        const std::vector<Command> scene = maker.Make(300, 170, 160);
+        for (Path path : {Path::Scalar, Path::Simd}) {
+            Canvas reference(300, 170, format);
+            DrawAtOnce(reference, scene, path);
+            Canvas blank(300, 170, format);
+            ASSERT_FALSE(reference.SameAs(blank)) << "the scene draws nothing";
+            for (int threads : ThreadCounts()) {
+                runtime::raster::SetThreadCount(threads);
+                Canvas c(300, 170, format);
+                Queue q;
+                Record(q, c, scene, path);
+                q.Flush();
+                ASSERT_TRUE(c.SameAs(reference))
+                    << "seed " << seed << ", " << PathName(path) << ", " << threads
+                    << " threads: " << c.FirstDifference(reference);
+                ASSERT_TRUE(c.FenceIntact());
+            }
+        }
+    }
+}
+
+TEST_F(QueueTest, EveryThreadCountDrawsTheViewersFrameAlike) {
+    const SceneTextures textures;
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& k : {Case{"640x480", 640, 480}, Case{"1000x600", 1000, 600}}) {
+        const std::vector<scene::Fan> fans = scene::StartFrame(k.width, k.height);
+        std::vector<uint32_t> first;
+        for (Path path : {Path::Scalar, Path::Simd}) {
+            for (int threads : QueueTest::ThreadCounts()) {
+                runtime::raster::SetThreadCount(threads);
+                Canvas c(k.width, k.height);
+                Queue q;
+                DrawViewerFrame(q, c.target(), fans, textures, path);
+                q.Flush();
+                const std::vector<uint32_t> pixels = c.Pixels();
+                if (first.empty()) first = pixels;
+                ASSERT_EQ(pixels, first)
+                    << k.name << ", " << PathName(path) << ", " << threads << " threads";
+            }
+        }
+    }
+}
+
+TEST_F(QueueTest, NothingIsDrawnBeforeTheFlush) {
+    Canvas c(100, 80);
+    Canvas blank(100, 80);
+    std::vector<uint32_t> texels(64, 0xFF00FF00u);
+    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels.data(), 8, 8, 8,
+                                                                          false);
+    RenderState s = Opaque();
+    s.texture = &tex;
+    const TLVertex fan[4] = {Vertex(10, 10), Vertex(90, 10), Vertex(90, 70), Vertex(10, 70)};
+    Queue q;
+    EXPECT_FALSE(q.Pending());
+    q.Draw(c.target(), s, Primitive::TriangleFan, fan, 4, Path::Simd);
+    EXPECT_TRUE(q.Pending());
+    EXPECT_TRUE(c.SameAs(blank));
+    // What it will touch: the target's colour and depth and the texture's texels.
+    EXPECT_TRUE(q.Uses(c.target().color));
+    EXPECT_TRUE(q.Uses(c.target().z));
+    EXPECT_TRUE(q.Uses(texels.data()));
+    EXPECT_FALSE(q.Uses(blank.target().color));
+    q.Flush();
+    EXPECT_FALSE(q.Pending());
+    EXPECT_FALSE(q.Uses(c.target().color));
+    EXPECT_EQ(c.Rgb(50, 40), 0x00FF00u);
+}
+
+TEST_F(QueueTest, DrawingIntoOtherMemoryCarriesOutThePendingFirst) {
+    Canvas a(64, 64), b(64, 64);
+    Canvas blank(64, 64);
+    const TLVertex fan[4] = {Vertex(0, 0), Vertex(64, 0), Vertex(64, 64), Vertex(0, 64)};
+    Queue q;
+    q.Draw(a.target(), Opaque(), Primitive::TriangleFan, fan, 4, Path::Scalar);
+    EXPECT_TRUE(a.SameAs(blank));
+    q.Draw(b.target(), Opaque(), Primitive::TriangleFan, fan, 4, Path::Scalar);
+    EXPECT_EQ(a.Rgb(5, 5), 0xFFFFFFu) << "the draw into a is done once b is drawn into";
+    EXPECT_TRUE(b.SameAs(blank));
+    q.Flush();
+    EXPECT_EQ(b.Rgb(5, 5), 0xFFFFFFu);
+}
+
+// More vertices than one recording holds: the queue flushes as it goes, and every draw still
+// lands once, in order.
+TEST_F(QueueTest, AFullRecordingFlushesAndLosesNothing) {
+    runtime::raster::SetThreadCount(3);
+    Canvas c(64, 64);
+    Canvas blank(64, 64);
+    RenderState add = Additive();
+    constexpr int kDraws = 70000;  // 280 000 vertices
+    Queue q;
+    bool flushedEarly = false;
+    for (int i = 0; i < kDraws; ++i) {
+        const float x = static_cast<float>(i % 64), y = static_cast<float>(i / 64 % 64);
+        const TLVertex px[4] = {
+            Vertex(x, y, 0.5f, 1, 0x00000001), Vertex(x + 1, y, 0.5f, 1, 0x00000001),
+            Vertex(x + 1, y + 1, 0.5f, 1, 0x00000001), Vertex(x, y + 1, 0.5f, 1, 0x00000001)};
+        q.Draw(c.target(), add, Primitive::TriangleFan, px, 4, Path::Simd);
+        if (i % 4096 == 0 && !flushedEarly) flushedEarly = !c.SameAs(blank);
+    }
+    q.Flush();
+    EXPECT_TRUE(flushedEarly);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int index = y * 64 + x;
+            const uint32_t drawn = kDraws / 4096 + (index < kDraws % 4096 ? 1 : 0);
+            ASSERT_EQ(c.Argb(x, y) & 0xFF, drawn) << x << ", " << y;
+        }
+}
+
+}  // namespace
