@@ -1,5 +1,7 @@
 // The viewer's costs: a whole headless run to its first presented frame, one renderer set-up as
 // after a resize, and one frame with its presentation, on the real runtime in this process.
+#include "app/Viewer.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -15,7 +17,6 @@
 
 #include <quibtest.h>
 
-#include "app/Viewer.h"
 #include "app/ViewerDlg.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "direct3z/Direct3z.h"

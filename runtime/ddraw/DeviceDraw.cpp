@@ -1,9 +1,10 @@
 // DrawPrimitive: pre-transformed, pre-lit triangles into the render target, clipped to the
 // current viewport, depth-tested against the attached Z-buffer; recorded, and carried out with
 // the device's other pending draws.
+#include "ddraw/Device.h"
+
 #include <algorithm>
 
-#include "ddraw/Device.h"
 #include "ddraw/Handles.h"
 #include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
@@ -22,19 +23,19 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
     if (HRESULT hr = Injected("IDirect3DDevice2", "DrawPrimitive")) return hr;
     raster::Primitive shape;
     switch (primitive) {
-        case D3DPT_TRIANGLELIST: shape = raster::Primitive::TriangleList; break;
-        case D3DPT_TRIANGLESTRIP: shape = raster::Primitive::TriangleStrip; break;
-        case D3DPT_TRIANGLEFAN: shape = raster::Primitive::TriangleFan; break;
-        case D3DPT_POINTLIST:
-        case D3DPT_LINELIST:
-        case D3DPT_LINESTRIP: return DDERR_UNSUPPORTED;  // only triangles are drawn
-        default: return DDERR_INVALIDPARAMS;
+    case D3DPT_TRIANGLELIST: shape = raster::Primitive::TriangleList; break;
+    case D3DPT_TRIANGLESTRIP: shape = raster::Primitive::TriangleStrip; break;
+    case D3DPT_TRIANGLEFAN: shape = raster::Primitive::TriangleFan; break;
+    case D3DPT_POINTLIST:
+    case D3DPT_LINELIST:
+    case D3DPT_LINESTRIP: return DDERR_UNSUPPORTED;  // only triangles are drawn
+    default: return DDERR_INVALIDPARAMS;
     }
     switch (vertexType) {
-        case D3DVT_TLVERTEX: break;
-        case D3DVT_VERTEX:
-        case D3DVT_LVERTEX: return DDERR_UNSUPPORTED;  // nothing is transformed or lit here
-        default: return DDERR_INVALIDPARAMS;
+    case D3DVT_TLVERTEX: break;
+    case D3DVT_VERTEX:
+    case D3DVT_LVERTEX: return DDERR_UNSUPPORTED;  // nothing is transformed or lit here
+    default: return DDERR_INVALIDPARAMS;
     }
     if (!vertices || count > kMaxVertices || (flags & ~kKnownDrawFlags)) return DDERR_INVALIDPARAMS;
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;

@@ -72,10 +72,10 @@ const char* const* DefaultTextureFormatNames(int& count) {
 
 DDPIXELFORMAT FormatForDepth(int bitsPerPixel) {
     switch (bitsPerPixel) {
-        case 8: return FindNamedFormat("pal8")->format;
-        case 16: return FindNamedFormat("rgb565")->format;
-        case 24: return FindNamedFormat("rgb24")->format;
-        default: return FindNamedFormat("rgb32")->format;
+    case 8: return FindNamedFormat("pal8")->format;
+    case 16: return FindNamedFormat("rgb565")->format;
+    case 24: return FindNamedFormat("rgb24")->format;
+    default: return FindNamedFormat("rgb32")->format;
     }
 }
 

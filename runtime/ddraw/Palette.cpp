@@ -29,11 +29,11 @@ HRESULT Palette::Create(DWORD flags, const PALETTEENTRY* entries, Palette** out)
     if (flags & ~kKnownFlags) return DDERR_INVALIDPARAMS;
     int size = 0;
     switch (flags & kSizeFlags) {
-        case DDPCAPS_1BIT: size = 2; break;
-        case DDPCAPS_2BIT: size = 4; break;
-        case DDPCAPS_4BIT: size = 16; break;
-        case DDPCAPS_8BIT: size = 256; break;
-        default: return DDERR_INVALIDPARAMS;  // none or more than one size
+    case DDPCAPS_1BIT: size = 2; break;
+    case DDPCAPS_2BIT: size = 4; break;
+    case DDPCAPS_4BIT: size = 16; break;
+    case DDPCAPS_8BIT: size = 256; break;
+    default: return DDERR_INVALIDPARAMS;  // none or more than one size
     }
     if ((flags & DDPCAPS_INITIALIZE) && !entries) return DDERR_INVALIDPARAMS;
     auto* palette = new (std::nothrow) Palette(flags & ~DDPCAPS_INITIALIZE, size);

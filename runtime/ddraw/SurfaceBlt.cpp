@@ -1,5 +1,7 @@
 // Blt: copies between surfaces (converting formats, stretching by nearest pixel), colour and
 // depth fills, and copies onto the primary surface, which land in the clipper's window.
+#include "ddraw/Surface.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -8,7 +10,6 @@
 
 #include "ddraw/Clipper.h"
 #include "ddraw/Settings.h"
-#include "ddraw/Surface.h"
 #include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
 

@@ -1,4 +1,6 @@
 // Surface creation: checking the description, choosing format and placement, taking memory.
+#include "ddraw/Surface.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -6,7 +8,6 @@
 #include <windows.h>
 
 #include "ddraw/DirectDraw.h"
-#include "ddraw/Surface.h"
 #include "ddraw/SurfaceLoss.h"
 #include "ddraw/VideoMemory.h"
 

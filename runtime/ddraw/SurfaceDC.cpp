@@ -1,8 +1,9 @@
 // GetDC and ReleaseDC: a GDI device context over the surface's own pixels, so that GDI drawing
 // (a BitBlt from a DIB section) converts into the surface's format, through its palette.
+#include "ddraw/Surface.h"
+
 #include "ddraw/Palette.h"
 #include "ddraw/Settings.h"
-#include "ddraw/Surface.h"
 
 namespace runtime::ddraw {
 

@@ -1,12 +1,13 @@
 // The IDirect3DTexture2 side of a texture surface: its handle, Load from another texture, and
 // the A8R8G8B8 copy the rasterizer samples, refreshed whenever the pixels or palette change.
+#include "ddraw/Surface.h"
+
 #include <cstring>
 
 #include "ddraw/Device.h"
 #include "ddraw/Handles.h"
 #include "ddraw/Palette.h"
 #include "ddraw/Settings.h"
-#include "ddraw/Surface.h"
 #include "raster/Texels.h"
 
 namespace runtime::ddraw {

@@ -1,12 +1,13 @@
 // How others see a surface's pixels: GDI's buffer, the rasterizer's target, both through the
 // palette shown (the surface's own, else the screen's).
+#include "ddraw/Surface.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include <windows.h>
 
 #include "ddraw/Palette.h"
-#include "ddraw/Surface.h"
 #include "raster/Texels.h"
 
 namespace runtime::ddraw {

@@ -57,44 +57,44 @@ public:
         const TLVertex* v = r_.vertices.data() + d.first;
         const int count = static_cast<int>(d.count);
         switch (d.primitive) {
-            case Primitive::TriangleList:
-                for (int i = 0; i + 2 < count; i += 3) {
-                    Slot a, b, e;
-                    Fill(a, c, v[i]);
-                    Fill(b, c, v[i + 1]);
-                    Fill(e, c, v[i + 2]);
-                    Emit(c, ctx, a, b, e, v[i]);
-                }
-                break;
-            case Primitive::TriangleStrip: {
-                Slot s[3];
-                Fill(s[0], c, v[0]);
-                Fill(s[1], c, v[1]);
-                for (int i = 0; i + 2 < count; ++i) {
-                    Slot& n = s[(i + 2) % 3];
-                    Fill(n, c, v[i + 2]);
-                    const Slot& p0 = s[i % 3];
-                    const Slot& p1 = s[(i + 1) % 3];
-                    // Every other triangle is listed backwards, so all keep one winding.
-                    if (i % 2 == 0)
-                        Emit(c, ctx, p0, p1, n, v[i]);
-                    else
-                        Emit(c, ctx, p1, p0, n, v[i]);
-                }
-                break;
+        case Primitive::TriangleList:
+            for (int i = 0; i + 2 < count; i += 3) {
+                Slot a, b, e;
+                Fill(a, c, v[i]);
+                Fill(b, c, v[i + 1]);
+                Fill(e, c, v[i + 2]);
+                Emit(c, ctx, a, b, e, v[i]);
             }
-            case Primitive::TriangleFan: {
-                Slot centre, s[2];
-                Fill(centre, c, v[0]);
-                if (!centre.ok) return;
-                Fill(s[0], c, v[1]);
-                for (int i = 0; i + 2 < count; ++i) {
-                    Slot& n = s[(i + 1) % 2];
-                    Fill(n, c, v[i + 2]);
-                    Emit(c, ctx, centre, s[i % 2], n, v[i + 1]);
-                }
-                break;
+            break;
+        case Primitive::TriangleStrip: {
+            Slot s[3];
+            Fill(s[0], c, v[0]);
+            Fill(s[1], c, v[1]);
+            for (int i = 0; i + 2 < count; ++i) {
+                Slot& n = s[(i + 2) % 3];
+                Fill(n, c, v[i + 2]);
+                const Slot& p0 = s[i % 3];
+                const Slot& p1 = s[(i + 1) % 3];
+                // Every other triangle is listed backwards, so all keep one winding.
+                if (i % 2 == 0)
+                    Emit(c, ctx, p0, p1, n, v[i]);
+                else
+                    Emit(c, ctx, p1, p0, n, v[i]);
             }
+            break;
+        }
+        case Primitive::TriangleFan: {
+            Slot centre, s[2];
+            Fill(centre, c, v[0]);
+            if (!centre.ok) return;
+            Fill(s[0], c, v[1]);
+            for (int i = 0; i + 2 < count; ++i) {
+                Slot& n = s[(i + 1) % 2];
+                Fill(n, c, v[i + 2]);
+                Emit(c, ctx, centre, s[i % 2], n, v[i + 1]);
+            }
+            break;
+        }
         }
     }
 

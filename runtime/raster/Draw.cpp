@@ -36,11 +36,11 @@ namespace detail {
 
 RasterFn SelectRaster(Path path) {
     switch (path) {
-        case Path::Scalar: return RasterScalar;
-        case Path::Sse2: return RasterSse2;
-        case Path::Simd:
-        case Path::Avx2:
-        default: return HasAvx2() ? RasterAvx2 : RasterSse2;
+    case Path::Scalar: return RasterScalar;
+    case Path::Sse2: return RasterSse2;
+    case Path::Simd:
+    case Path::Avx2:
+    default: return HasAvx2() ? RasterAvx2 : RasterSse2;
     }
 }
 

@@ -37,10 +37,10 @@ HVert FromTL(const TLVertex& t) {
 // Signed distance to clip plane p (0..3: x >= -G, x <= G, y >= -G, y <= G), inside >= 0.
 double Distance(const HVert& h, int p) {
     switch (p) {
-        case 0: return h.X + kGuardClip * h.W;
-        case 1: return kGuardClip * h.W - h.X;
-        case 2: return h.Y + kGuardClip * h.W;
-        default: return kGuardClip * h.W - h.Y;
+    case 0: return h.X + kGuardClip * h.W;
+    case 1: return kGuardClip * h.W - h.X;
+    case 2: return h.Y + kGuardClip * h.W;
+    default: return kGuardClip * h.W - h.Y;
     }
 }
 

@@ -52,14 +52,14 @@ inline uint32_t PackArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 
 inline bool DepthPasses(Compare f, int32_t value, int32_t stored) {
     switch (f) {
-        case Compare::Never: return false;
-        case Compare::Less: return value < stored;
-        case Compare::Equal: return value == stored;
-        case Compare::LessEqual: return value <= stored;
-        case Compare::Greater: return value > stored;
-        case Compare::NotEqual: return value != stored;
-        case Compare::GreaterEqual: return value >= stored;
-        case Compare::Always: return true;
+    case Compare::Never: return false;
+    case Compare::Less: return value < stored;
+    case Compare::Equal: return value == stored;
+    case Compare::LessEqual: return value <= stored;
+    case Compare::Greater: return value > stored;
+    case Compare::NotEqual: return value != stored;
+    case Compare::GreaterEqual: return value >= stored;
+    case Compare::Always: return true;
     }
     return false;
 }
@@ -120,35 +120,35 @@ inline uint32_t ArgbToRaw(const FormatInfo& f, uint32_t argb) {
 
 inline uint32_t LoadRaw(const uint8_t* p, int bytes) {
     switch (bytes) {
-        case 1: return p[0];
-        case 2: {
-            uint16_t v;
-            std::memcpy(&v, p, 2);
-            return v;
-        }
-        case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
-        default: {
-            uint32_t v;
-            std::memcpy(&v, p, 4);
-            return v;
-        }
+    case 1: return p[0];
+    case 2: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
+    default: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
     }
 }
 
 inline void StoreRaw(uint8_t* p, int bytes, uint32_t v) {
     switch (bytes) {
-        case 1: p[0] = static_cast<uint8_t>(v); break;
-        case 2: {
-            const uint16_t s = static_cast<uint16_t>(v);
-            std::memcpy(p, &s, 2);
-            break;
-        }
-        case 3:
-            p[0] = static_cast<uint8_t>(v);
-            p[1] = static_cast<uint8_t>(v >> 8);
-            p[2] = static_cast<uint8_t>(v >> 16);
-            break;
-        default: std::memcpy(p, &v, 4); break;
+    case 1: p[0] = static_cast<uint8_t>(v); break;
+    case 2: {
+        const uint16_t s = static_cast<uint16_t>(v);
+        std::memcpy(p, &s, 2);
+        break;
+    }
+    case 3:
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+        break;
+    default: std::memcpy(p, &v, 4); break;
     }
 }
 
@@ -174,20 +174,20 @@ struct TexInfo {
 
 inline int32_t AddressTexel(int32_t i, int size, uint32_t pow2Mask, Address mode) {
     switch (mode) {
-        case Address::Clamp: return i < 0 ? 0 : (i >= size ? size - 1 : i);
-        case Address::Mirror: {
-            const int64_t period = 2 * static_cast<int64_t>(size);
-            int64_t m = static_cast<int64_t>(i) % period;
-            if (m < 0) m += period;
-            return static_cast<int32_t>(m < size ? m : period - 1 - m);
+    case Address::Clamp: return i < 0 ? 0 : (i >= size ? size - 1 : i);
+    case Address::Mirror: {
+        const int64_t period = 2 * static_cast<int64_t>(size);
+        int64_t m = static_cast<int64_t>(i) % period;
+        if (m < 0) m += period;
+        return static_cast<int32_t>(m < size ? m : period - 1 - m);
+    }
+    case Address::Wrap:
+    default:
+        if (pow2Mask) return static_cast<int32_t>(static_cast<uint32_t>(i) & pow2Mask);
+        {
+            int32_t m = i % size;
+            return m < 0 ? m + size : m;
         }
-        case Address::Wrap:
-        default:
-            if (pow2Mask) return static_cast<int32_t>(static_cast<uint32_t>(i) & pow2Mask);
-            {
-                int32_t m = i % size;
-                return m < 0 ? m + size : m;
-            }
     }
 }
 
@@ -228,30 +228,28 @@ inline uint32_t CombineTexture(TextureBlend mode, bool texHasAlpha, uint32_t tex
                                uint32_t diffuse) {
     uint32_t out = 0;
     switch (mode) {
-        case TextureBlend::Decal:
-        case TextureBlend::DecalMask:
-        case TextureBlend::Copy: return tex;
-        case TextureBlend::Modulate:
-        case TextureBlend::ModulateMask:
-            for (int i = 0; i < 3; ++i)
-                out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
-            return out | ((texHasAlpha ? tex : diffuse) & 0xFF000000u);
-        case TextureBlend::ModulateAlpha:
-            for (int i = 0; i < 4; ++i)
-                out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
-            return out;
-        case TextureBlend::DecalAlpha: {
-            const uint32_t a = Channel(tex, 3);
-            for (int i = 0; i < 3; ++i)
-                out |= Div255(Channel(diffuse, i) * (255 - a) + Channel(tex, i) * a) << (8 * i);
-            return out | (diffuse & 0xFF000000u);
+    case TextureBlend::Decal:
+    case TextureBlend::DecalMask:
+    case TextureBlend::Copy: return tex;
+    case TextureBlend::Modulate:
+    case TextureBlend::ModulateMask:
+        for (int i = 0; i < 3; ++i) out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
+        return out | ((texHasAlpha ? tex : diffuse) & 0xFF000000u);
+    case TextureBlend::ModulateAlpha:
+        for (int i = 0; i < 4; ++i) out |= Mul8(Channel(tex, i), Channel(diffuse, i)) << (8 * i);
+        return out;
+    case TextureBlend::DecalAlpha: {
+        const uint32_t a = Channel(tex, 3);
+        for (int i = 0; i < 3; ++i)
+            out |= Div255(Channel(diffuse, i) * (255 - a) + Channel(tex, i) * a) << (8 * i);
+        return out | (diffuse & 0xFF000000u);
+    }
+    case TextureBlend::Add:
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t s = Channel(tex, i) + Channel(diffuse, i);
+            out |= (s > 255 ? 255 : s) << (8 * i);
         }
-        case TextureBlend::Add:
-            for (int i = 0; i < 3; ++i) {
-                const uint32_t s = Channel(tex, i) + Channel(diffuse, i);
-                out |= (s > 255 ? 255 : s) << (8 * i);
-            }
-            return out | (diffuse & 0xFF000000u);
+        return out | (diffuse & 0xFF000000u);
     }
     return tex;
 }
@@ -269,22 +267,22 @@ inline uint32_t AddSpecular(uint32_t c, uint32_t specular) {
 // and BothInvSrcAlpha are resolved into a pair of plain factors before drawing.
 inline uint32_t BlendFactor(Blend f, int i, uint32_t s, uint32_t d) {
     switch (f) {
-        case Blend::Zero: return 0;
-        case Blend::One: return 255;
-        case Blend::SrcColor: return Channel(s, i);
-        case Blend::InvSrcColor: return 255 - Channel(s, i);
-        case Blend::SrcAlpha: return Channel(s, 3);
-        case Blend::InvSrcAlpha: return 255 - Channel(s, 3);
-        case Blend::DestAlpha: return Channel(d, 3);
-        case Blend::InvDestAlpha: return 255 - Channel(d, 3);
-        case Blend::DestColor: return Channel(d, i);
-        case Blend::InvDestColor: return 255 - Channel(d, i);
-        case Blend::SrcAlphaSat: {
-            if (i == 3) return 255;
-            const uint32_t a = Channel(s, 3), inv = 255 - Channel(d, 3);
-            return a < inv ? a : inv;
-        }
-        default: return 255;
+    case Blend::Zero: return 0;
+    case Blend::One: return 255;
+    case Blend::SrcColor: return Channel(s, i);
+    case Blend::InvSrcColor: return 255 - Channel(s, i);
+    case Blend::SrcAlpha: return Channel(s, 3);
+    case Blend::InvSrcAlpha: return 255 - Channel(s, 3);
+    case Blend::DestAlpha: return Channel(d, 3);
+    case Blend::InvDestAlpha: return 255 - Channel(d, 3);
+    case Blend::DestColor: return Channel(d, i);
+    case Blend::InvDestColor: return 255 - Channel(d, i);
+    case Blend::SrcAlphaSat: {
+        if (i == 3) return 255;
+        const uint32_t a = Channel(s, 3), inv = 255 - Channel(d, 3);
+        return a < inv ? a : inv;
+    }
+    default: return 255;
     }
 }
 

@@ -13,16 +13,14 @@ bool IsPow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
 // Which alphas a texture stage's result takes its alpha from.
 void AlphaSources(TextureBlend mode, bool texHasAlpha, bool& fromTexture, bool& fromDiffuse) {
     switch (mode) {
-        case TextureBlend::Decal:
-        case TextureBlend::DecalMask:
-        case TextureBlend::Copy: fromTexture = true, fromDiffuse = false; return;
-        case TextureBlend::Modulate:
-        case TextureBlend::ModulateMask:
-            fromTexture = texHasAlpha, fromDiffuse = !texHasAlpha;
-            return;
-        case TextureBlend::ModulateAlpha: fromTexture = true, fromDiffuse = true; return;
-        case TextureBlend::DecalAlpha:
-        case TextureBlend::Add: fromTexture = false, fromDiffuse = true; return;
+    case TextureBlend::Decal:
+    case TextureBlend::DecalMask:
+    case TextureBlend::Copy: fromTexture = true, fromDiffuse = false; return;
+    case TextureBlend::Modulate:
+    case TextureBlend::ModulateMask: fromTexture = texHasAlpha, fromDiffuse = !texHasAlpha; return;
+    case TextureBlend::ModulateAlpha: fromTexture = true, fromDiffuse = true; return;
+    case TextureBlend::DecalAlpha:
+    case TextureBlend::Add: fromTexture = false, fromDiffuse = true; return;
     }
     fromTexture = true, fromDiffuse = false;  // unknown modes pass the texel on
 }

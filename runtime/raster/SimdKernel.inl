@@ -58,14 +58,14 @@ struct Lanes {
 
     static I DepthTest(Compare f, I z, I stored) {
         switch (f) {
-            case Compare::Never: return V::izero();
-            case Compare::Less: return V::icmpgt(stored, z);
-            case Compare::Equal: return V::icmpeq(z, stored);
-            case Compare::LessEqual: return V::iandnot(V::icmpgt(z, stored), V::iones());
-            case Compare::Greater: return V::icmpgt(z, stored);
-            case Compare::NotEqual: return V::iandnot(V::icmpeq(z, stored), V::iones());
-            case Compare::GreaterEqual: return V::iandnot(V::icmpgt(stored, z), V::iones());
-            case Compare::Always: return V::iones();
+        case Compare::Never: return V::izero();
+        case Compare::Less: return V::icmpgt(stored, z);
+        case Compare::Equal: return V::icmpeq(z, stored);
+        case Compare::LessEqual: return V::iandnot(V::icmpgt(z, stored), V::iones());
+        case Compare::Greater: return V::icmpgt(z, stored);
+        case Compare::NotEqual: return V::iandnot(V::icmpeq(z, stored), V::iones());
+        case Compare::GreaterEqual: return V::iandnot(V::icmpgt(stored, z), V::iones());
+        case Compare::Always: return V::iones();
         }
         return V::izero();
     }
@@ -84,29 +84,28 @@ struct Lanes {
     static I Combine(TextureBlend mode, bool texHasAlpha, I tex, I diffuse) {
         const I rgb = V::iset(0x00FFFFFF), alpha = V::iset(static_cast<int32_t>(0xFF000000u));
         switch (mode) {
-            case TextureBlend::Decal:
-            case TextureBlend::DecalMask:
-            case TextureBlend::Copy: return tex;
-            case TextureBlend::Modulate:
-            case TextureBlend::ModulateMask:
-                return V::ior(V::iand(MulAll(tex, diffuse), rgb),
-                              V::iand(texHasAlpha ? tex : diffuse, alpha));
-            case TextureBlend::ModulateAlpha: return MulAll(tex, diffuse);
-            case TextureBlend::DecalAlpha: {
-                I halves[2];
-                for (int h = 0; h < 2; ++h) {
-                    const I t16 = h ? V::unpackhi8(tex) : V::unpacklo8(tex);
-                    const I d16 = h ? V::unpackhi8(diffuse) : V::unpacklo8(diffuse);
-                    const I a = V::bcastA16(t16);
-                    halves[h] = Div255(
-                        V::add16(V::mullo16(d16, V::sub16(V::set16(255), a)), V::mullo16(t16, a)));
-                }
-                return V::ior(V::iand(V::packus16(halves[0], halves[1]), rgb),
-                              V::iand(diffuse, alpha));
+        case TextureBlend::Decal:
+        case TextureBlend::DecalMask:
+        case TextureBlend::Copy: return tex;
+        case TextureBlend::Modulate:
+        case TextureBlend::ModulateMask:
+            return V::ior(V::iand(MulAll(tex, diffuse), rgb),
+                          V::iand(texHasAlpha ? tex : diffuse, alpha));
+        case TextureBlend::ModulateAlpha: return MulAll(tex, diffuse);
+        case TextureBlend::DecalAlpha: {
+            I halves[2];
+            for (int h = 0; h < 2; ++h) {
+                const I t16 = h ? V::unpackhi8(tex) : V::unpacklo8(tex);
+                const I d16 = h ? V::unpackhi8(diffuse) : V::unpacklo8(diffuse);
+                const I a = V::bcastA16(t16);
+                halves[h] = Div255(
+                    V::add16(V::mullo16(d16, V::sub16(V::set16(255), a)), V::mullo16(t16, a)));
             }
-            case TextureBlend::Add:
-                return V::ior(V::adds8(V::iand(tex, rgb), V::iand(diffuse, rgb)),
-                              V::iand(diffuse, alpha));
+            return V::ior(V::iand(V::packus16(halves[0], halves[1]), rgb), V::iand(diffuse, alpha));
+        }
+        case TextureBlend::Add:
+            return V::ior(V::adds8(V::iand(tex, rgb), V::iand(diffuse, rgb)),
+                          V::iand(diffuse, alpha));
         }
         return tex;
     }
@@ -114,20 +113,20 @@ struct Lanes {
     static I Factor(Blend f, I s, I d) {
         const I full = V::set16(255);
         switch (f) {
-            case Blend::Zero: return V::izero();
-            case Blend::One: return full;
-            case Blend::SrcColor: return s;
-            case Blend::InvSrcColor: return V::sub16(full, s);
-            case Blend::SrcAlpha: return V::bcastA16(s);
-            case Blend::InvSrcAlpha: return V::sub16(full, V::bcastA16(s));
-            case Blend::DestAlpha: return V::bcastA16(d);
-            case Blend::InvDestAlpha: return V::sub16(full, V::bcastA16(d));
-            case Blend::DestColor: return d;
-            case Blend::InvDestColor: return V::sub16(full, d);
-            case Blend::SrcAlphaSat:
-                return V::max16(V::min16(V::bcastA16(s), V::sub16(full, V::bcastA16(d))),
-                                V::alphaLanes255());
-            default: return full;
+        case Blend::Zero: return V::izero();
+        case Blend::One: return full;
+        case Blend::SrcColor: return s;
+        case Blend::InvSrcColor: return V::sub16(full, s);
+        case Blend::SrcAlpha: return V::bcastA16(s);
+        case Blend::InvSrcAlpha: return V::sub16(full, V::bcastA16(s));
+        case Blend::DestAlpha: return V::bcastA16(d);
+        case Blend::InvDestAlpha: return V::sub16(full, V::bcastA16(d));
+        case Blend::DestColor: return d;
+        case Blend::InvDestColor: return V::sub16(full, d);
+        case Blend::SrcAlphaSat:
+            return V::max16(V::min16(V::bcastA16(s), V::sub16(full, V::bcastA16(d))),
+                            V::alphaLanes255());
+        default: return full;
         }
     }
 
@@ -481,25 +480,24 @@ struct Lanes {
                             (tex == kNoTex ? t.constDiffuse : tex == kTexFast && t.texelIsSource);
         if (direct) {
             switch (z * 3 + tex) {
-                case kNoZ * 3 + kNoTex: return RunAt<kNoZ, kNoTex, true>(c, t, area);
-                case kNoZ * 3 + kTexFast: return RunAt<kNoZ, kTexFast, true>(c, t, area);
-                case kZLessEqual * 3 + kNoTex: return RunAt<kZLessEqual, kNoTex, true>(c, t, area);
-                case kZLessEqual * 3 + kTexFast:
-                    return RunAt<kZLessEqual, kTexFast, true>(c, t, area);
-                case kZAny * 3 + kNoTex: return RunAt<kZAny, kNoTex, true>(c, t, area);
-                case kZAny * 3 + kTexFast: return RunAt<kZAny, kTexFast, true>(c, t, area);
-                default: break;
+            case kNoZ * 3 + kNoTex: return RunAt<kNoZ, kNoTex, true>(c, t, area);
+            case kNoZ * 3 + kTexFast: return RunAt<kNoZ, kTexFast, true>(c, t, area);
+            case kZLessEqual * 3 + kNoTex: return RunAt<kZLessEqual, kNoTex, true>(c, t, area);
+            case kZLessEqual * 3 + kTexFast: return RunAt<kZLessEqual, kTexFast, true>(c, t, area);
+            case kZAny * 3 + kNoTex: return RunAt<kZAny, kNoTex, true>(c, t, area);
+            case kZAny * 3 + kTexFast: return RunAt<kZAny, kTexFast, true>(c, t, area);
+            default: break;
             }
         }
         // Everything else runs the general loop, with only the depth test and the texture
         // fetch chosen ahead.
         switch ((z == kNoZ ? 0 : 3) + tex) {
-            case 0 + kNoTex: return RunAt<kNoZ, kNoTex, false>(c, t, area);
-            case 0 + kTexFast: return RunAt<kNoZ, kTexFast, false>(c, t, area);
-            case 0 + kTexAny: return RunAt<kNoZ, kTexAny, false>(c, t, area);
-            case 3 + kNoTex: return RunAt<kZAny, kNoTex, false>(c, t, area);
-            case 3 + kTexFast: return RunAt<kZAny, kTexFast, false>(c, t, area);
-            default: return RunAt<kZAny, kTexAny, false>(c, t, area);
+        case 0 + kNoTex: return RunAt<kNoZ, kNoTex, false>(c, t, area);
+        case 0 + kTexFast: return RunAt<kNoZ, kTexFast, false>(c, t, area);
+        case 0 + kTexAny: return RunAt<kNoZ, kTexAny, false>(c, t, area);
+        case 3 + kNoTex: return RunAt<kZAny, kNoTex, false>(c, t, area);
+        case 3 + kTexFast: return RunAt<kZAny, kTexFast, false>(c, t, area);
+        default: return RunAt<kZAny, kTexAny, false>(c, t, area);
         }
     }
 };

@@ -161,12 +161,12 @@ RowFn PickRow(const FormatInfo& f) {
     if (f.kind == FormatKind::Argb8888) return RowArgb;
     const bool bytes = ByteChannels(f);
     switch (f.bytes) {
-        case 2: return RowGeneric<2>;
-        case 3:
-            if (bytes && !f.hasAlpha && f.shift[0] == 0 && f.shift[1] == 8 && f.shift[2] == 16)
-                return RowBgr24;
-            return bytes ? RowBytes<3> : RowGeneric<3>;
-        default: return bytes ? RowBytes<4> : RowGeneric<4>;
+    case 2: return RowGeneric<2>;
+    case 3:
+        if (bytes && !f.hasAlpha && f.shift[0] == 0 && f.shift[1] == 8 && f.shift[2] == 16)
+            return RowBgr24;
+        return bytes ? RowBytes<3> : RowGeneric<3>;
+    default: return bytes ? RowBytes<4> : RowGeneric<4>;
     }
 }
 

@@ -42,10 +42,10 @@ bool ParseNumber(const std::string& text, unsigned long long& value) {
     unsigned long long scale = 1;
     if (!hex && *end) {
         switch (std::toupper(static_cast<unsigned char>(*end))) {
-            case 'K': scale = 1ull << 10; break;
-            case 'M': scale = 1ull << 20; break;
-            case 'G': scale = 1ull << 30; break;
-            default: return false;
+        case 'K': scale = 1ull << 10; break;
+        case 'M': scale = 1ull << 20; break;
+        case 'G': scale = 1ull << 30; break;
+        default: return false;
         }
         ++end;
     }

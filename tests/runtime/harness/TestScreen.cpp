@@ -14,7 +14,8 @@ namespace {
 
 // One headless screen per size and depth asked for; they live as long as the process.
 platform::backend::headless::HeadlessBackend& Screen(int width, int height, int bits) {
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<platform::backend::headless::HeadlessBackend>>
+    static std::map<std::tuple<int, int, int>,
+                    std::unique_ptr<platform::backend::headless::HeadlessBackend>>
         screens;
     auto& slot = screens[{width, height, bits}];
     if (!slot) {

@@ -18,10 +18,10 @@ inline constexpr runtime::raster::Path kAllPaths[] = {
 
 inline const char* PathName(runtime::raster::Path p) {
     switch (p) {
-        case runtime::raster::Path::Scalar: return "Scalar";
-        case runtime::raster::Path::Sse2: return "Sse2";
-        case runtime::raster::Path::Avx2: return "Avx2";
-        default: return "Simd";
+    case runtime::raster::Path::Scalar: return "Scalar";
+    case runtime::raster::Path::Sse2: return "Sse2";
+    case runtime::raster::Path::Avx2: return "Avx2";
+    default: return "Simd";
     }
 }
 

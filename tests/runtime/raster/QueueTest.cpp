@@ -1,5 +1,7 @@
 // Deferred drawing: a queue carries out its draws and clears exactly as drawing each call at
 // once does, whatever the number of threads, and only when it is flushed (or must be).
+#include "raster/Queue.h"
+
 #include <memory>
 #include <random>
 #include <vector>
@@ -8,7 +10,6 @@
 
 #include "Canvas.h"
 #include "SceneTextures.h"
-#include "raster/Queue.h"
 #include "scene/SceneFrame.h"
 #include "scene/Vertex.h"
 

@@ -93,12 +93,12 @@ TEST_P(Texturing, FloorPlaneMatchesTheExactProjection) {
 int64_t ExpectedTexel(double t, int size, Address mode) {
     const int64_t i = static_cast<int64_t>(std::floor(t));
     switch (mode) {
-        case Address::Clamp: return std::min<int64_t>(std::max<int64_t>(i, 0), size - 1);
-        case Address::Mirror: {
-            const int64_t m = ((i % (2 * size)) + 2 * size) % (2 * size);
-            return m < size ? m : 2 * size - 1 - m;
-        }
-        default: return ((i % size) + size) % size;
+    case Address::Clamp: return std::min<int64_t>(std::max<int64_t>(i, 0), size - 1);
+    case Address::Mirror: {
+        const int64_t m = ((i % (2 * size)) + 2 * size) % (2 * size);
+        return m < size ? m : 2 * size - 1 - m;
+    }
+    default: return ((i % size) + size) % size;
     }
 }
 
