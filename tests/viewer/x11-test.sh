@@ -607,8 +607,8 @@ else
         xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
         sleep 0.5
         capture "$main_wid" "$work/x-last.png"
-        xdotool key alt+space
-        sleep 0.4
+        # The mnemonic only once the menu is there: before, it would reach the viewer.
+        open_menu alt+space || why+="no menu after Alt+Space; "
         xdotool key a
         find_about() { about_wid=$(windows_of_quib Sorvel | head -1); [ -n "$about_wid" ]; }
         about_wid=""
@@ -693,13 +693,13 @@ else
     if selected about; then
         xdotool windowactivate --sync "$main_wid" >/dev/null 2>&1
         sleep 0.2
-        xdotool key alt+space
-        sleep 0.5
+        menu_after=""
+        open_menu alt+space || menu_after=" (no menu came after Alt+Space)"
         xdotool key a
         find_about() { about_wid=$(windows_of_quib Sorvel | head -1); [ -n "$about_wid" ]; }
         about_wid=""
         if ! wait_for 3 find_about; then
-            fail about "no About box after Alt+Space, A"
+            fail about "no About box after Alt+Space, A$menu_after"
         else
             why=""
             transient=$(xprop -id "$about_wid" WM_TRANSIENT_FOR 2>/dev/null)

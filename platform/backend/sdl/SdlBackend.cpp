@@ -167,16 +167,19 @@ void SdlBackend::Pump(DWORD timeoutMs) {
             if (elapsed >= timeoutMs) break;
             wait = static_cast<int>(std::min<Uint64>(timeoutMs - elapsed, INT_MAX));
         }
-        SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, wait)) {
-            if (wait < 0) break;  // an error, not a timeout: do not spin
-            continue;
-        }
-        delivered = Dispatch(event);
-        delivered |= DrainQueue();
+        if (!WaitForInput(wait)) break;
+        delivered = DrainQueue();
         FlushAll();
     }
     FlushAll();
+}
+
+bool SdlBackend::WaitForInput(int waitMs) {
+    // What SDL queued outside its pumping (our own calls post window events) is input too.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    if (!windows_.empty() && X11WaitForInput(windows_.begin()->second->Sdl(), waitMs)) return true;
+    // Leaves the event queued for DrainQueue; an error is no timeout: do not spin on it.
+    return SDL_WaitEventTimeout(nullptr, waitMs) || waitMs >= 0;
 }
 
 }  // namespace platform::backend::sdl

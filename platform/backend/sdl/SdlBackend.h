@@ -60,6 +60,9 @@ private:
     NativeWindow* Find(HWND hWnd) const;
     bool Dispatch(const SDL_Event& event);
     bool DrainQueue();
+    // Waits up to waitMs (-1: no limit) until input is there for DrainQueue; false when waiting
+    // failed.
+    bool WaitForInput(int waitMs);
     void FlushAll();
 
     int scale_;

@@ -1,7 +1,9 @@
 #include "backend/sdl/X11Desktop.h"
 
 #include <SDL_syswm.h>
+#include <cerrno>
 #include <cstring>
+#include <poll.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -145,6 +147,16 @@ bool X11ShowWithoutFocus(SDL_Window* window, bool visible) {
         XUnmapWindow(x.display, x.window);
     XFlush(x.display);
     return true;
+}
+
+bool X11WaitForInput(SDL_Window* window, int timeoutMs) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    // What our own requests flushed out, and events Xlib has read already along with replies,
+    // would not wake the poll.
+    if (XEventsQueued(x.display, QueuedAfterFlush) > 0) return true;
+    pollfd connection{ConnectionNumber(x.display), POLLIN, 0};
+    return poll(&connection, 1, timeoutMs) >= 0 || errno == EINTR;
 }
 
 bool X11RequestKeyboardMoveSize(SDL_Window* window, bool size) {

@@ -1,7 +1,7 @@
 // What SDL has no call for on an X11 desktop: whether a window manager runs, the input focus
 // where none does, showing a menu without giving it the keyboard, the window manager's keyboard
-// move and size, and titles the older tools read. Each call does nothing (or answers false)
-// elsewhere than on X11.
+// move and size, titles the older tools read, and a wait for input that sends nothing. Each
+// call does nothing (or answers false) elsewhere than on X11.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,13 @@ bool X11ShowWithoutFocus(SDL_Window* window, bool visible);
 // Asks the window manager to move (or size) the window from the keyboard, as it does for its
 // own window menu. False when none runs or it does not offer that (_NET_WM_MOVERESIZE).
 bool X11RequestKeyboardMoveSize(SDL_Window* window, bool size);
+
+// Waits until the X server has sent something or timeoutMs passed (-1: no limit); the caller
+// then pumps SDL's events. In its own wait SDL answers each incoming event with a message to its
+// newest window over a second connection; when that window is a menu or a dialog the same key
+// closes, the server may take our destruction of it first and fail the message with BadWindow,
+// which ends the program. False when not on X11 or the connection cannot be waited on.
+bool X11WaitForInput(SDL_Window* window, int timeoutMs);
 
 // The window's title in the legacy properties as well (WM_NAME and WM_ICON_NAME as STRING or
 // COMPOUND_TEXT, which is what they are labelled), and in _NET_WM_ICON_NAME. SDL sets
