@@ -102,10 +102,26 @@ void CopyDirectToIndexed(const PixelBuffer& dst, const PixelBuffer& src, const C
     if (WorthA16BitTable(src, r))
         return CopyThrough16BitTable(
             dst, src, r, [&](std::uint32_t v) { return matcher->Nearest(in.ToRgb(v)); });
-    std::vector<std::uint32_t> row(r.w);
     // Neighbouring pixels often repeat a colour (flat areas).
     std::uint32_t lastRaw = 0;
     std::uint32_t lastIndex = matcher->Nearest(in.ToRgb(0));
+    const Masks masks = EffectiveMasks(src);
+    if (dst.bitsPerPixel == 8 && (src.bitsPerPixel == 24 || src.bitsPerPixel == 32) &&
+        masks.red == 0xFF0000 && masks.green == 0xFF00 && masks.blue == 0xFF) {
+        // A photograph into an 8-bit surface: its bytes are the colour, and each pixel is read,
+        // matched and written in one pass.
+        const int bytes = src.bitsPerPixel / 8;
+        for (int y = 0; y < r.h; ++y) {
+            const std::uint8_t* from = src.Row(r.sy + y) + static_cast<std::size_t>(r.sx) * bytes;
+            std::uint8_t* to = dst.Row(r.dy + y) + r.dx;
+            for (int x = 0; x < r.w; ++x, from += bytes) {
+                const Rgb v = from[0] | (from[1] << 8) | (from[2] << 16);
+                to[x] = static_cast<std::uint8_t>(matcher->Nearest(v));
+            }
+        }
+        return;
+    }
+    std::vector<std::uint32_t> row(r.w);
     for (int y = 0; y < r.h; ++y) {
         ReadRawRow(src.Row(r.sy + y), r.sx, r.w, src.bitsPerPixel, row.data());
         for (auto& v : row) {
