@@ -32,7 +32,10 @@ struct Slot {
 
 class Binner {
 public:
-    Binner(const Recording& r, Chunk& chunk) : r_(r), chunk_(chunk) {}
+    // direct: every triangle and clear is carried out at once, whole, instead of binned (the
+    // whole recording on one thread, in recorded order: the pixels are the tiles' own).
+    Binner(const Recording& r, Chunk& chunk, bool direct = false)
+        : r_(r), chunk_(chunk), direct_(direct) {}
 
     void Fill(Slot& s, const DrawCtx& c, const TLVertex& v) {
         s.v = &v;
@@ -100,6 +103,10 @@ public:
 
     void Clear(uint32_t index) {
         const Box& a = r_.clears[index].area;
+        if (direct_) {
+            CarryOutClear(r_, r_.clears[index], a);
+            return;
+        }
         TriSetup& t = Next();
         t.ctx = kClearCtx;
         t.xo = static_cast<int>(index);
@@ -128,6 +135,12 @@ private:
 
     void Add(const DrawCtx& c, uint32_t ctx, const PVert& a, const PVert& b, const PVert& d,
              const TLVertex& flat) {
+        if (direct_) {
+            TriSetup t;
+            if (SetupTriangle(c, a, b, d, flat.color, flat.specular, t))
+                c.raster(c, t, Box{t.xo, t.yo, t.x1, t.y1});
+            return;
+        }
         TriSetup& t = Next();
         if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
         t.ctx = ctx;
@@ -151,6 +164,7 @@ private:
 
     const Recording& r_;
     Chunk& chunk_;
+    const bool direct_;
 };
 
 }  // namespace
@@ -175,6 +189,17 @@ void SetupChunk(const Recording& r, Chunk& chunk) {
     chunk.fill.assign(chunk.offsets.begin(), chunk.offsets.end() - 1);
     chunk.entries.resize(chunk.pairs.size());
     for (uint64_t p : chunk.pairs) chunk.entries[chunk.fill[p >> 32]++] = static_cast<uint32_t>(p);
+}
+
+void DrawDirect(const Recording& r) {
+    Chunk none;
+    Binner binner(r, none, true);
+    for (const DrawRec& d : r.draws) {
+        if (d.clear)
+            binner.Clear(d.index);
+        else
+            binner.Draw(d);
+    }
 }
 
 }  // namespace runtime::raster::detail

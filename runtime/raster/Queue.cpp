@@ -263,6 +263,12 @@ void Queue::Flush() {
     if (r.draws.empty()) return;
     // What is left becomes the last chunk: a few while nothing was set up ahead, so that the
     // set-up still spreads over the threads.
+    if (r.threads <= 1 && !job_) {
+        // One thread: nothing to share out, so nothing is binned.
+        DrawDirect(r);
+        Reset();
+        return;
+    }
     const uint32_t draws = static_cast<uint32_t>(r.draws.size());
     const uint32_t left = draws - r.chunkBegin;
     int pieces = 1;
@@ -285,7 +291,11 @@ void Queue::Flush() {
         job.Close(r.chunkCount);
         Workers::Get().Run(job, r.threads);
     }
+    Reset();
+}
 
+void Queue::Reset() {
+    Recording& r = *r_;
     r.draws.clear();
     r.vertices.clear();
     r.clears.clear();

@@ -44,6 +44,7 @@ public:
 private:
     void Begin(const Target& target);  // the first command since the last flush
     void Recorded();                   // after each command: hands a chunk on when one is full
+    void Reset();                      // after a flush: the recording emptied for the next
 
     std::unique_ptr<detail::Recording> r_;
     std::unique_ptr<detail::FlushJob> job_;  // while workers set up chunks ahead of the flush

@@ -92,4 +92,11 @@ bool TouchesTile(const TriSetup& t, int tx, int ty);
 // Carries out, in order, everything binned into one tile.
 void DrawTile(const Recording& r, int tile);
 
+// Carries out the whole recording on the calling thread, each triangle and clear whole and in
+// recorded order, with no binning: what one thread does.
+void DrawDirect(const Recording& r);
+
+// Carries out the part `area` of a clear.
+void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
+
 }  // namespace runtime::raster::detail
