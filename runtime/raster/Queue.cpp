@@ -218,6 +218,7 @@ void Queue::Recorded() {
     Chunk& c = r.chunks[r.chunkCount];
     c.begin = r.chunkBegin;
     c.end = end;
+    c.view = ViewOf(r);
     r.chunkBegin = end;
     ++r.chunkCount;
     if (!job_) {
@@ -279,6 +280,7 @@ void Queue::Flush() {
         Chunk& c = r.chunks[r.chunkCount++];
         c.begin = r.chunkBegin;
         c.end = i + 1 == pieces ? draws : r.chunkBegin + left / pieces;
+        c.view = ViewOf(r);
         r.chunkBegin = c.end;
     }
     if (job_) {

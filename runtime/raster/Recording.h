@@ -40,12 +40,24 @@ struct ClearRec {
     bool color, z;
 };
 
+// What a chunk's set-up reads of the recording, taken when the chunk is handed on: the
+// recording thread goes on appending to the recording's vectors, and a worker reading their
+// sizes and addresses while it does would take their cache line from it at every draw.
+struct RecordView {
+    const struct DrawRec* draws = nullptr;
+    const TLVertex* vertices = nullptr;
+    const DrawCtx* ctxs = nullptr;
+    const struct ClearRec* clears = nullptr;
+    int tilesX = 0, tilesY = 0;
+};
+
 // A run of consecutive draws, set up and binned by one thread. Its bins list, tile by tile,
 // the triangles and clears that touch the tile, in recorded order; those that touch many tiles
 // are listed once, in `wide`, for every tile to consider, which bounds the bins at a few
 // entries per triangle whatever is drawn.
 struct Chunk {
     uint32_t begin = 0, end = 0;  // draws
+    RecordView view;
     std::vector<TriSetup> tris;   // triangles and clears (ctx kClearCtx), in recorded order
     uint32_t count = 0;           // of tris in use
     std::vector<uint64_t> pairs;  // tile << 32 | index in tris, as binned
@@ -82,6 +94,9 @@ struct Recording {
     int threads = 1;          // that this recording is carried out on
     int tilesX = 0, tilesY = 0;
 };
+
+// The recording's arrays as they are now (their storage does not move while a flush is out).
+RecordView ViewOf(const Recording& r);
 
 // Sets up the chunk's triangles and bins them with its clears.
 void SetupChunk(const Recording& r, Chunk& chunk);
