@@ -27,7 +27,9 @@ public:
     Queue& operator=(const Queue&) = delete;
 
     // Draw and Clear, recorded. The vertices are copied; the target's memory, its palette
-    // tables and the texture's texels must stay as they are until the flush. A draw or clear
+    // tables and the texture's texels must stay as they are until the flush, and the target's
+    // memory is not to be read before it either: a recording's first command, when it is a
+    // clear, is carried out by the workers while the rest is recorded. A draw or clear
     // into other memory than the pending ones flushes those first, and so does one that would
     // take the recording past its bounds.
     void Draw(const Target& target, const RenderState& state, Primitive primitive,

@@ -38,6 +38,7 @@ struct ClearRec {
     int bytes;
     uint16_t depth;
     bool color, z;
+    bool early = false;  // carried out by the workers while recording went on (see Queue)
 };
 
 // What a chunk's set-up reads of the recording, taken when the chunk is handed on: the
@@ -111,7 +112,9 @@ void DrawTile(const Recording& r, int tile);
 // recorded order, with no binning: what one thread does.
 void DrawDirect(const Recording& r);
 
-// Carries out the part `area` of a clear.
+// Carries out the part `area` of a clear (unless it was carried out early), and the same
+// whatever the clear says.
 void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
+void ClearNow(const Recording& r, const ClearRec& clear, const Box& area);
 
 }  // namespace runtime::raster::detail
