@@ -1,8 +1,8 @@
 // Deferred drawing into one target. Draws and clears are recorded as they come and carried out
 // together at Flush: every triangle is set up once and binned into screen tiles, and the tiles
 // are drawn on the worker threads, each tile by one thread taking its triangles and clears in
-// the order they were recorded. The pixels are exactly those of drawing each call as it came,
-// at every thread count.
+// the order they were recorded. On one thread nothing is binned: each triangle is drawn whole,
+// in order. The pixels are exactly those of drawing each call as it came, at every thread count.
 #pragma once
 
 #include <cstdint>
