@@ -283,8 +283,8 @@ struct Lanes {
 #pragma GCC unroll 4
                     for (int a = 0; a < 4; ++a)
                         r.base[kZ + a] = V::fadd(a00[a], V::fmul(ddy[a], fy));
-                    crow = reinterpret_cast<uint32_t*>(c.color +
-                                                       static_cast<std::ptrdiff_t>(it.y) * c.pitch) +
+                    crow = reinterpret_cast<uint32_t*>(c.color + static_cast<std::ptrdiff_t>(it.y) *
+                                                                     c.pitch) +
                            t.xo;
                     if constexpr (Z != kNoZ)
                         zrow = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
