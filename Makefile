@@ -60,9 +60,11 @@ test-tsan: deps
 	  done; \
 	done
 
+# make bench BASELINE=other/build: both builds' benchmarks run alternately, minimums and medians
+# side by side (ROUNDS, default 5).
 bench: all
 	@mkdir -p $(BUILD)
-	bash scripts/bench.sh $(BUILD)
+	$(if $(BASELINE),python3 scripts/bench-compare.py $(BASELINE) $(BUILD) $(or $(ROUNDS),5),bash scripts/bench.sh $(BUILD))
 
 photographs: configure
 	cmake --build $(BUILD) -j $(JOBS) --target photograph

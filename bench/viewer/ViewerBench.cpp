@@ -2,6 +2,7 @@
 // after a resize, and one frame with its presentation, on the real runtime in this process.
 #include "app/Viewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "app/ViewerDlg.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "direct3z/Direct3z.h"
+#include "res/Resources.h"
 
 extern char** environ;
 
@@ -53,11 +56,47 @@ void Startup(benchmark::State& state) {
 }
 BENCHMARK(Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The headless program's peak memory (resident set) with a 1920x1080 picture: the window
+// resized, one frame drawn and shown. Reported as the counter peak_MB.
+void PeakMemory(benchmark::State& state) {
+    const std::string script = "/tmp/quib-bench-memory.txt";
+    std::ofstream(script) << "resize 1920 1080\nframes 1\n";
+    std::string program = QUIB_HEADLESS;
+    std::string scriptFlag = "--script";
+    char* argv[] = {program.data(), scriptFlag.data(), const_cast<char*>(script.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    long peakKb = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the viewer");
+            break;
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the viewer failed");
+            break;
+        }
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::remove(script.c_str());
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+}
+BENCHMARK(PeakMemory)->Name("PeakMemory/1920x1080")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The main window on a headless screen, its renderer built once, its debugger lines silenced.
 class Viewer {
 public:
     Viewer(int width, int height) : backend_({2560, 1600, 32}) {
         platform::backend::SetBackend(&backend_);
+        // The dialog's template and the photographs, as the program's entry point registers
+        // them.
+        QuibRegisterResources(&g_resources);
         QuibSetModuleDirectory(QUIB_RUNTIME_DIR);
         Quiet quiet;
         dlg_ = new CViewerDlg();

@@ -106,6 +106,10 @@ PaletteMatcher::PaletteMatcher(const PALETTEENTRY* entries, int count) {
                 }
             }
     cellStart_.back() = static_cast<std::uint32_t>(candidates_.size());
+    sole_.resize(kFineSide * kFineSide * kFineSide);
+    for (std::size_t c = 0; c < sole_.size(); ++c)
+        sole_[c] = cellStart_[c + 1] - cellStart_[c] == 1 ? candidates_[cellStart_[c]].index
+                                                          : kMany;
 }
 
 bool PaletteMatcher::Holds(const PALETTEENTRY* entries, int count) const {

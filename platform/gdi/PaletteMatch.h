@@ -17,10 +17,21 @@ class PaletteMatcher {
 public:
     PaletteMatcher(const PALETTEENTRY* entries, int count);
 
-    // Index of the nearest entry; 0 for an empty table. Inline: it runs once per pixel.
+    // Index of the nearest entry; 0 for an empty table. Inline: it runs once per pixel. A cell
+    // with one candidate answers at once; the others measure their candidates.
     std::uint32_t Nearest(Rgb color) const {
+        const int cell = ((color >> 9) & 0x7C00) | ((color >> 6) & 0x3E0) | ((color >> 3) & 0x1F);
+        const std::uint32_t sole = sole_[cell];
+        return sole != kMany ? sole : Measure(cell, color);
+    }
+
+    // True when built from a table of these colours (flags do not matter).
+    bool Holds(const PALETTEENTRY* entries, int count) const;
+
+private:
+    static constexpr std::uint16_t kMany = 0xFFFF;
+    std::uint32_t Measure(int cell, Rgb color) const {
         int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-        int cell = ((r >> 3) * 32 + (g >> 3)) * 32 + (b >> 3);
         // Distance and index in one key: the smallest key is the nearest entry, the first of
         // equals.
         std::uint32_t best = ~0u;
@@ -33,10 +44,7 @@ public:
         }
         return best == ~0u ? 0 : best & 0xFF;
     }
-    // True when built from a table of these colours (flags do not matter).
-    bool Holds(const PALETTEENTRY* entries, int count) const;
 
-private:
     struct Candidate {
         std::int16_t red, green, blue;
         std::uint8_t index;
@@ -44,6 +52,7 @@ private:
     std::vector<Rgb> colors_;
     std::vector<std::uint32_t> cellStart_;  // per cell + 1: ranges in candidates_
     std::vector<Candidate> candidates_;
+    std::vector<std::uint16_t> sole_;  // per cell: its one candidate, or kMany
 };
 
 // A matcher for this table, from a small cache keyed on the table's colours.

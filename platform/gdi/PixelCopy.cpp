@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include <quibddi.h>
+
 #include "gdi/PaletteMatch.h"
 #include "gdi/PixelFormat.h"
 
@@ -34,14 +36,43 @@ bool Overlap(const PixelBuffer& a, const PixelBuffer& b) {
 
 std::size_t RowBytes(int width, int bpp) { return (static_cast<std::size_t>(width) * bpp + 7) / 8; }
 
+// The calling thread's lent threads (QuibSetBandRunner).
+thread_local QuibBandRunner t_runner = nullptr;
+thread_local void* t_runnerContext = nullptr;
+
+// Copies below this size stay on the calling thread: handing out bands costs more.
+constexpr std::size_t kBandedBytes = std::size_t{1} << 19;
+constexpr std::size_t kBandBytes = std::size_t{1} << 18;
+
+// Runs rows(first, end) over [0, height): in bands on the lent threads when the copy writes at
+// least kBandedBytes (bytes a row) and a runner is set, else at once on this thread.
+template <class Rows>
+void ForRows(int height, std::size_t rowBytes, const Rows& rows) {
+    if (!t_runner || rowBytes == 0 || rowBytes * height < kBandedBytes) {
+        rows(0, height);
+        return;
+    }
+    struct Job {
+        const Rows* rows;
+        int height, perBand;
+        static void Band(void* job, int band) {
+            const Job& j = *static_cast<const Job*>(job);
+            (*j.rows)(band * j.perBand, std::min(j.height, (band + 1) * j.perBand));
+        }
+    } job{&rows, height, static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes))};
+    t_runner(t_runnerContext, (height + job.perBand - 1) / job.perBand, &Job::Band, &job);
+}
+
 void CopySameFormat(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& r) {
     int bpp = dst.bitsPerPixel;
     if (bpp % 8 == 0) {
-        std::size_t bytesPerPixel = bpp / 8;
-        std::size_t bytes = bytesPerPixel * r.w;
-        for (int y = 0; y < r.h; ++y)
-            std::memcpy(dst.Row(r.dy + y) + bytesPerPixel * r.dx,
-                        src.Row(r.sy + y) + bytesPerPixel * r.sx, bytes);
+        const std::size_t bytesPerPixel = bpp / 8;
+        const std::size_t bytes = bytesPerPixel * r.w;
+        ForRows(r.h, bytes, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::memcpy(dst.Row(r.dy + y) + bytesPerPixel * r.dx,
+                            src.Row(r.sy + y) + bytesPerPixel * r.sx, bytes);
+        });
         return;
     }
     std::vector<std::uint32_t> raw(r.w);
@@ -67,13 +98,15 @@ std::vector<std::uint32_t> IndexTranslation(const PixelBuffer& dst, const PixelB
 }
 
 void CopyFromIndexed(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& r) {
-    std::vector<std::uint32_t> table = IndexTranslation(dst, src);
-    std::vector<std::uint32_t> row(r.w);
-    for (int y = 0; y < r.h; ++y) {
-        ReadRawRow(src.Row(r.sy + y), r.sx, r.w, src.bitsPerPixel, row.data());
-        for (auto& v : row) v = table[v];
-        WriteRawRow(dst.Row(r.dy + y), r.dx, r.w, dst.bitsPerPixel, row.data());
-    }
+    const std::vector<std::uint32_t> table = IndexTranslation(dst, src);
+    ForRows(r.h, RowBytes(r.w, dst.bitsPerPixel), [&](int first, int end) {
+        std::vector<std::uint32_t> row(r.w);
+        for (int y = first; y < end; ++y) {
+            ReadRawRow(src.Row(r.sy + y), r.sx, r.w, src.bitsPerPixel, row.data());
+            for (auto& v : row) v = table[v];
+            WriteRawRow(dst.Row(r.dy + y), r.dx, r.w, dst.bitsPerPixel, row.data());
+        }
+    });
 }
 
 // A large blit from 16-bit pixels converts each of the 65536 values once instead of per pixel.
@@ -102,10 +135,26 @@ void CopyDirectToIndexed(const PixelBuffer& dst, const PixelBuffer& src, const C
     if (WorthA16BitTable(src, r))
         return CopyThrough16BitTable(
             dst, src, r, [&](std::uint32_t v) { return matcher->Nearest(in.ToRgb(v)); });
-    std::vector<std::uint32_t> row(r.w);
     // Neighbouring pixels often repeat a colour (flat areas).
     std::uint32_t lastRaw = 0;
     std::uint32_t lastIndex = matcher->Nearest(in.ToRgb(0));
+    const Masks masks = EffectiveMasks(src);
+    if (dst.bitsPerPixel == 8 && (src.bitsPerPixel == 24 || src.bitsPerPixel == 32) &&
+        masks.red == 0xFF0000 && masks.green == 0xFF00 && masks.blue == 0xFF) {
+        // A photograph into an 8-bit surface: its bytes are the colour, and each pixel is read,
+        // matched and written in one pass.
+        const int bytes = src.bitsPerPixel / 8;
+        for (int y = 0; y < r.h; ++y) {
+            const std::uint8_t* from = src.Row(r.sy + y) + static_cast<std::size_t>(r.sx) * bytes;
+            std::uint8_t* to = dst.Row(r.dy + y) + r.dx;
+            for (int x = 0; x < r.w; ++x, from += bytes) {
+                const Rgb v = from[0] | (from[1] << 8) | (from[2] << 16);
+                to[x] = static_cast<std::uint8_t>(matcher->Nearest(v));
+            }
+        }
+        return;
+    }
+    std::vector<std::uint32_t> row(r.w);
     for (int y = 0; y < r.h; ++y) {
         ReadRawRow(src.Row(r.sy + y), r.sx, r.w, src.bitsPerPixel, row.data());
         for (auto& v : row) {
@@ -202,3 +251,8 @@ void CopyPixels(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& 
 }
 
 }  // namespace platform::gdi
+
+extern "C" void QuibSetBandRunner(QuibBandRunner runner, void* context) {
+    platform::gdi::t_runner = runner;
+    platform::gdi::t_runnerContext = context;
+}

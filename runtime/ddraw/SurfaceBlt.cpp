@@ -12,6 +12,7 @@
 #include "ddraw/Settings.h"
 #include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
+#include "raster/Workers.h"
 
 namespace runtime::ddraw {
 
@@ -30,6 +31,11 @@ bool Inside(const RECT& r, int width, int height) {
 // Source coordinate for destination offset d of a span of dstLen mapped from srcLen.
 int MapNearest(int d, int dstLen, int srcLen) {
     return static_cast<int>(static_cast<long long>(d) * srcLen / dstLen);
+}
+
+// GDI's band runner for the present: the bands on the drawing threads.
+void CopyBands(void*, int bands, QuibCopyBand band, void* job) {
+    raster::detail::ParallelFor(bands, band, job);
 }
 
 }  // namespace
@@ -182,7 +188,11 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& src, const RECT& sre
         if (windowDc) {
             HDC sourceDc = QuibCreateBufferDC(&buffer);
             if (sourceDc) {
+                // The picture's rows are copied by the drawing threads, which have just
+                // finished the frame and are still awake; the Blt returns after the last row.
+                QuibSetBandRunner(&CopyBands, nullptr);
                 BitBlt(windowDc, visible.left, visible.top, vw, vh, sourceDc, sx, sy, SRCCOPY);
+                QuibSetBandRunner(nullptr, nullptr);
                 QuibDeleteBufferDC(sourceDc);
             }
             ::ReleaseDC(window, windowDc);

@@ -32,7 +32,10 @@ struct Slot {
 
 class Binner {
 public:
-    Binner(const Recording& r, Chunk& chunk) : r_(r), chunk_(chunk) {}
+    // direct: every triangle and clear is carried out at once, whole, instead of binned (the
+    // whole recording on one thread, in recorded order: the pixels are the tiles' own).
+    Binner(const Recording& r, const RecordView& v, Chunk& chunk, bool direct = false)
+        : r_(r), v_(v), chunk_(chunk), direct_(direct) {}
 
     void Fill(Slot& s, const DrawCtx& c, const TLVertex& v) {
         s.v = &v;
@@ -52,9 +55,9 @@ public:
     }
 
     void Draw(const DrawRec& d) {
-        const DrawCtx& c = r_.ctxs[d.index];
+        const DrawCtx& c = v_.ctxs[d.index];
         const uint32_t ctx = d.index;
-        const TLVertex* v = r_.vertices.data() + d.first;
+        const TLVertex* v = v_.vertices + d.first;
         const int count = static_cast<int>(d.count);
         switch (d.primitive) {
         case Primitive::TriangleList:
@@ -99,7 +102,11 @@ public:
     }
 
     void Clear(uint32_t index) {
-        const Box& a = r_.clears[index].area;
+        const Box& a = v_.clears[index].area;
+        if (direct_) {
+            CarryOutClear(r_, v_.clears[index], a);
+            return;
+        }
         TriSetup& t = Next();
         t.ctx = kClearCtx;
         t.xo = static_cast<int>(index);
@@ -112,7 +119,7 @@ public:
             return;
         }
         for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * r_.tilesX + tx, entry);
+            for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * v_.tilesX + tx, entry);
     }
 
 private:
@@ -128,6 +135,12 @@ private:
 
     void Add(const DrawCtx& c, uint32_t ctx, const PVert& a, const PVert& b, const PVert& d,
              const TLVertex& flat) {
+        if (direct_) {
+            TriSetup t;
+            if (SetupTriangle(c, a, b, d, flat.color, flat.specular, t))
+                c.raster(c, t, Box{t.xo, t.yo, t.x1, t.y1});
+            return;
+        }
         TriSetup& t = Next();
         if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
         t.ctx = ctx;
@@ -141,40 +154,57 @@ private:
         }
         if (tiles <= 4) {
             for (int ty = ty0; ty <= ty1; ++ty)
-                for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * r_.tilesX + tx, entry);
+                for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * v_.tilesX + tx, entry);
             return;
         }
         for (int ty = ty0; ty <= ty1; ++ty)
             for (int tx = tx0; tx <= tx1; ++tx)
-                if (TouchesTile(t, tx, ty)) Bin(ty * r_.tilesX + tx, entry);
+                if (TouchesTile(t, tx, ty)) Bin(ty * v_.tilesX + tx, entry);
     }
 
-    const Recording& r_;
+    const Recording& r_;  // for the target's memory, in direct mode only
+    const RecordView v_;
     Chunk& chunk_;
+    const bool direct_;
 };
 
 }  // namespace
+
+RecordView ViewOf(const Recording& r) {
+    return {r.draws.data(), r.vertices.data(), r.ctxs.data(), r.clears.data(), r.tilesX, r.tilesY};
+}
 
 void SetupChunk(const Recording& r, Chunk& chunk) {
     chunk.count = 0;
     chunk.pairs.clear();
     chunk.wide.clear();
-    Binner binner(r, chunk);
+    Binner binner(r, chunk.view, chunk);
     for (uint32_t i = chunk.begin; i < chunk.end; ++i) {
-        const DrawRec& d = r.draws[i];
+        const DrawRec& d = chunk.view.draws[i];
         if (d.clear)
             binner.Clear(d.index);
         else
             binner.Draw(d);
     }
     // Counting sort by tile; entries keep their recorded order within a tile.
-    const std::size_t tiles = static_cast<std::size_t>(r.tilesX) * r.tilesY;
+    const std::size_t tiles = static_cast<std::size_t>(chunk.view.tilesX) * chunk.view.tilesY;
     chunk.offsets.assign(tiles + 1, 0);
     for (uint64_t p : chunk.pairs) ++chunk.offsets[(p >> 32) + 1];
     for (std::size_t t = 0; t < tiles; ++t) chunk.offsets[t + 1] += chunk.offsets[t];
     chunk.fill.assign(chunk.offsets.begin(), chunk.offsets.end() - 1);
     chunk.entries.resize(chunk.pairs.size());
     for (uint64_t p : chunk.pairs) chunk.entries[chunk.fill[p >> 32]++] = static_cast<uint32_t>(p);
+}
+
+void DrawDirect(const Recording& r) {
+    Chunk none;
+    Binner binner(r, ViewOf(r), none, true);
+    for (const DrawRec& d : r.draws) {
+        if (d.clear)
+            binner.Clear(d.index);
+        else
+            binner.Draw(d);
+    }
 }
 
 }  // namespace runtime::raster::detail

@@ -57,12 +57,24 @@ public:
         closed_.store(true, std::memory_order_release);
     }
 
+    // The recording starts with a clear that the workers carry out while recording goes on,
+    // in bands of rows: nothing can see the target before the flush, and nothing before the
+    // clear is pending.
+    void ClearEarly(const ClearRec& clear) {
+        early_ = &clear;
+        const int rows = clear.area.y1 - clear.area.y0 + 1;
+        clearBands_ = (rows + kClearBandRows - 1) / kClearBandRows;
+    }
+
     void Run(int participant) override {
+        ClearBands();
         if (!SetUpChunks()) return;
         // Tiles take triangles from every chunk. A chunk may be with a thread that the system
         // has set aside for a moment: after a short spin, waiting gives way to it.
         const int chunks = r_.chunkCount;
-        for (int spins = 0; chunksDone_.load(std::memory_order_acquire) < chunks; ++spins) {
+        for (int spins = 0; chunksDone_.load(std::memory_order_acquire) < chunks ||
+                            clearDone_.load(std::memory_order_acquire) < clearBands_;
+             ++spins) {
             if (spins < 256)
                 _mm_pause();
             else
@@ -82,6 +94,18 @@ public:
     }
 
 private:
+    static constexpr int kClearBandRows = 16;
+
+    void ClearBands() {
+        for (int b; (b = nextClear_.fetch_add(1, std::memory_order_relaxed)) < clearBands_;) {
+            const Box& a = early_->area;
+            const Box band{a.x0, a.y0 + b * kClearBandRows, a.x1,
+                           std::min(a.y1, a.y0 + (b + 1) * kClearBandRows - 1)};
+            ClearNow(r_, *early_, band);
+            clearDone_.fetch_add(1, std::memory_order_release);
+        }
+    }
+
     // Takes published chunks until the recording is closed and none is left; false when it
     // gave up waiting for more before the close.
     bool SetUpChunks() {
@@ -112,6 +136,9 @@ private:
     }
 
     Recording& r_;
+    const ClearRec* early_ = nullptr;
+    int clearBands_ = 0;
+    std::atomic<int> nextClear_{0}, clearDone_{0};
     std::atomic<int> published_{0}, nextChunk_{0}, chunksDone_{0};
     std::atomic<bool> closed_{false};
     // The next tile of each band, each on a cache line of its own.
@@ -218,6 +245,7 @@ void Queue::Recorded() {
     Chunk& c = r.chunks[r.chunkCount];
     c.begin = r.chunkBegin;
     c.end = end;
+    c.view = ViewOf(r);
     r.chunkBegin = end;
     ++r.chunkCount;
     if (!job_) {
@@ -252,9 +280,21 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     c.depth = DepthFromZ(z);
     c.color = color;
     c.z = depth;
+    const bool first = r.draws.empty();
     r.clears.push_back(c);
     r.draws.push_back(
         DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
+    if (first && r.threads > 1 && !job_) {
+        // A frame's first clear: the workers carry it out while the frame is recorded.
+        auto job = std::make_unique<FlushJob>(r);
+        job->Bands();
+        job->ClearEarly(r.clears.back());
+        r.clears.back().early = true;
+        if (Workers::Get().Start(*job, r.threads - 1))
+            job_ = std::move(job);
+        else
+            r.clears.back().early = false;
+    }
     Recorded();
 }
 
@@ -263,6 +303,12 @@ void Queue::Flush() {
     if (r.draws.empty()) return;
     // What is left becomes the last chunk: a few while nothing was set up ahead, so that the
     // set-up still spreads over the threads.
+    if (r.threads <= 1 && !job_) {
+        // One thread: nothing to share out, so nothing is binned.
+        DrawDirect(r);
+        Reset();
+        return;
+    }
     const uint32_t draws = static_cast<uint32_t>(r.draws.size());
     const uint32_t left = draws - r.chunkBegin;
     int pieces = 1;
@@ -273,6 +319,7 @@ void Queue::Flush() {
         Chunk& c = r.chunks[r.chunkCount++];
         c.begin = r.chunkBegin;
         c.end = i + 1 == pieces ? draws : r.chunkBegin + left / pieces;
+        c.view = ViewOf(r);
         r.chunkBegin = c.end;
     }
     if (job_) {
@@ -285,7 +332,11 @@ void Queue::Flush() {
         job.Close(r.chunkCount);
         Workers::Get().Run(job, r.threads);
     }
+    Reset();
+}
 
+void Queue::Reset() {
+    Recording& r = *r_;
     r.draws.clear();
     r.vertices.clear();
     r.clears.clear();

@@ -1,8 +1,8 @@
 // Deferred drawing into one target. Draws and clears are recorded as they come and carried out
 // together at Flush: every triangle is set up once and binned into screen tiles, and the tiles
 // are drawn on the worker threads, each tile by one thread taking its triangles and clears in
-// the order they were recorded. The pixels are exactly those of drawing each call as it came,
-// at every thread count.
+// the order they were recorded. On one thread nothing is binned: each triangle is drawn whole,
+// in order. The pixels are exactly those of drawing each call as it came, at every thread count.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,9 @@ public:
     Queue& operator=(const Queue&) = delete;
 
     // Draw and Clear, recorded. The vertices are copied; the target's memory, its palette
-    // tables and the texture's texels must stay as they are until the flush. A draw or clear
+    // tables and the texture's texels must stay as they are until the flush, and the target's
+    // memory is not to be read before it either: a recording's first command, when it is a
+    // clear, is carried out by the workers while the rest is recorded. A draw or clear
     // into other memory than the pending ones flushes those first, and so does one that would
     // take the recording past its bounds.
     void Draw(const Target& target, const RenderState& state, Primitive primitive,
@@ -44,6 +46,7 @@ public:
 private:
     void Begin(const Target& target);  // the first command since the last flush
     void Recorded();                   // after each command: hands a chunk on when one is full
+    void Reset();                      // after a flush: the recording emptied for the next
 
     std::unique_ptr<detail::Recording> r_;
     std::unique_ptr<detail::FlushJob> job_;  // while workers set up chunks ahead of the flush

@@ -14,6 +14,16 @@ namespace runtime::raster::detail {
 
 namespace {
 
+// Every lane mask of 8 lanes, by its bits: one load instead of building it.
+struct LaneMasks {
+    alignas(32) int32_t lanes[1 << 8][8];
+    constexpr LaneMasks() : lanes{} {
+        for (int b = 0; b < (1 << 8); ++b)
+            for (int i = 0; i < 8; ++i) lanes[b][i] = (b >> i) & 1 ? -1 : 0;
+    }
+};
+constexpr LaneMasks kLaneMasks{};
+
 struct V {
     using F = __m256;
     using I = __m256i;
@@ -48,8 +58,7 @@ struct V {
     }
     static int movemask(I m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
     static I MaskFromBits(int bits) {
-        const I lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-        return _mm256_cmpeq_epi32(_mm256_and_si256(iset(bits), lane), lane);
+        return _mm256_load_si256(reinterpret_cast<const I*>(kLaneMasks.lanes[bits]));
     }
 
     // Byte and word operations work within each 128-bit half; unpacking and packing again

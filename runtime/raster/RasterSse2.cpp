@@ -9,6 +9,16 @@ namespace runtime::raster::detail {
 
 namespace {
 
+// Every lane mask of 4 lanes, by its bits: one load instead of building it.
+struct LaneMasks {
+    alignas(32) int32_t lanes[1 << 4][4];
+    constexpr LaneMasks() : lanes{} {
+        for (int b = 0; b < (1 << 4); ++b)
+            for (int i = 0; i < 4; ++i) lanes[b][i] = (b >> i) & 1 ? -1 : 0;
+    }
+};
+constexpr LaneMasks kLaneMasks{};
+
 struct V {
     using F = __m128;
     using I = __m128i;
@@ -120,8 +130,7 @@ struct V {
     }
 
     static I MaskFromBits(int bits) {
-        const I lane = _mm_setr_epi32(1, 2, 4, 8);
-        return _mm_cmpeq_epi32(_mm_and_si128(iset(bits), lane), lane);
+        return _mm_load_si128(reinterpret_cast<const I*>(kLaneMasks.lanes[bits]));
     }
 
     static I LoadC(const uint32_t* p, int n) {

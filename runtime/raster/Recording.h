@@ -38,6 +38,18 @@ struct ClearRec {
     int bytes;
     uint16_t depth;
     bool color, z;
+    bool early = false;  // carried out by the workers while recording went on (see Queue)
+};
+
+// What a chunk's set-up reads of the recording, taken when the chunk is handed on: the
+// recording thread goes on appending to the recording's vectors, and a worker reading their
+// sizes and addresses while it does would take their cache line from it at every draw.
+struct RecordView {
+    const struct DrawRec* draws = nullptr;
+    const TLVertex* vertices = nullptr;
+    const DrawCtx* ctxs = nullptr;
+    const struct ClearRec* clears = nullptr;
+    int tilesX = 0, tilesY = 0;
 };
 
 // A run of consecutive draws, set up and binned by one thread. Its bins list, tile by tile,
@@ -46,6 +58,7 @@ struct ClearRec {
 // entries per triangle whatever is drawn.
 struct Chunk {
     uint32_t begin = 0, end = 0;  // draws
+    RecordView view;
     std::vector<TriSetup> tris;   // triangles and clears (ctx kClearCtx), in recorded order
     uint32_t count = 0;           // of tris in use
     std::vector<uint64_t> pairs;  // tile << 32 | index in tris, as binned
@@ -83,6 +96,9 @@ struct Recording {
     int tilesX = 0, tilesY = 0;
 };
 
+// The recording's arrays as they are now (their storage does not move while a flush is out).
+RecordView ViewOf(const Recording& r);
+
 // Sets up the chunk's triangles and bins them with its clears.
 void SetupChunk(const Recording& r, Chunk& chunk);
 
@@ -91,5 +107,14 @@ bool TouchesTile(const TriSetup& t, int tx, int ty);
 
 // Carries out, in order, everything binned into one tile.
 void DrawTile(const Recording& r, int tile);
+
+// Carries out the whole recording on the calling thread, each triangle and clear whole and in
+// recorded order, with no binning: what one thread does.
+void DrawDirect(const Recording& r);
+
+// Carries out the part `area` of a clear (unless it was carried out early), and the same
+// whatever the clear says.
+void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
+void ClearNow(const Recording& r, const ClearRec& clear, const Box& area);
 
 }  // namespace runtime::raster::detail

@@ -247,7 +247,8 @@ struct Lanes {
     // depend on each other: small triangles have rows of one or two groups, and shading them
     // as the edges are walked stalls on every row's branches.
     static constexpr int kBatch = 512;
-    static_assert((1024 + 8) / N + 1 <= kBatch, "a row of the widest 32-bit box fits one batch");
+    static constexpr int kMaxGroups = (1024 + 8) / N + 1;  // a row of the widest 32-bit box
+    static_assert(kMaxGroups <= kBatch, "a row of the widest 32-bit box fits one batch");
 
     // The direct textured loop in two passes over a batch of groups: depth and texel addresses
     // first, then the texels, fetched from addresses long since stored, so that the loads of
@@ -262,57 +263,65 @@ struct Lanes {
         Row r;
         for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
         constexpr int kPass = 64;
+        // The groups that keep a pixel after the depth test: their texel addresses, lanes,
+        // colour addresses and (near the target's end) how many of their pixels exist.
         alignas(32) uint32_t index[kPass][N];
-        int bits[kPass];
+        int bits[kPass], avail[kPass];
+        uint32_t* out[kPass];
         int rowY = INT32_MIN;
+        uint16_t* zrow = nullptr;
+        uint32_t* crow = nullptr;
         for (int first = 0; first < n; first += kPass) {
             const int count = n - first < kPass ? n - first : kPass;
+            int kept = 0;
             for (int i = 0; i < count; ++i) {
                 const Item& it = items[first + i];
-                // Groups come row by row: the row bases change only with the row.
+                // Groups come row by row: the row bases and addresses change only with the row.
                 if (it.y != rowY) {
                     rowY = it.y;
                     const F fy = V::fset(static_cast<float>(it.y - t.yo));
 #pragma GCC unroll 4
                     for (int a = 0; a < 4; ++a)
                         r.base[kZ + a] = V::fadd(a00[a], V::fmul(ddy[a], fy));
+                    crow = reinterpret_cast<uint32_t*>(c.color + static_cast<std::ptrdiff_t>(it.y) *
+                                                                     c.pitch) +
+                           t.xo;
+                    if constexpr (Z != kNoZ)
+                        zrow = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
+                                                           static_cast<std::ptrdiff_t>(it.y) *
+                                                               c.zPitch) +
+                               t.xo;
                 }
                 const F fk = V::fadd(V::fset(static_cast<float>(it.kx)), V::fiota());
                 I mask = V::MaskFromBits(it.lanes);
-                const int x = t.xo + it.kx;
+                const int lanes = !Edge || c.width - (t.xo + it.kx) >= N ? N
+                                                                         : c.width - (t.xo + it.kx);
                 if constexpr (Z != kNoZ) {
-                    const int lanes = !Edge || c.width - x >= N ? N : c.width - x;
-                    uint16_t* zrow = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
-                                                                 static_cast<std::ptrdiff_t>(it.y) *
-                                                                     c.zPitch) +
-                                     x;
                     I zraw;
                     const I depth = Depth(r, fk);
-                    const I stored = V::LoadZ(zrow, lanes, zraw);
+                    const I stored = V::LoadZ(zrow + it.kx, lanes, zraw);
                     if constexpr (Z == kZLessEqual)
                         mask = V::iandnot(V::icmpgt(depth, stored), mask);
                     else
                         mask = V::iand(mask, DepthTest(c.zFunc, depth, stored));
-                    if (Z == kZLessEqual || c.zWrite) V::StoreZ(zrow, depth, mask, zraw, lanes);
+                    if (Z == kZLessEqual || c.zWrite)
+                        V::StoreZ(zrow + it.kx, depth, mask, zraw, lanes);
                 }
-                bits[i] = V::movemask(mask);
                 const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
                 const I ix = V::iand(Floor(V::fmul(Plane(r, kU, fk), w)), k.wMask);
                 const I iy = V::iand(Floor(V::fmul(Plane(r, kV, fk), w)), k.hMask);
-                V::storeI(reinterpret_cast<int32_t*>(index[i]),
+                V::storeI(reinterpret_cast<int32_t*>(index[kept]),
                           V::iadd(V::shl(iy, k.pitchShift), ix));
+                const int b = V::movemask(mask);
+                bits[kept] = b;
+                avail[kept] = lanes;
+                out[kept] = crow + it.kx;
+                kept += b != 0;
             }
-            for (int i = 0; i < count; ++i) {
-                if (!bits[i]) continue;
-                const Item& it = items[first + i];
-                const int x = t.xo + it.kx;
-                const int lanes = !Edge || c.width - x >= N ? N : c.width - x;
-                uint32_t* p = reinterpret_cast<uint32_t*>(
-                                  c.color + static_cast<std::ptrdiff_t>(it.y) * c.pitch) +
-                              x;
+            for (int i = 0; i < kept; ++i) {
                 const I texel = V::GatherStored(c.tex.texels, index[i]);
-                V::StoreC(p, V::ior(V::iand(texel, k.outAnd), k.outOr), V::MaskFromBits(bits[i]),
-                          bits[i], lanes);
+                V::StoreC(out[i], V::ior(V::iand(texel, k.outAnd), k.outOr),
+                          V::MaskFromBits(bits[i]), bits[i], Edge ? avail[i] : N);
             }
         }
     }
@@ -366,25 +375,26 @@ struct Lanes {
         const I s0 = stepE[0], s1 = stepE[1], s2 = stepE[2];
         const I d0 = dEy[0], d1 = dEy[1], d2 = dEy[2];
         I r0 = rowE[0], r1 = rowE[1], r2 = rowE[2];
-        // Lanes left or right of the area belong to other tiles, or lie outside the clip.
-        const I lo = V::iset(area.x0), end = V::iset(area.x1 + 1), step = V::iset(N);
-        const I first = V::iadd(V::iset(gx0), V::iota());
+        // Lanes left or right of the area belong to other tiles, or lie outside the clip: only
+        // the first and the last group of a row can hold such lanes.
+        uint8_t keep[kMaxGroups];
+        for (int g = 0; g < groups; ++g) keep[g] = (1 << N) - 1;
+        keep[0] &= static_cast<uint8_t>((((1 << N) - 1) << (area.x0 - gx0)) & ((1 << N) - 1));
+        keep[groups - 1] &= static_cast<uint8_t>((1 << N) - 1) >> (N - 1 - (area.x1 - gx0) % N);
         const int y1 = area.y1, kx0 = gx0 - t.xo;
         Item* out = items;
         const Item* const full = items + (kBatch - groups);  // past it the next row might not fit
         int row = y;
         for (; row <= y1 && out <= full; ++row) {
-            I e0 = r0, e1 = r1, e2 = r2, x = first;
+            I e0 = r0, e1 = r1, e2 = r2;
             for (int g = 0, kx = kx0; g < groups; ++g, kx += N) {
                 const I outside = V::ior(V::ior(e0, e1), e2);
-                const I inArea = V::iandnot(V::icmpgt(lo, x), V::icmpgt(end, x));
-                const int lanes = V::movemask(V::iandnot(outside, inArea));
+                const int lanes = ~V::movemask(outside) & keep[g];
                 *out = Item{row, kx, lanes};
                 out += lanes != 0;
                 e0 = V::iadd(e0, s0);
                 e1 = V::iadd(e1, s1);
                 e2 = V::iadd(e2, s2);
-                x = V::iadd(x, step);
             }
             r0 = V::iadd(r0, d0);
             r1 = V::iadd(r1, d1);

@@ -34,6 +34,19 @@ bool Intersect(const Box& a, const Box& b, Box& out) {
 
 }  // namespace
 
+void CarryOutClear(const Recording& r, const ClearRec& cl, const Box& area) {
+    if (cl.early) return;  // done before anything else was drawn
+    ClearNow(r, cl, area);
+}
+
+void ClearNow(const Recording& r, const ClearRec& cl, const Box& area) {
+    const TargetMemory& m = r.memory;
+    if (cl.color) FillBox(m.color, m.pitch, area, cl.bytes, cl.raw);
+    if (cl.z)
+        FillBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, area, 2,
+                cl.depth | static_cast<uint32_t>(cl.depth) << 16);
+}
+
 void DrawTile(const Recording& r, int tile) {
     const TargetMemory& m = r.memory;
     const int tx = tile % r.tilesX, ty = tile / r.tilesX;
@@ -44,11 +57,7 @@ void DrawTile(const Recording& r, int tile) {
         Box area;
         if (t.ctx == kClearCtx) {
             const ClearRec& cl = r.clears[t.xo];
-            if (!Intersect(box, cl.area, area)) return;
-            if (cl.color) FillBox(m.color, m.pitch, area, cl.bytes, cl.raw);
-            if (cl.z)
-                FillBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, area, 2,
-                        cl.depth | static_cast<uint32_t>(cl.depth) << 16);
+            if (Intersect(box, cl.area, area)) CarryOutClear(r, cl, area);
             return;
         }
         if (!Intersect(box, Box{t.xo, t.yo, t.x1, t.y1}, area)) return;

@@ -46,6 +46,11 @@ void Workers::RemoveUser() {
     if (--users_ == 0) Stop(lock);
 }
 
+bool Workers::InUse() const {
+    std::lock_guard lock(mutex_);
+    return users_ > 0;
+}
+
 void Workers::SetThreadCount(int count) {
     std::lock_guard lock(mutex_);
     wanted_ = count > 0 ? count : 0;
@@ -152,6 +157,35 @@ void Workers::Loop(int index) {
         lock.lock();
         if (--active_ == 0) idle_.notify_all();
     }
+}
+
+namespace {
+
+class ForJob final : public Job {
+public:
+    ForJob(int count, void (*fn)(void*, int), void* job) : count_(count), fn_(fn), job_(job) {}
+    void Run(int) override {
+        for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) fn_(job_, i);
+    }
+
+private:
+    const int count_;
+    void (*const fn_)(void*, int);
+    void* const job_;
+    std::atomic<int> next_{0};
+};
+
+}  // namespace
+
+void ParallelFor(int count, void (*fn)(void* job, int i), void* job) {
+    Workers& w = Workers::Get();
+    const int threads = w.InUse() ? std::min(w.ThreadCount(), count) : 1;
+    if (threads <= 1) {
+        for (int i = 0; i < count; ++i) fn(job, i);
+        return;
+    }
+    ForJob run(count, fn, job);
+    w.Run(run, threads);
 }
 
 }  // namespace runtime::raster::detail

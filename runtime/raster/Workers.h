@@ -52,6 +52,9 @@ public:
     bool Start(Job& job, int helpers);
     void Join(Job& job);
 
+    // Whether some queue keeps the workers.
+    bool InUse() const;
+
 private:
     Workers() = default;
     ~Workers();
@@ -80,5 +83,10 @@ private:
 
 // The processors this process may run on.
 int ProcessorCount();
+
+// Calls fn(job, i) for every i in [0, count) on the drawing threads, the caller among them,
+// and returns when all calls have returned. While no queue keeps the workers (or at one
+// drawing thread) everything runs on the caller.
+void ParallelFor(int count, void (*fn)(void* job, int i), void* job);
 
 }  // namespace runtime::raster::detail

@@ -175,6 +175,59 @@ TEST(BitBltPalette, MatchesBruteForceNearestOnAFullTable) {
                 << "at " << x << "," << y;
 }
 
+// Photographs of each direct depth into a full table, at offsets on both sides and into a
+// table of a few entries (most colour cells with one candidate) and of 256 (many with
+// several): every pixel matches a brute-force nearest search, and the pixels around the
+// destination rectangle keep their value.
+TEST(BitBltPalette, EveryDirectDepthMatchesBruteForceAtOffsets) {
+    std::vector<std::uint32_t> few = {0x000000, 0xFFFFFF, 0x808080, 0xFF0000, 0x00FF00, 0x0000FF};
+    std::vector<std::uint32_t> full;
+    for (int i = 0; i < 256; ++i)
+        full.push_back(((i * 53) & 0xFF) << 16 | ((i * 29 + 7) & 0xF8) << 8 | ((i * 11) & 0xFF));
+    // The colour each source value shows.
+    auto plain = [](std::uint32_t v) { return v & 0xFFFFFF; };
+    auto bgr = [](std::uint32_t v) { return (v & 0xFF) << 16 | (v & 0xFF00) | ((v >> 16) & 0xFF); };
+    auto wide565 = [](std::uint32_t v) {
+        std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+        return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    };
+    const struct {
+        const char* name;
+        Layout src;
+        const std::vector<std::uint32_t>* palette;
+        std::uint32_t (*color)(std::uint32_t);
+    } cases[] = {
+        {"24 to few", k24, &few, plain},        {"24 to full", k24, &full, plain},
+        {"32 to few", k32, &few, plain},        {"32 to full", k32, &full, plain},
+        {"32 BGR to full", k32Bgr, &full, bgr}, {"565 to full", k565, &full, wide565},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = 37, h = 23;
+        Surface src(c.src, w + 5, h + 3);
+        Layout table{8, 0, 0, 0, *c.palette};
+        Surface dst(table, w + 9, h + 4);
+        std::uint32_t seed = 99;
+        for (int y = 0; y < h + 3; ++y)
+            for (int x = 0; x < w + 5; ++x) {
+                seed = seed * 1103515245 + 12345;
+                src.Set(x, y, (seed >> 8) & (c.src.bpp == 16 ? 0xFFFF : 0xFFFFFF));
+            }
+        for (int y = 0; y < h + 4; ++y)
+            for (int x = 0; x < w + 9; ++x) dst.Set(x, y, 3);
+        ASSERT_TRUE(BitBlt(dst.dc(), 6, 2, w, h, src.dc(), 4, 3, SRCCOPY));
+        for (int y = 0; y < h + 4; ++y)
+            for (int x = 0; x < w + 9; ++x) {
+                const bool inside = x >= 6 && x < 6 + w && y >= 2 && y < 2 + h;
+                const std::uint32_t expected =
+                    inside ? static_cast<std::uint32_t>(BruteForceNearest(
+                                 *c.palette, c.color(src.Get(x - 6 + 4, y - 2 + 3))))
+                           : 3u;
+                ASSERT_EQ(dst.Get(x, y), expected) << "at " << x << "," << y;
+            }
+    }
+}
+
 // Every 5-6-5 value, in one blit large enough to go through a whole-table conversion.
 TEST(BitBlt16Bit, EveryValueWidensAndMatchesInALargeBlit) {
     Surface src(k565, 256, 256);

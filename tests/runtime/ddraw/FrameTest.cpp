@@ -114,6 +114,34 @@ TEST_P(FrameTest, EveryThreadCountDrawsTheSameFrame) {
     SetSetting("QUIB_RASTER_THREADS", given ? kept.c_str() : nullptr);
 }
 
+// A picture large enough for the present to copy its rows on the drawing threads: the window
+// shows the back buffer exactly, every pixel, at every thread count.
+TEST_P(FrameTest, LargePresentedPictureIsTheBackBufferAtEveryThreadCount) {
+    const char* given = std::getenv("QUIB_RASTER_THREADS");
+    const std::string kept = given ? given : "";
+    const int w = 1000, h = 700;
+    TestWindow window(3, 5, w, h);
+    for (const char* threads : {"1", "2", "3", "0"}) {
+        SCOPED_TRACE(std::string(threads) + " threads");
+        SetSetting("QUIB_RASTER_THREADS", threads);
+        window.Fill(0);
+        ViewerStack stack;
+        StackOptions options;
+        options.device = IID_IDirect3DMMXDevice;
+        options.window = window.hwnd();
+        options.width = w;
+        options.height = h;
+        ASSERT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
+        ASSERT_EQ(stack.RenderFrame(ViewerFans(w, h), true), DD_OK);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differing += window.Pixel(x, y) != ReadPixel(stack.back, x, y);
+        EXPECT_EQ(differing, 0);
+    }
+    SetSetting("QUIB_RASTER_THREADS", given ? kept.c_str() : nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopDepths, FrameTest,
                          ::testing::Values(FrameCase{32}, FrameCase{16}, FrameCase{24},
                                            FrameCase{8}),

@@ -175,6 +175,56 @@ TEST_F(QueueTest, EveryThreadCountDrawsWhatDrawingAtOnceDraws) {
     }
 }
 
+// A recording that starts with a clear has the workers carry the clear out while the rest is
+// recorded: it still comes first, whatever follows, at every thread count.
+TEST_F(QueueTest, AFirstClearCarriedOutAheadStaysFirst) {
+    const auto format = Argb32(true);
+    SceneMaker maker(77);
+    const std::vector<Command> scene = maker.Make(300, 170, 120);
+    struct Case {
+        const char* name;
+        runtime::raster::Rect rect;
+        bool color, z;
+        bool scene;
+    };
+    const Case cases[] = {
+        {"whole target, then a scene", {0, 0, 300, 170}, true, true, true},
+        {"part of the target, then a scene", {-5, 20, 123, 99}, true, true, true},
+        {"depth only, then a scene", {0, 0, 300, 170}, false, true, true},
+        {"colour only, then a scene", {10, 0, 300, 170}, true, false, true},
+        {"the clear alone", {0, 0, 300, 170}, true, true, false},
+    };
+    for (const Case& k : cases) {
+        std::vector<Command> commands;
+        Command clear;
+        clear.clear = true;
+        clear.rect = k.rect;
+        clear.argb = 0xFF336699u;
+        clear.z = 0.25f;
+        clear.clearColor = k.color;
+        clear.clearZ = k.z;
+        commands.push_back(clear);
+        if (k.scene) commands.insert(commands.end(), scene.begin(), scene.end());
+        for (Path path : {Path::Scalar, Path::Simd}) {
+            Canvas reference(300, 170, format);
+            reference.Clear(0xFF102030u, 0.5f);
+            DrawAtOnce(reference, commands, path);
+            for (int threads : ThreadCounts()) {
+                runtime::raster::SetThreadCount(threads);
+                Canvas c(300, 170, format);
+                c.Clear(0xFF102030u, 0.5f);
+                Queue q;
+                Record(q, c, commands, path);
+                q.Flush();
+                ASSERT_TRUE(c.SameAs(reference))
+                    << k.name << ", " << PathName(path) << ", " << threads
+                    << " threads: " << c.FirstDifference(reference);
+                ASSERT_TRUE(c.FenceIntact());
+            }
+        }
+    }
+}
+
 TEST_F(QueueTest, EveryThreadCountDrawsTheViewersFrameAlike) {
     const SceneTextures textures;
     struct Case {
