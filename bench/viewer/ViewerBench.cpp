@@ -28,39 +28,11 @@ extern char** environ;
 
 namespace {
 
-// The headless program from its start to its first frame, and its exit.
-void Startup(benchmark::State& state) {
-    const std::string script = "/tmp/quib-bench-startup.txt";
-    std::ofstream(script) << "frames 1\n";
-    std::string program = QUIB_HEADLESS;
-    std::string scriptFlag = "--script";
-    char* argv[] = {program.data(), scriptFlag.data(), const_cast<char*>(script.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the viewer");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the viewer failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::remove(script.c_str());
-}
-BENCHMARK(Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The headless program's peak memory (resident set) with a 1920x1080 picture: the window
-// resized, one frame drawn and shown. Reported as the counter peak_MB.
-void PeakMemory(benchmark::State& state) {
-    const std::string script = "/tmp/quib-bench-memory.txt";
-    std::ofstream(script) << "resize 1920 1080\nframes 1\n";
+// Runs the headless program with this script once per iteration, its standard error silenced;
+// the largest resident set any run reached, in kilobytes.
+long RunHeadlessProgram(benchmark::State& state, const char* scriptName, const char* steps) {
+    const std::string script = std::string("/tmp/") + scriptName;
+    std::ofstream(script) << steps;
     std::string program = QUIB_HEADLESS;
     std::string scriptFlag = "--script";
     char* argv[] = {program.data(), scriptFlag.data(), const_cast<char*>(script.c_str()), nullptr};
@@ -85,6 +57,20 @@ void PeakMemory(benchmark::State& state) {
     }
     posix_spawn_file_actions_destroy(&actions);
     std::remove(script.c_str());
+    return peakKb;
+}
+
+// The headless program from its start to its first frame, and its exit.
+void Startup(benchmark::State& state) {
+    RunHeadlessProgram(state, "quib-bench-startup.txt", "frames 1\n");
+}
+BENCHMARK(Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The headless program's peak memory (resident set) with a 1920x1080 picture: the window
+// resized, one frame drawn and shown. Reported as the counter peak_MB.
+void PeakMemory(benchmark::State& state) {
+    const long peakKb = RunHeadlessProgram(state, "quib-bench-memory.txt",
+                                           "resize 1920 1080\nframes 1\n");
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 BENCHMARK(PeakMemory)->Name("PeakMemory/1920x1080")->Unit(benchmark::kMillisecond)->UseRealTime();
