@@ -15,6 +15,11 @@ constexpr int kFineSide = 32;
 constexpr int kCoarseSide = 16;
 constexpr std::size_t kCacheSize = 8;
 
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 int Channel(Rgb c, int ch) { return (c >> (16 - 8 * ch)) & 0xFF; }
 
 int CellIndex(int side, int r, int g, int b) { return (r * side + g) * side + b; }
@@ -106,10 +111,17 @@ PaletteMatcher::PaletteMatcher(const PALETTEENTRY* entries, int count) {
                 }
             }
     cellStart_.back() = static_cast<std::uint32_t>(candidates_.size());
-    sole_.resize(kFineSide * kFineSide * kFineSide);
-    for (std::size_t c = 0; c < sole_.size(); ++c)
+    sole_.resize(kFineSide * kFineSide * kFineSide + 1, kMany);
+    for (std::size_t c = 0; c + 1 < sole_.size(); ++c)
         sole_[c] = cellStart_[c + 1] - cellStart_[c] == 1 ? candidates_[cellStart_[c]].index
                                                           : kMany;
+}
+
+void PaletteMatcher::NearestRow(const std::uint8_t* from, int bytes, int count, std::uint8_t* to,
+                                Path path) const {
+    int x = path == Path::Fastest && HasAvx2() ? NearestRowAvx2(from, bytes, count, to) : 0;
+    for (from += static_cast<std::size_t>(x) * bytes; x < count; ++x, from += bytes)
+        to[x] = static_cast<std::uint8_t>(Nearest(from[0] | (from[1] << 8) | (from[2] << 16)));
 }
 
 bool PaletteMatcher::Holds(const PALETTEENTRY* entries, int count) const {

@@ -25,11 +25,20 @@ public:
         return sole != kMany ? sole : Measure(cell, color);
     }
 
+    // The same for a row of count pixels of bytes 3 or 4 (blue, green, red, then one ignored),
+    // one index byte each into to. Eight pixels at a time with AVX2 where the processor has it;
+    // Scalar keeps to the one-pixel loop (tests compare the two).
+    enum class Path { Fastest, Scalar };
+    void NearestRow(const std::uint8_t* from, int bytes, int count, std::uint8_t* to,
+                    Path path = Path::Fastest) const;
+
     // True when built from a table of these colours (flags do not matter).
     bool Holds(const PALETTEENTRY* entries, int count) const;
 
 private:
     static constexpr std::uint16_t kMany = 0xFFFF;
+    // Pixels [0, n) of a row by eight-lane gathers from sole_, n a multiple of 8; returns n.
+    int NearestRowAvx2(const std::uint8_t* from, int bytes, int count, std::uint8_t* to) const;
     std::uint32_t Measure(int cell, Rgb color) const {
         int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
         // Distance and index in one key: the smallest key is the nearest entry, the first of
@@ -52,7 +61,9 @@ private:
     std::vector<Rgb> colors_;
     std::vector<std::uint32_t> cellStart_;  // per cell + 1: ranges in candidates_
     std::vector<Candidate> candidates_;
-    std::vector<std::uint16_t> sole_;  // per cell: its one candidate, or kMany
+    // Per cell: its one candidate, or kMany; and one more, so that a 32-bit gather of the last
+    // cell stays inside.
+    std::vector<std::uint16_t> sole_;
 };
 
 // A matcher for this table, from a small cache keyed on the table's colours.
