@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -115,10 +116,17 @@ PaletteMatcher::PaletteMatcher(const PALETTEENTRY* entries, int count) {
     for (std::size_t c = 0; c + 1 < sole_.size(); ++c)
         sole_[c] = cellStart_[c + 1] - cellStart_[c] == 1 ? candidates_[cellStart_[c]].index
                                                           : kMany;
+    if (std::all_of(colors_.begin(), colors_.end(), [&](Rgb c) { return c == colors_[0]; }))
+        everywhere_ = 0;  // the first of equals, or 0 for an empty table
 }
 
 void PaletteMatcher::NearestRow(const std::uint8_t* from, int bytes, int count, std::uint8_t* to,
                                 Path path) const {
+    if (everywhere_ >= 0) {
+        // A table of one colour (a surface given a single entry) answers the same everywhere.
+        std::memset(to, everywhere_, static_cast<std::size_t>(std::max(count, 0)));
+        return;
+    }
     int x = path == Path::Fastest && HasAvx2() ? NearestRowAvx2(from, bytes, count, to) : 0;
     for (from += static_cast<std::size_t>(x) * bytes; x < count; ++x, from += bytes)
         to[x] = static_cast<std::uint8_t>(Nearest(from[0] | (from[1] << 8) | (from[2] << 16)));

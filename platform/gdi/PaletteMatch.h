@@ -64,6 +64,8 @@ private:
     // Per cell: its one candidate, or kMany; and one more, so that a 32-bit gather of the last
     // cell stays inside.
     std::vector<std::uint16_t> sole_;
+    // The answer to every colour when there is one (no entries, or all of one colour), else -1.
+    int everywhere_ = -1;
 };
 
 // A matcher for this table, from a small cache keyed on the table's colours.

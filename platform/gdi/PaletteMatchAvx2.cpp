@@ -1,10 +1,10 @@
 // Eight pixels of a row at a time with AVX2, chosen at run time. Only this file's own function is
 // compiled for AVX2 (the target pragma starts after every header), so nothing shared with the
 // rest of the library can end up using instructions the processor may lack.
+#include "gdi/PaletteMatch.h"
+
 #include <cstdint>
 #include <immintrin.h>
-
-#include "gdi/PaletteMatch.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -16,9 +16,8 @@ int PaletteMatcher::NearestRowAvx2(const std::uint8_t* from, int bytes, int coun
     // Three-byte pixels arrive as two 16-byte loads, 0-3 from the row's bytes 0-11 and 4-7
     // from bytes 12-23 (loaded from byte 8, so that nothing past the eighth pixel is read);
     // each lane gets its pixel's blue, green and red in its low three bytes.
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
-                                            4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15,
-                                            -1);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 4,
+                                            5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
     // The low byte of each lane, four to a half, then both halves into the low eight bytes.
     const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                               -1, -1, 0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -33,10 +32,9 @@ int PaletteMatcher::NearestRowAvx2(const std::uint8_t* from, int bytes, int coun
         const std::uint8_t* p = from + static_cast<std::size_t>(x) * bytes;
         __m256i v;
         if (bytes == 3)
-            v = _mm256_shuffle_epi8(
-                _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 8),
-                                    reinterpret_cast<const __m128i*>(p)),
-                spread);
+            v = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 8),
+                                                        reinterpret_cast<const __m128i*>(p)),
+                                    spread);
         else
             v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i cell = _mm256_or_si256(

@@ -2,14 +2,14 @@
 // loop: every index must be the brute-force nearest entry, the first of equals, whatever the
 // width (tails of fewer than eight), the start (odd byte offsets), the pixel size, and whether a
 // lane's cell has one candidate or several; nothing outside the row is written.
-#include <gtest/gtest.h>
+#include "gdi/PaletteMatch.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "gdi/PaletteMatch.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,14 +28,20 @@ int BruteForceNearest(const std::vector<PALETTEENTRY>& table, int r, int g, int 
 struct TableCase {
     const char* name;
     int count;
-    int spread;  // 0: uniform random entries; else entries clustered within this of a few
+    int spread;  // 0: uniform random entries; -1: all of one colour; else clustered within this
 };
 
-// From one entry (every cell sole) to 256 clustered ones with duplicates (many cells with
-// several candidates).
+// From none and one entry (every cell sole) to 256 clustered ones with duplicates (many cells
+// with several candidates).
 const TableCase kTables[] = {
-    {"one", 1, 0},         {"few", 6, 0},         {"sixteen", 16, 0},
-    {"full random", 256, 0}, {"full clustered", 256, 12}, {"full tight", 256, 3},
+    {"none", 0, 0},
+    {"one", 1, 0},
+    {"one colour", 5, -1},
+    {"few", 6, 0},
+    {"sixteen", 16, 0},
+    {"full random", 256, 0},
+    {"full clustered", 256, 12},
+    {"full tight", 256, 3},
     {"some clustered", 100, 20},
 };
 
@@ -47,6 +53,10 @@ std::vector<PALETTEENTRY> MakeTable(const TableCase& c, std::mt19937& random) {
         e = {static_cast<BYTE>(byte(random)), static_cast<BYTE>(byte(random)),
              static_cast<BYTE>(byte(random)), 0};
     for (auto& e : table) {
+        if (c.spread < 0) {
+            e = centres[0];
+            continue;
+        }
         if (c.spread == 0) {
             e = {static_cast<BYTE>(byte(random)), static_cast<BYTE>(byte(random)),
                  static_cast<BYTE>(byte(random)), 0};
@@ -75,7 +85,7 @@ TEST(PaletteMatchRows, EveryPathMatchesBruteForceAtEveryWidthAndOffset) {
                     std::vector<std::uint8_t> from(offset + width * bytes);
                     for (auto& v : from) v = static_cast<std::uint8_t>(byte(random));
                     for (int x = 0; x < width; ++x) {
-                        if (random() % 2) continue;
+                        if (table.empty() || random() % 2) continue;
                         const PALETTEENTRY& e = table[random() % table.size()];
                         std::uint8_t* p = from.data() + offset + x * bytes;
                         auto near = [&](int v) {
@@ -84,7 +94,8 @@ TEST(PaletteMatchRows, EveryPathMatchesBruteForceAtEveryWidthAndOffset) {
                         };
                         p[0] = near(e.peBlue), p[1] = near(e.peGreen), p[2] = near(e.peRed);
                     }
-                    for (auto path : {PaletteMatcher::Path::Fastest, PaletteMatcher::Path::Scalar}) {
+                    for (auto path :
+                         {PaletteMatcher::Path::Fastest, PaletteMatcher::Path::Scalar}) {
                         SCOPED_TRACE(path == PaletteMatcher::Path::Scalar ? "scalar" : "fastest");
                         // Guards on both sides of the row, at an odd start.
                         std::vector<std::uint8_t> to(width + 3 + offset, 0xA5);
@@ -95,7 +106,8 @@ TEST(PaletteMatchRows, EveryPathMatchesBruteForceAtEveryWidthAndOffset) {
                             ASSERT_EQ(to[i], 0xA5);
                         for (int x = 0; x < width; ++x) {
                             const std::uint8_t* p = from.data() + offset + x * bytes;
-                            ASSERT_EQ(to[1 + offset + x], BruteForceNearest(table, p[2], p[1], p[0]))
+                            ASSERT_EQ(to[1 + offset + x],
+                                      BruteForceNearest(table, p[2], p[1], p[0]))
                                 << "bytes " << bytes << " width " << width << " offset " << offset
                                 << " at " << x;
                         }
