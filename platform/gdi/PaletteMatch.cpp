@@ -106,9 +106,9 @@ PaletteMatcher::PaletteMatcher(const PALETTEENTRY* entries, int count) {
                           coarse[CellIndex(kCoarseSide, r / ratio, g / ratio, b / ratio)], found);
                 for (auto [i, near] : found) {
                     Rgb c = colors_[i];
-                    candidates_.push_back({static_cast<std::int16_t>(Channel(c, 0)),
-                                           static_cast<std::int16_t>(Channel(c, 1)),
-                                           static_cast<std::int16_t>(Channel(c, 2)), i});
+                    candidates_.push_back({static_cast<std::uint8_t>(Channel(c, 2)),
+                                           static_cast<std::uint8_t>(Channel(c, 1)),
+                                           static_cast<std::uint8_t>(Channel(c, 0)), i});
                 }
             }
     cellStart_.back() = static_cast<std::uint32_t>(candidates_.size());

@@ -37,7 +37,8 @@ public:
 
 private:
     static constexpr std::uint16_t kMany = 0xFFFF;
-    // Pixels [0, n) of a row by eight-lane gathers from sole_, n a multiple of 8; returns n.
+    // Pixels [0, n) of a row, n a multiple of 8, eight at a time: a gather from sole_, and
+    // where a lane's cell has several candidates, all lanes measure theirs side by side.
     int NearestRowAvx2(const std::uint8_t* from, int bytes, int count, std::uint8_t* to) const;
     std::uint32_t Measure(int cell, Rgb color) const {
         int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
@@ -54,10 +55,12 @@ private:
         return best == ~0u ? 0 : best & 0xFF;
     }
 
+    // Four bytes: the lists of a full table run to several hundred kilobytes, and a photograph
+    // visits them all over. In a pixel's byte order, so that eight lanes measure them at once.
     struct Candidate {
-        std::int16_t red, green, blue;
-        std::uint8_t index;
+        std::uint8_t blue, green, red, index;
     };
+    static_assert(sizeof(Candidate) == 4, "gathered as 32-bit words");
     std::vector<Rgb> colors_;
     std::vector<std::uint32_t> cellStart_;  // per cell + 1: ranges in candidates_
     std::vector<Candidate> candidates_;
