@@ -26,9 +26,9 @@ public:
     }
 
     // The same for a row of count pixels of bytes 3 or 4 (blue, green, red, then one ignored),
-    // one index byte each into to. Eight pixels at a time with AVX2 where the processor has it;
-    // Scalar keeps to the one-pixel loop (tests compare the two).
-    enum class Path { Fastest, Scalar };
+    // one index byte each into to. Eight pixels at a time with AVX2 where the processor has it,
+    // else four with SSE2; Sse2 and Scalar (the one-pixel loop) let tests compare the paths.
+    enum class Path { Fastest, Sse2, Scalar };
     void NearestRow(const std::uint8_t* from, int bytes, int count, std::uint8_t* to,
                     Path path = Path::Fastest) const;
 
@@ -40,6 +40,8 @@ private:
     // Pixels [0, n) of a row, n a multiple of 8, eight at a time: a gather from sole_, and
     // where a lane's cell has several candidates, all lanes measure theirs side by side.
     int NearestRowAvx2(const std::uint8_t* from, int bytes, int count, std::uint8_t* to) const;
+    // The same four at a time without gathers, for processors without AVX2.
+    int NearestRowSse2(const std::uint8_t* from, int bytes, int count, std::uint8_t* to) const;
     std::uint32_t Measure(int cell, Rgb color) const {
         int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
         // Distance and index in one key: the smallest key is the nearest entry, the first of

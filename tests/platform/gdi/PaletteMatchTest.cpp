@@ -94,9 +94,11 @@ TEST(PaletteMatchRows, EveryPathMatchesBruteForceAtEveryWidthAndOffset) {
                         };
                         p[0] = near(e.peBlue), p[1] = near(e.peGreen), p[2] = near(e.peRed);
                     }
-                    for (auto path :
-                         {PaletteMatcher::Path::Fastest, PaletteMatcher::Path::Scalar}) {
-                        SCOPED_TRACE(path == PaletteMatcher::Path::Scalar ? "scalar" : "fastest");
+                    for (auto path : {PaletteMatcher::Path::Fastest, PaletteMatcher::Path::Sse2,
+                                      PaletteMatcher::Path::Scalar}) {
+                        SCOPED_TRACE(path == PaletteMatcher::Path::Scalar ? "scalar"
+                                     : path == PaletteMatcher::Path::Sse2 ? "sse2"
+                                                                          : "fastest");
                         // Guards on both sides of the row, at an odd start.
                         std::vector<std::uint8_t> to(width + 3 + offset, 0xA5);
                         matcher.NearestRow(from.data() + offset, bytes, width,
