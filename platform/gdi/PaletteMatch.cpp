@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <emmintrin.h>
 #include <limits>
 #include <utility>
 
@@ -14,6 +16,11 @@ namespace {
 constexpr int kFineSide = 32;
 constexpr int kCoarseSide = 16;
 constexpr std::size_t kCacheSize = 8;
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 
 int Channel(Rgb c, int ch) { return (c >> (16 - 8 * ch)) & 0xFF; }
 
@@ -100,16 +107,85 @@ PaletteMatcher::PaletteMatcher(const PALETTEENTRY* entries, int count) {
                           coarse[CellIndex(kCoarseSide, r / ratio, g / ratio, b / ratio)], found);
                 for (auto [i, near] : found) {
                     Rgb c = colors_[i];
-                    candidates_.push_back({static_cast<std::int16_t>(Channel(c, 0)),
-                                           static_cast<std::int16_t>(Channel(c, 1)),
-                                           static_cast<std::int16_t>(Channel(c, 2)), i});
+                    candidates_.push_back({static_cast<std::uint8_t>(Channel(c, 2)),
+                                           static_cast<std::uint8_t>(Channel(c, 1)),
+                                           static_cast<std::uint8_t>(Channel(c, 0)), i});
                 }
             }
     cellStart_.back() = static_cast<std::uint32_t>(candidates_.size());
-    sole_.resize(kFineSide * kFineSide * kFineSide);
-    for (std::size_t c = 0; c < sole_.size(); ++c)
+    sole_.resize(kFineSide * kFineSide * kFineSide + 1, kMany);
+    for (std::size_t c = 0; c + 1 < sole_.size(); ++c)
         sole_[c] = cellStart_[c + 1] - cellStart_[c] == 1 ? candidates_[cellStart_[c]].index
                                                           : kMany;
+    if (std::all_of(colors_.begin(), colors_.end(), [&](Rgb c) { return c == colors_[0]; }))
+        everywhere_ = 0;  // the first of equals, or 0 for an empty table
+}
+
+void PaletteMatcher::NearestRow(const std::uint8_t* from, int bytes, int count, std::uint8_t* to,
+                                Path path) const {
+    if (everywhere_ >= 0) {
+        // A table of one colour (a surface given a single entry) answers the same everywhere.
+        std::memset(to, everywhere_, static_cast<std::size_t>(std::max(count, 0)));
+        return;
+    }
+    int x = path == Path::Scalar                 ? 0
+            : path == Path::Fastest && HasAvx2() ? NearestRowAvx2(from, bytes, count, to)
+                                                 : NearestRowSse2(from, bytes, count, to);
+    for (from += static_cast<std::size_t>(x) * bytes; x < count; ++x, from += bytes)
+        to[x] = static_cast<std::uint8_t>(Nearest(from[0] | (from[1] << 8) | (from[2] << 16)));
+}
+
+int PaletteMatcher::NearestRowSse2(const std::uint8_t* from, int bytes, int count,
+                                   std::uint8_t* to) const {
+    const __m128i redBlue = _mm_set1_epi32(0x00FF00FF), low8 = _mm_set1_epi32(0xFF),
+                  none = _mm_set1_epi32(0x7FFFFFFF);  // above every key
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const std::uint8_t* p = from + static_cast<std::size_t>(x) * bytes;
+        alignas(16) std::int32_t color[4], start[4], length[4];
+        std::uint32_t sole[4], several = 0;
+        int rounds = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint8_t* q = p + i * bytes;
+            const Rgb c = q[0] | (q[1] << 8) | (q[2] << 16);
+            const int cell = ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F);
+            color[i] = static_cast<std::int32_t>(c);
+            sole[i] = sole_[cell];
+            several |= sole[i] == kMany;
+            start[i] = static_cast<std::int32_t>(cellStart_[cell]);
+            length[i] = static_cast<std::int32_t>(cellStart_[cell + 1]) - start[i];
+            rounds = std::max(rounds, length[i]);
+        }
+        if (!several) {
+            for (int i = 0; i < 4; ++i) to[x + i] = static_cast<std::uint8_t>(sole[i]);
+            continue;
+        }
+        // As the eight-lane path: the lanes measure their lists side by side, without a branch
+        // on each list's length.
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(color));
+        const __m128i pixelRb = _mm_and_si128(v, redBlue);
+        const __m128i pixelG = _mm_and_si128(_mm_srli_epi32(v, 8), low8);
+        __m128i best = none;
+        for (int j = 0; j < rounds; ++j) {
+            // A list shorter than j repeats its last entry, which changes nothing (no list is
+            // empty: a table of no entries never comes here).
+            alignas(16) std::uint32_t word[4];
+            for (int i = 0; i < 4; ++i)
+                std::memcpy(&word[i], &candidates_[start[i] + std::min(j, length[i] - 1)], 4);
+            const __m128i e = _mm_load_si128(reinterpret_cast<const __m128i*>(word));
+            const __m128i dRb = _mm_sub_epi16(_mm_and_si128(e, redBlue), pixelRb);
+            const __m128i dG = _mm_sub_epi16(_mm_and_si128(_mm_srli_epi32(e, 8), low8), pixelG);
+            const __m128i distance = _mm_add_epi32(_mm_madd_epi16(dRb, dRb),
+                                                   _mm_madd_epi16(dG, dG));
+            const __m128i key = _mm_or_si128(_mm_slli_epi32(distance, 8), _mm_srli_epi32(e, 24));
+            const __m128i smaller = _mm_cmplt_epi32(key, best);
+            best = _mm_or_si128(_mm_and_si128(smaller, key), _mm_andnot_si128(smaller, best));
+        }
+        alignas(16) std::uint32_t nearest[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(nearest), best);
+        for (int i = 0; i < 4; ++i) to[x + i] = static_cast<std::uint8_t>(nearest[i]);
+    }
+    return x;
 }
 
 bool PaletteMatcher::Holds(const PALETTEENTRY* entries, int count) const {

@@ -144,14 +144,9 @@ void CopyDirectToIndexed(const PixelBuffer& dst, const PixelBuffer& src, const C
         // A photograph into an 8-bit surface: its bytes are the colour, and each pixel is read,
         // matched and written in one pass.
         const int bytes = src.bitsPerPixel / 8;
-        for (int y = 0; y < r.h; ++y) {
-            const std::uint8_t* from = src.Row(r.sy + y) + static_cast<std::size_t>(r.sx) * bytes;
-            std::uint8_t* to = dst.Row(r.dy + y) + r.dx;
-            for (int x = 0; x < r.w; ++x, from += bytes) {
-                const Rgb v = from[0] | (from[1] << 8) | (from[2] << 16);
-                to[x] = static_cast<std::uint8_t>(matcher->Nearest(v));
-            }
-        }
+        for (int y = 0; y < r.h; ++y)
+            matcher->NearestRow(src.Row(r.sy + y) + static_cast<std::size_t>(r.sx) * bytes, bytes,
+                                r.w, dst.Row(r.dy + y) + r.dx);
         return;
     }
     std::vector<std::uint32_t> row(r.w);
