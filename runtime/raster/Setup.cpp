@@ -196,6 +196,17 @@ bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert
     edge(0, *v[0], *v[1]);
     edge(1, *v[1], *v[2]);
     edge(2, *v[2], *v[0]);
+    // A box of a few pixels is tested pixel by pixel: a triangle of a pixel or less often
+    // covers no pixel centre at all, and then needs neither its planes nor a walk.
+    if (x1 - xo < 2 && y1 - yo < 2) {
+        bool covered = false;
+        for (int j = 0; j <= y1 - yo; ++j)
+            for (int i = 0; i <= x1 - xo; ++i)
+                covered |= (t.e00[0] + t.dEx[0] * i + t.dEy[0] * j |
+                            t.e00[1] + t.dEx[1] * i + t.dEy[1] * j |
+                            t.e00[2] + t.dEx[2] * i + t.dEy[2] * j) >= 0;
+        if (!covered) return false;
+    }
 
     // Colours.
     if (c.gouraud) {
