@@ -147,6 +147,19 @@ struct Lanes {
         return V::Gather(c.tex.texels, V::iadd(V::shl(iy, k.pitchShift), ix));
     }
 
+    // The texel of the one lane in bits, in every lane: a pixel alone in its group (a small
+    // triangle's) loads one texel instead of N.
+    static RASTER_INLINE I FetchOne(const DrawCtx& c, const Consts& k, const Row& r, F fk,
+                                    int bits) {
+        const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
+        const I ix = V::iand(Floor(V::fmul(Plane(r, kU, fk), w)), k.wMask);
+        const I iy = V::iand(Floor(V::fmul(Plane(r, kV, fk), w)), k.hMask);
+        alignas(32) uint32_t index[N];
+        V::storeI(reinterpret_cast<int32_t*>(index), V::iadd(V::shl(iy, k.pitchShift), ix));
+        return V::iset(static_cast<int32_t>(
+            c.tex.texels[index[std::countr_zero(static_cast<unsigned>(bits))]]));
+    }
+
     static I FetchAny(const DrawCtx& c, const Row& r, F fk, int bits) {
         F tx, ty;
         if (c.perspective) {
@@ -206,7 +219,8 @@ struct Lanes {
 
     // Shades lanes kx .. kx + N - 1 (offsets from xo, fk as floats) of a row where mask is set.
     // Without Edge every lane lies within the target's row in memory.
-    template <int Z, int T, bool Direct, bool Edge>
+    // Small: the group is a small triangle's, whose rows often hold one pixel.
+    template <int Z, int T, bool Direct, bool Edge, bool Small = false>
     static RASTER_INLINE void Group(const DrawCtx& c, const TriSetup& t, const Row& r,
                                     const Consts& k, uint8_t* crow, uint16_t* zrow, int kx, F fk,
                                     I mask) {
@@ -225,7 +239,9 @@ struct Lanes {
         if (Z != kNoZ && bits == 0) return;
 
         I texel = V::izero();
-        if constexpr (T == kTexFast) texel = FetchFast(c, k, r, fk);
+        if constexpr (T == kTexFast && Small)
+            texel = (bits & (bits - 1)) == 0 ? FetchOne(c, k, r, fk, bits) : FetchFast(c, k, r, fk);
+        if constexpr (T == kTexFast && !Small) texel = FetchFast(c, k, r, fk);
         if constexpr (T == kTexAny) texel = FetchAny(c, r, fk, bits);
         if constexpr (Direct) {
             const I out = T == kNoTex ? k.diffuse : V::ior(V::iand(texel, k.outAnd), k.outOr);
@@ -422,10 +438,11 @@ struct Lanes {
                                              static_cast<std::ptrdiff_t>(y) * c.zPitch)
                                        : nullptr;
             if (lanes0)
-                Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, kx, fk0, V::MaskFromBits(lanes0));
+                Group<Z, T, Direct, Edge, true>(c, t, r, k, crow, zrow, kx, fk0,
+                                                V::MaskFromBits(lanes0));
             if (lanes1)
-                Group<Z, T, Direct, Edge>(c, t, r, k, crow, zrow, kx + N, fk1,
-                                          V::MaskFromBits(lanes1));
+                Group<Z, T, Direct, Edge, true>(c, t, r, k, crow, zrow, kx + N, fk1,
+                                                V::MaskFromBits(lanes1));
         }
     }
 
