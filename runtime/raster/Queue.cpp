@@ -192,17 +192,22 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
                  const TLVertex* vertices, int count, Path path) {
     if (!vertices || count < 3) return;
     Recording& r = *r_;
+    // A draw like the last one (the common case) reuses its context, and its target's memory
+    // is the pending one.
+    bool same = r.lastValid && r.lastPath == path &&
+                SameDraw(target, state, r.lastTarget, r.lastState);
     if (!r.draws.empty() &&
-        (!SameMemory(r.memory, target) || r.vertices.size() + count > kMaxVertices ||
-         r.draws.size() >= kMaxDraws || r.ctxs.size() >= kMaxContexts))
+        ((!same && !SameMemory(r.memory, target)) || r.vertices.size() + count > kMaxVertices ||
+         r.draws.size() >= kMaxDraws || r.ctxs.size() >= kMaxContexts)) {
         Flush();
+        same = false;
+    }
     if (static_cast<std::size_t>(count) > kMaxVertices) return;
     if (r.draws.empty()) {
         if (!target.color || target.width <= 0 || target.height <= 0) return;
         Begin(target);
     }
-    const RenderState last = r.lastState;
-    if (!r.lastValid || r.lastPath != path || !SameDraw(target, state, r.lastTarget, last)) {
+    if (!same) {
         DrawCtx c;
         if (!MakeDrawCtx(target, state, c)) return;
         c.raster = SelectRaster(path);

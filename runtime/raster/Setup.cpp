@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace runtime::raster::detail {
 
@@ -141,12 +143,18 @@ bool SameTexture(const Texture* a, const Texture* b) {
            a->pitchPixels == b->pitchPixels && a->hasAlpha == b->hasAlpha && a->opaque == b->opaque;
 }
 
+// Every state but the texture is a byte, and they come first: they are compared as two
+// overlapping words rather than one by one, since a device compares them at every draw.
+constexpr std::size_t kStateBytes = offsetof(RenderState, specular) + 1;
+static_assert(kStateBytes == 14 && kStateBytes <= offsetof(RenderState, texture));
+
 bool SameState(const RenderState& a, const RenderState& b) {
-    return a.cull == b.cull && a.zEnable == b.zEnable && a.zWrite == b.zWrite &&
-           a.zFunc == b.zFunc && a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend &&
-           a.destBlend == b.destBlend && a.shade == b.shade && a.textureBlend == b.textureBlend &&
-           a.filter == b.filter && a.perspective == b.perspective && a.addressU == b.addressU &&
-           a.addressV == b.addressV && a.specular == b.specular;
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, &a, 8);
+    std::memcpy(&b0, &b, 8);
+    std::memcpy(&a1, reinterpret_cast<const uint8_t*>(&a) + kStateBytes - 8, 8);
+    std::memcpy(&b1, reinterpret_cast<const uint8_t*>(&b) + kStateBytes - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 }  // namespace
@@ -196,6 +204,17 @@ bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert
     edge(0, *v[0], *v[1]);
     edge(1, *v[1], *v[2]);
     edge(2, *v[2], *v[0]);
+    // A box of a few pixels is tested pixel by pixel: a triangle of a pixel or less often
+    // covers no pixel centre at all, and then needs neither its planes nor a walk.
+    if (x1 - xo < 2 && y1 - yo < 2) {
+        bool covered = false;
+        for (int j = 0; j <= y1 - yo; ++j)
+            for (int i = 0; i <= x1 - xo; ++i)
+                covered |= (t.e00[0] + t.dEx[0] * i + t.dEy[0] * j |
+                            t.e00[1] + t.dEx[1] * i + t.dEy[1] * j |
+                            t.e00[2] + t.dEx[2] * i + t.dEy[2] * j) >= 0;
+        if (!covered) return false;
+    }
 
     // Colours.
     if (c.gouraud) {

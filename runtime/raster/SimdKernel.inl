@@ -147,6 +147,19 @@ struct Lanes {
         return V::Gather(c.tex.texels, V::iadd(V::shl(iy, k.pitchShift), ix));
     }
 
+    // The texel of the one lane in bits, in every lane: a pixel alone in its group (a small
+    // triangle's) loads one texel instead of N.
+    static RASTER_INLINE I FetchOne(const DrawCtx& c, const Consts& k, const Row& r, F fk,
+                                    int bits) {
+        const F w = V::fdiv(V::fset(1.0f), Plane(r, kQ, fk));
+        const I ix = V::iand(Floor(V::fmul(Plane(r, kU, fk), w)), k.wMask);
+        const I iy = V::iand(Floor(V::fmul(Plane(r, kV, fk), w)), k.hMask);
+        alignas(32) uint32_t index[N];
+        V::storeI(reinterpret_cast<int32_t*>(index), V::iadd(V::shl(iy, k.pitchShift), ix));
+        return V::iset(static_cast<int32_t>(
+            c.tex.texels[index[std::countr_zero(static_cast<unsigned>(bits))]]));
+    }
+
     static I FetchAny(const DrawCtx& c, const Row& r, F fk, int bits) {
         F tx, ty;
         if (c.perspective) {
@@ -206,7 +219,8 @@ struct Lanes {
 
     // Shades lanes kx .. kx + N - 1 (offsets from xo, fk as floats) of a row where mask is set.
     // Without Edge every lane lies within the target's row in memory.
-    template <int Z, int T, bool Direct, bool Edge>
+    // Small: the group is a small triangle's, whose rows often hold one pixel.
+    template <int Z, int T, bool Direct, bool Edge, bool Small = false>
     static RASTER_INLINE void Group(const DrawCtx& c, const TriSetup& t, const Row& r,
                                     const Consts& k, uint8_t* crow, uint16_t* zrow, int kx, F fk,
                                     I mask) {
@@ -225,7 +239,9 @@ struct Lanes {
         if (Z != kNoZ && bits == 0) return;
 
         I texel = V::izero();
-        if constexpr (T == kTexFast) texel = FetchFast(c, k, r, fk);
+        if constexpr (T == kTexFast && Small)
+            texel = (bits & (bits - 1)) == 0 ? FetchOne(c, k, r, fk, bits) : FetchFast(c, k, r, fk);
+        if constexpr (T == kTexFast && !Small) texel = FetchFast(c, k, r, fk);
         if constexpr (T == kTexAny) texel = FetchAny(c, r, fk, bits);
         if constexpr (Direct) {
             const I out = T == kNoTex ? k.diffuse : V::ior(V::iand(texel, k.outAnd), k.outOr);
@@ -364,6 +380,72 @@ struct Lanes {
         }
     }
 
+    // A triangle within two groups of a few rows (the viewer's far fans cover a pixel or two):
+    // each row's lanes are found and shaded at once, without the batch, whose set-up would
+    // cost more than its pixels.
+    static constexpr int kTinyRows = 16;
+
+    static RASTER_INLINE bool IsTiny(const TriSetup& t, const Box& area) {
+        return t.fits32 && area.x1 - (area.x0 & ~(N - 1)) < 2 * N && area.y1 - area.y0 < kTinyRows;
+    }
+
+    template <int Z, int T, bool Direct, bool Edge>
+    static RASTER_INLINE void Tiny(const DrawCtx& c, const TriSetup& t, const Consts& k,
+                                   const Box& area) {
+        const int gx = area.x0 & ~(N - 1), kx = gx - t.xo;
+        I e[3], d[3], s[3];
+        for (int i = 0; i < 3; ++i) {
+            const int64_t e0 = t.e00[i] + t.dEx[i] * kx + t.dEy[i] * (area.y0 - t.yo);
+            e[i] = V::iadd(V::iset(static_cast<int32_t>(e0)),
+                           V::mulIota(static_cast<int32_t>(t.dEx[i])));
+            d[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
+            s[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N));
+        }
+        // The lanes of the area in its first and (when it reaches it) its second group.
+        const int full = (1 << N) - 1, first = (full << (area.x0 - gx)) & full;
+        const bool two = area.x1 - gx >= N;
+        const int keep0 = two ? first : first & ((2 << (area.x1 - gx)) - 1);
+        const int keep1 = two ? (2 << (area.x1 - gx - N)) - 1 : 0;
+        const bool diffusePlanes = !Direct && t.diffusePlanes,
+                   specularPlanes = !Direct && t.specularPlanes;
+        Row r;
+        for (int a = kZ; a <= kV; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        if (diffusePlanes)
+            for (int a = kR; a <= kA; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        if (specularPlanes)
+            for (int a = kSR; a <= kSB; ++a) r.dx[a] = V::fset(t.ddx[a]);
+        const F fk0 = V::fadd(V::fset(static_cast<float>(kx)), V::fiota());
+        const F fk1 = V::fadd(V::fset(static_cast<float>(kx + N)), V::fiota());
+        for (int y = area.y0; y <= area.y1; ++y) {
+            const int lanes0 = ~V::movemask(V::ior(V::ior(e[0], e[1]), e[2])) & keep0;
+            const int lanes1 = ~V::movemask(V::ior(V::ior(V::iadd(e[0], s[0]), V::iadd(e[1], s[1])),
+                                                   V::iadd(e[2], s[2]))) &
+                               keep1;
+            for (int i = 0; i < 3; ++i) e[i] = V::iadd(e[i], d[i]);
+            if (!(lanes0 | lanes1)) continue;
+            // Row bases exactly as RowBase computes them.
+            const F fy = V::fset(static_cast<float>(y - t.yo));
+#pragma GCC unroll 4
+            for (int a = kZ; a <= kV; ++a)
+                r.base[a] = V::fadd(V::fset(t.a00[a]), V::fmul(V::fset(t.ddy[a]), fy));
+            if (diffusePlanes)
+                for (int a = kR; a <= kA; ++a) r.base[a] = V::fset(RowBase(t, a, y));
+            if (specularPlanes)
+                for (int a = kSR; a <= kSB; ++a) r.base[a] = V::fset(RowBase(t, a, y));
+            uint8_t* crow = c.color + static_cast<std::ptrdiff_t>(y) * c.pitch;
+            uint16_t* zrow = Z != kNoZ ? reinterpret_cast<uint16_t*>(
+                                             reinterpret_cast<uint8_t*>(c.z) +
+                                             static_cast<std::ptrdiff_t>(y) * c.zPitch)
+                                       : nullptr;
+            if (lanes0)
+                Group<Z, T, Direct, Edge, true>(c, t, r, k, crow, zrow, kx, fk0,
+                                                V::MaskFromBits(lanes0));
+            if (lanes1)
+                Group<Z, T, Direct, Edge, true>(c, t, r, k, crow, zrow, kx + N, fk1,
+                                                V::MaskFromBits(lanes1));
+        }
+    }
+
     // Collects the covered groups of rows y on, until the area ends or the next row might not
     // fit the batch; returns how many it found and leaves y and rowE at the next row. Groups
     // start at multiples of N, from gx0 on. Kept out of line so that no shading call makes the
@@ -422,6 +504,7 @@ struct Lanes {
             k.diffuse = V::iset(
                 static_cast<int32_t>(c.fmt.hasAlpha ? t.diffuse : t.diffuse & 0x00FFFFFF));
         }
+        if (IsTiny(t, area)) return Tiny<Z, T, Direct, Edge>(c, t, k, area);
         Item items[kBatch];
         int n = 0;
         auto shade = [&] {
