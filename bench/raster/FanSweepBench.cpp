@@ -7,6 +7,7 @@
 
 #include "Buffers.h"
 #include "SceneFans.h"
+#include "SceneTextures.h"
 #include "raster/Queue.h"
 
 namespace {
@@ -22,7 +23,7 @@ void FanSize(benchmark::State& state, runtime::raster::Path path) {
     const int w = 1 << ((log + 1) / 2), h = 1 << (log / 2);  // w * h == pixels
     Buffers b(640, 480);
     static const BenchTexture texture;
-    const runtime::raster::RenderState rs = SceneState(&texture.tex);
+    const runtime::raster::RenderState rs = rastertest::ViewerState(&texture.tex);
     runtime::raster::Clear(b.target, {0, 0, 640, 480}, 0xFFFFFFFF, true, 1.0f, true);
 
     // Fans spread over the target at whole-pixel positions, as the viewer's vertices are.

@@ -10,6 +10,7 @@
 
 #include "Buffers.h"
 #include "SceneFans.h"
+#include "SceneTextures.h"
 #include "raster/Queue.h"
 
 namespace {
@@ -21,7 +22,7 @@ void Frame(benchmark::State& state, int width, int height, runtime::raster::Path
     std::vector<uint32_t> window(b.color.size());
     static const BenchTexture texture;
     const std::vector<Fan> fans = BuildSceneFans(width, height);
-    const runtime::raster::RenderState rs = SceneState(&texture.tex);
+    const runtime::raster::RenderState rs = rastertest::ViewerState(&texture.tex);
     // QUIB_BENCH_THREADS draws on more threads, for the scaling of the flush alone.
     const char* threads = std::getenv("QUIB_BENCH_THREADS");
     runtime::raster::SetThreadCount(threads ? std::atoi(threads) : 1);

@@ -1,5 +1,5 @@
 // The viewer's first frame as the rasterizer sees it: the scene library's fans as the rasterizer's
-// vertices, and the render states the frame sets.
+// vertices (the render states the frame sets are the raster tests' ViewerState).
 #pragma once
 
 #include <vector>
@@ -15,8 +15,5 @@ struct Fan {
 };
 
 std::vector<Fan> BuildSceneFans(int width, int height);
-
-// The render states the viewer's frame sets, over the device's defaults.
-runtime::raster::RenderState SceneState(const runtime::raster::Texture* texture);
 
 }  // namespace rasterbench
