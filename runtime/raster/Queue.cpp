@@ -306,14 +306,14 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
 void Queue::Flush() {
     Recording& r = *r_;
     if (r.draws.empty()) return;
-    // What is left becomes the last chunk: a few while nothing was set up ahead, so that the
-    // set-up still spreads over the threads.
     if (r.threads <= 1 && !job_) {
         // One thread: nothing to share out, so nothing is binned.
         DrawDirect(r);
         Reset();
         return;
     }
+    // What is left becomes the last chunk: a few while nothing was set up ahead, so that the
+    // set-up still spreads over the threads.
     const uint32_t draws = static_cast<uint32_t>(r.draws.size());
     const uint32_t left = draws - r.chunkBegin;
     int pieces = 1;
