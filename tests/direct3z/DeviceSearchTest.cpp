@@ -161,34 +161,30 @@ TEST_F(DeviceSearch, RGBFallBackAndItsFailure) {
     EXPECT_EQ(g_d3z.pD3DDevice, nullptr);
 }
 
+// Without IDirect3D2, and with a success that brings no object (that call's failure): the same
+// messages and the same clean-up.
 TEST_F(DeviceSearch, NoDirect3DFromDirectDraw) {
-    fakes::FakeDirectDraw bare{"BareDD"};
-    g_d3z.pDD = &bare;
-    int result = 1;
-    const std::string out = Run(D3DCOLOR_RGB, &result);
-    EXPECT_EQ(result, 0);
-    EXPECT_NE(out.find("D3Z:Error:Failed to QI Direct3D2 from DirectDraw\n"), std::string::npos);
-    EXPECT_EQ(TakeMessageBoxes(),
-              std::vector<std::string>{"Direct3D2インターフェイスの取得に失敗しました"});
-    EXPECT_EQ(g_d3z.pDD, nullptr);
-    EXPECT_EQ(bare.refs, 0);
-}
-
-// A call that answers success without its object is that call's failure: the same messages and
-// the same clean-up.
-TEST_F(DeviceSearch, Direct3DFromDirectDrawWithoutTheInterface) {
-    fakes::FakeDirectDraw bare{"BareDD"};
-    bare.Answer(IID_IDirect3D2, nullptr);
-    g_d3z.pDD = &bare;
-    int result = 1;
-    const std::string out = Run(D3DCOLOR_RGB, &result);
-    EXPECT_EQ(result, 0);
-    EXPECT_NE(out.find("D3Z:Error:Failed to QI Direct3D2 from DirectDraw\n"), std::string::npos);
-    EXPECT_EQ(TakeMessageBoxes(),
-              std::vector<std::string>{"Direct3D2インターフェイスの取得に失敗しました"});
-    EXPECT_EQ(g_d3z.pDD, nullptr);
-    EXPECT_EQ(g_d3z.pD3D, nullptr);
-    EXPECT_EQ(bare.refs, 0);
+    for (bool answersWithoutObject : {false, true}) {
+        SCOPED_TRACE(answersWithoutObject ? "success without the interface" : "no interface");
+        FakeRecord fresh;
+        fakes::FakeDirectDraw bare{"BareDD"};
+        if (answersWithoutObject) bare.Answer(IID_IDirect3D2, nullptr);
+        g_d3z = D3ZState{};
+        g_d3z.pDD = &bare;
+        g_d3z.pBackBuffer = &fresh.backBuffer;
+        g_d3z.pPrimary = &fresh.primary;
+        int result = 1;
+        const std::string out = Run(D3DCOLOR_RGB, &result);
+        EXPECT_EQ(result, 0);
+        EXPECT_NE(out.find("D3Z:Error:Failed to QI Direct3D2 from DirectDraw\n"),
+                  std::string::npos);
+        EXPECT_EQ(TakeMessageBoxes(),
+                  std::vector<std::string>{"Direct3D2インターフェイスの取得に失敗しました"});
+        EXPECT_EQ(g_d3z.pDD, nullptr);
+        EXPECT_EQ(g_d3z.pD3D, nullptr);
+        EXPECT_EQ(bare.refs, 0);
+        g_d3z = D3ZState{};
+    }
 }
 
 TEST_F(DeviceSearch, ZBufferAndDevicesWithoutTheirObjects) {

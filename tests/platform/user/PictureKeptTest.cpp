@@ -40,6 +40,22 @@ protected:
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     }
 
+    // A 100 x 80 top-level window of its own class, showing the picture.
+    HWND PictureWindow(const char* className, WNDPROC proc, UINT style) {
+        WNDCLASSA wc{};
+        wc.style = style;
+        wc.lpfnWndProc = proc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = className;
+        if (!RegisterClassA(&wc)) return nullptr;
+        HWND w = CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 80,
+                                 nullptr, nullptr, nullptr, nullptr);
+        if (!w) return nullptr;
+        Drain();
+        platform::user::FillClientRect(w, RECT{0, 0, 100, 80}, kPicture);
+        return w;
+    }
+
     COLORREF Pixel(int x, int y) {
         HDC dc = GetDC(hWnd);
         const COLORREF c = GetPixel(dc, x, y);
@@ -130,17 +146,8 @@ TEST_F(PictureKept, AMinimisedWindowComesBackWithItsPicture) {
 
 // A class that asks for a full redraw on a width change gets it.
 TEST_F(PictureKept, HorizontalRedrawClassesRepaintEverything) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "PictureKeptRedraw";
-    ASSERT_TRUE(RegisterClassA(&wc));
-    HWND other = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                 100, 80, nullptr, nullptr, nullptr, nullptr);
+    HWND other = PictureWindow("PictureKeptRedraw", DefWindowProcA, CS_HREDRAW);
     ASSERT_NE(other, nullptr);
-    Drain();
-    platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
     SetWindowPos(other, nullptr, 0, 0, 120, 80, SWP_NOMOVE | SWP_NOZORDER);
     Drain();
     HDC dc = GetDC(other);
@@ -164,16 +171,8 @@ LRESULT CALLBACK PaintRecorder(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 TEST_F(PictureKept, SeparatePartsArePaintedAndErasedOneByOne) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PaintRecorder;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "PictureKeptParts";
-    ASSERT_TRUE(RegisterClassA(&wc));
-    HWND other = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                 100, 80, nullptr, nullptr, nullptr, nullptr);
+    HWND other = PictureWindow("PictureKeptParts", PaintRecorder, 0);
     ASSERT_NE(other, nullptr);
-    Drain();
-    platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
     g_painted.clear();
 
     const RECT a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{5, 5, 20, 20};
