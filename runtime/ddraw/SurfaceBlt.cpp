@@ -12,7 +12,7 @@
 #include "ddraw/Settings.h"
 #include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
-#include "raster/Workers.h"
+#include "raster/Threads.h"
 
 namespace runtime::ddraw {
 
@@ -35,7 +35,7 @@ int MapNearest(int d, int dstLen, int srcLen) {
 
 // GDI's band runner for the present: the bands on the drawing threads.
 void CopyBands(void*, int bands, QuibCopyBand band, void* job) {
-    raster::detail::ParallelFor(bands, band, job);
+    raster::ParallelFor(bands, band, job);
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <emmintrin.h>
-#include <thread>
 #include <vector>
 
+#include "raster/Futex.h"
 #include "raster/Recording.h"
 #include "raster/Texels.h"
 #include "raster/Workers.h"
@@ -20,17 +19,22 @@ namespace {
 
 // Bounds of one recording: past them the pending commands are flushed first. They keep the
 // vertices to 8 MB, and so the triangles and their bins (a few entries each, see
-// Recording.h) to a few tens of MB, whatever is drawn. The storage is set aside once, so that
-// it never moves while workers set up what has been recorded.
+// Recording.h) to a few tens of MB, whatever is drawn.
 constexpr std::size_t kMaxVertices = std::size_t{1} << 18;
 constexpr std::size_t kMaxDraws = kMaxVertices / 3;
 constexpr std::size_t kMaxClears = std::size_t{1} << 12;
 constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
 constexpr int kMaxChunks = 64;
 
-// Draws per chunk: fewer make the per-chunk work of the tiles cost more than the set-up it
-// spreads. While recording goes on, every this many draws become a chunk the workers set up.
+// Draws per chunk at least: fewer make the per-chunk work of the tiles cost more than the
+// set-up it spreads.
 constexpr uint32_t kChunkDraws = 64;
+
+// What a flush costs, in nanoseconds of one thread: a draw (its set-up and drawing) and a pixel
+// of the target (clearing and drawing it), and the work that pays for one more thread.
+constexpr int64_t kDrawWork = 100;
+constexpr int64_t kPixelWork = 1;
+constexpr int64_t kWorkPerThread = 150000;
 
 bool SameMemory(const TargetMemory& m, const Target& t) {
     return m.color == t.color && m.pitch == t.pitch && m.width == t.width && m.height == t.height &&
@@ -41,48 +45,26 @@ bool SameMemory(const TargetMemory& m, const Target& t) {
 
 namespace detail {
 
-// Sets up the chunks as they are published, then, once the recording is closed and every chunk
-// is set up, draws the tiles. Workers that run out of published chunks leave after a while;
-// the flush invites them again.
+// A flush on several threads: every participant sets up chunks while any is left, then, once
+// all are set up, draws tiles. Each participant has a band of tiles of its own, the same from
+// flush to flush, so that a tile's pixels are in the caches of the core that drew them last;
+// when its band is done it helps with the others'.
 class FlushJob final : public Job {
 public:
-    explicit FlushJob(Recording& r) : r_(r) {}
-
-    // Called by the recording thread: chunks [0, count) may be set up.
-    void Publish(int count) { published_.store(count, std::memory_order_release); }
-    // The last chunk is published: count in all.
-    void Close(int count) {
-        r_.chunkCount = count;
-        published_.store(count, std::memory_order_release);
-        closed_.store(true, std::memory_order_release);
-    }
-
-    // The recording starts with a clear that the workers carry out while recording goes on,
-    // in bands of rows: nothing can see the target before the flush, and nothing before the
-    // clear is pending.
-    void ClearEarly(const ClearRec& clear) {
-        early_ = &clear;
-        const int rows = clear.area.y1 - clear.area.y0 + 1;
-        clearBands_ = (rows + kClearBandRows - 1) / kClearBandRows;
+    explicit FlushJob(Recording& r) : r_(r), band_(static_cast<std::size_t>(r.threads)) {
+        for (int b = 1; b < r.threads; ++b)
+            band_[b].next.store(BandEnd(b - 1), std::memory_order_relaxed);
     }
 
     void Run(int participant) override {
-        ClearBands();
-        if (!SetUpChunks()) return;
-        // Tiles take triangles from every chunk. A chunk may be with a thread that the system
-        // has set aside for a moment: after a short spin, waiting gives way to it.
         const int chunks = r_.chunkCount;
-        for (int spins = 0; chunksDone_.load(std::memory_order_acquire) < chunks ||
-                            clearDone_.load(std::memory_order_acquire) < clearBands_;
-             ++spins) {
-            if (spins < 256)
-                _mm_pause();
-            else
-                std::this_thread::yield();
+        for (int c; (c = nextChunk_.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            SetupChunk(r_, r_.chunks[c]);
+            chunksDone_.Add();
         }
-        // Each participant has a band of tiles of its own, the same from frame to frame, so
-        // that a tile's pixels are in the caches of the core that drew them last; when its
-        // band is done it helps with the others'.
+        // Tiles take triangles from every chunk: the wait is for the chunks other threads are
+        // still setting up, one each at most.
+        chunksDone_.WaitFor(static_cast<uint32_t>(chunks));
         const int bands = r_.threads;
         const int own = participant < bands ? participant : 0;
         for (int i = 0; i < bands; ++i) {
@@ -94,66 +76,18 @@ public:
     }
 
 private:
-    static constexpr int kClearBandRows = 16;
-
-    void ClearBands() {
-        for (int b; (b = nextClear_.fetch_add(1, std::memory_order_relaxed)) < clearBands_;) {
-            const Box& a = early_->area;
-            const Box band{a.x0, a.y0 + b * kClearBandRows, a.x1,
-                           std::min(a.y1, a.y0 + (b + 1) * kClearBandRows - 1)};
-            ClearNow(r_, *early_, band);
-            clearDone_.fetch_add(1, std::memory_order_release);
-        }
-    }
-
-    // Takes published chunks until the recording is closed and none is left; false when it
-    // gave up waiting for more before the close.
-    bool SetUpChunks() {
-        int idle = 0;
-        for (;;) {
-            const bool closed = closed_.load(std::memory_order_acquire);
-            const int published = published_.load(std::memory_order_acquire);
-            int c = nextChunk_.load(std::memory_order_relaxed);
-            if (c < published) {
-                if (!nextChunk_.compare_exchange_weak(c, c + 1, std::memory_order_relaxed))
-                    continue;
-                SetupChunk(r_, r_.chunks[c]);
-                chunksDone_.fetch_add(1, std::memory_order_release);
-                idle = 0;
-                continue;
-            }
-            if (closed) return true;
-            if (++idle > 4096) return false;  // the caller records slowly: it calls us back
-            if (idle < 256)
-                _mm_pause();
-            else
-                std::this_thread::yield();
-        }
-    }
-
     int BandEnd(int b) const {
         return static_cast<int>(static_cast<int64_t>(r_.tilesX) * r_.tilesY * (b + 1) / r_.threads);
     }
 
     Recording& r_;
-    const ClearRec* early_ = nullptr;
-    int clearBands_ = 0;
-    std::atomic<int> nextClear_{0}, clearDone_{0};
-    std::atomic<int> published_{0}, nextChunk_{0}, chunksDone_{0};
-    std::atomic<bool> closed_{false};
+    std::atomic<int> nextChunk_{0};
+    Counter chunksDone_;
     // The next tile of each band, each on a cache line of its own.
     struct alignas(64) Band {
         std::atomic<int> next{0};
     };
     std::vector<Band> band_;
-
-public:
-    // Bands are set once the participants are known: before the job starts.
-    void Bands() {
-        band_ = std::vector<Band>(static_cast<std::size_t>(r_.threads));
-        for (int b = 1; b < r_.threads; ++b)
-            band_[b].next.store(BandEnd(b - 1), std::memory_order_relaxed);
-    }
 };
 
 }  // namespace detail
@@ -162,14 +96,7 @@ Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
     Recording& r = *r_;
     r.threaded = threaded;
     r.chunks.resize(kMaxChunks);
-    if (!threaded) return;
-    Workers::Get().AddUser();
-    // Workers set up chunks while recording goes on, so the storage must never move. This is
-    // address space only: pages are taken as the scene fills them.
-    r.vertices.reserve(kMaxVertices);
-    r.draws.reserve(kMaxDraws);
-    r.clears.reserve(kMaxClears);
-    r.ctxs.reserve(kMaxContexts);
+    if (threaded) Workers::Get().AddUser();
 }
 
 Queue::~Queue() {
@@ -178,6 +105,8 @@ Queue::~Queue() {
 }
 
 bool Queue::Pending() const { return !r_->draws.empty(); }
+
+int Queue::ThreadsUsed() const { return r_->threads; }
 
 bool Queue::Uses(const void* memory) const {
     const Recording& r = *r_;
@@ -225,7 +154,6 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     const uint32_t first = static_cast<uint32_t>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), vertices, vertices + count);
     r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
-    Recorded();
 }
 
 void Queue::Begin(const Target& target) {
@@ -235,33 +163,6 @@ void Queue::Begin(const Target& target) {
     r.tilesX = (target.width + kTileSize - 1) >> kTileShift;
     r.tilesY = (target.height + kTileSize - 1) >> kTileShift;
     r.chunkCount = 0;
-    r.chunkBegin = 0;
-    r.threads = r.threaded ? std::min(ThreadCount(), r.tilesX * r.tilesY) : 1;
-    // The workers get up now, to be awake for the first chunk.
-    if (r.threads > 1) Workers::Get().Wake();
-}
-
-void Queue::Recorded() {
-    Recording& r = *r_;
-    const uint32_t end = static_cast<uint32_t>(r.draws.size());
-    if (r.threads <= 1 || end - r.chunkBegin < kChunkDraws || r.chunkCount >= kMaxChunks - 1)
-        return;
-    // A chunk for the workers to set up while recording goes on.
-    Chunk& c = r.chunks[r.chunkCount];
-    c.begin = r.chunkBegin;
-    c.end = end;
-    c.view = ViewOf(r);
-    r.chunkBegin = end;
-    ++r.chunkCount;
-    if (!job_) {
-        auto job = std::make_unique<FlushJob>(r);
-        job->Bands();
-        job->Publish(r.chunkCount);
-        // Another queue's work may have the workers; then this one's waits for its flush.
-        if (Workers::Get().Start(*job, r.threads - 1)) job_ = std::move(job);
-        return;
-    }
-    job_->Publish(r.chunkCount);
 }
 
 void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
@@ -285,58 +186,49 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     c.depth = DepthFromZ(z);
     c.color = color;
     c.z = depth;
-    const bool first = r.draws.empty();
     r.clears.push_back(c);
     r.draws.push_back(
         DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
-    if (first && r.threads > 1 && !job_) {
-        // A frame's first clear: the workers carry it out while the frame is recorded.
-        auto job = std::make_unique<FlushJob>(r);
-        job->Bands();
-        job->ClearEarly(r.clears.back());
-        r.clears.back().early = true;
-        if (Workers::Get().Start(*job, r.threads - 1))
-            job_ = std::move(job);
-        else
-            r.clears.back().early = false;
-    }
-    Recorded();
+}
+
+int Queue::Participants() const {
+    const Recording& r = *r_;
+    if (!r.threaded) return 1;
+    const int tiles = r.tilesX * r.tilesY;
+    const Workers& workers = Workers::Get();
+    if (workers.CountSet()) return std::min(workers.ThreadCount(), tiles);
+    // A thread pays for itself when it has enough to do: waking it, and the binning that
+    // sharing the work needs, cost about what kWorkPerThread of drawing does.
+    const int64_t work = static_cast<int64_t>(r.draws.size()) * kDrawWork +
+                         static_cast<int64_t>(r.memory.width) * r.memory.height * kPixelWork;
+    const int64_t paying = std::max<int64_t>(1, work / kWorkPerThread);
+    return static_cast<int>(std::min<int64_t>({paying, workers.ThreadCount(), tiles}));
 }
 
 void Queue::Flush() {
     Recording& r = *r_;
     if (r.draws.empty()) return;
-    if (r.threads <= 1 && !job_) {
+    r.threads = Participants();
+    if (r.threads <= 1) {
         // One thread: nothing to share out, so nothing is binned.
         DrawDirect(r);
         Reset();
         return;
     }
-    // What is left becomes the last chunk: a few while nothing was set up ahead, so that the
-    // set-up still spreads over the threads.
+    // A few chunks a thread, so that the set-up spreads over the threads.
     const uint32_t draws = static_cast<uint32_t>(r.draws.size());
-    const uint32_t left = draws - r.chunkBegin;
-    int pieces = 1;
-    if (!job_ && r.threads > 1)
-        pieces = std::clamp<int>(static_cast<int>(left / kChunkDraws), 1, r.threads * 3);
-    pieces = std::min(pieces, kMaxChunks - r.chunkCount);
+    const int pieces = std::clamp<int>(static_cast<int>(draws / kChunkDraws), 1,
+                                       std::min(r.threads * 3, kMaxChunks));
+    const RecordView view = ViewOf(r);
     for (int i = 0; i < pieces; ++i) {
-        Chunk& c = r.chunks[r.chunkCount++];
-        c.begin = r.chunkBegin;
-        c.end = i + 1 == pieces ? draws : r.chunkBegin + left / pieces;
-        c.view = ViewOf(r);
-        r.chunkBegin = c.end;
+        Chunk& c = r.chunks[i];
+        c.begin = static_cast<uint32_t>(static_cast<uint64_t>(draws) * i / pieces);
+        c.end = static_cast<uint32_t>(static_cast<uint64_t>(draws) * (i + 1) / pieces);
+        c.view = view;
     }
-    if (job_) {
-        job_->Close(r.chunkCount);
-        Workers::Get().Join(*job_);
-        job_.reset();
-    } else {
-        FlushJob job(r);
-        job.Bands();
-        job.Close(r.chunkCount);
-        Workers::Get().Run(job, r.threads);
-    }
+    r.chunkCount = pieces;
+    FlushJob job(r);
+    Workers::Get().Run(job, r.threads);
     Reset();
 }
 
@@ -348,10 +240,6 @@ void Queue::Reset() {
     r.ctxs.clear();
     r.lastValid = false;
     r.chunkCount = 0;
-    r.chunkBegin = 0;
 }
-
-void SetThreadCount(int count) { Workers::Get().SetThreadCount(count); }
-int ThreadCount() { return Workers::Get().ThreadCount(); }
 
 }  // namespace runtime::raster

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "raster/Raster.h"
+#include "raster/Threads.h"
 
 namespace runtime::raster {
 
 namespace detail {
 struct Recording;
-class FlushJob;
 }  // namespace detail
 
 class Queue {
@@ -27,9 +27,7 @@ public:
     Queue& operator=(const Queue&) = delete;
 
     // Draw and Clear, recorded. The vertices are copied; the target's memory, its palette
-    // tables and the texture's texels must stay as they are until the flush, and the target's
-    // memory is not to be read before it either: a recording's first command, when it is a
-    // clear, is carried out by the workers while the rest is recorded. A draw or clear
+    // tables and the texture's texels must stay as they are until the flush. A draw or clear
     // into other memory than the pending ones flushes those first, and so does one that would
     // take the recording past its bounds.
     void Draw(const Target& target, const RenderState& state, Primitive primitive,
@@ -39,22 +37,18 @@ public:
 
     void Flush();
     bool Pending() const;
+    // The threads the last flush that carried something out ran on (1: the flushing one).
+    int ThreadsUsed() const;
     // Whether a pending draw or clear reads or writes the memory that starts at this address:
     // a target's colour or depth buffer, a texture's texels.
     bool Uses(const void* memory) const;
 
 private:
     void Begin(const Target& target);  // the first command since the last flush
-    void Recorded();                   // after each command: hands a chunk on when one is full
+    int Participants() const;          // the threads that pay for themselves at this flush
     void Reset();                      // after a flush: the recording emptied for the next
 
     std::unique_ptr<detail::Recording> r_;
-    std::unique_ptr<detail::FlushJob> job_;  // while workers set up chunks ahead of the flush
 };
-
-// The threads that draw at a flush, the flushing one included: 0 for the processors this
-// process may run on, 1 for the flushing thread alone.
-void SetThreadCount(int count);
-int ThreadCount();
 
 }  // namespace runtime::raster

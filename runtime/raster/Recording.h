@@ -38,12 +38,9 @@ struct ClearRec {
     int bytes;
     uint16_t depth;
     bool color, z;
-    bool early = false;  // carried out by the workers while recording went on (see Queue)
 };
 
-// What a chunk's set-up reads of the recording, taken when the chunk is handed on: the
-// recording thread goes on appending to the recording's vectors, and a worker reading their
-// sizes and addresses while it does would take their cache line from it at every draw.
+// What a chunk's set-up reads of the recording: its arrays' addresses, taken once.
 struct RecordView {
     const struct DrawRec* draws = nullptr;
     const TLVertex* vertices = nullptr;
@@ -55,8 +52,9 @@ struct RecordView {
 // A run of consecutive draws, set up and binned by one thread. Its bins list, tile by tile,
 // the triangles and clears that touch the tile, in recorded order; those that touch many tiles
 // are listed once, in `wide`, for every tile to consider, which bounds the bins at a few
-// entries per triangle whatever is drawn.
-struct Chunk {
+// entries per triangle whatever is drawn. Chunks are set up on different threads at once, so
+// each has cache lines of its own.
+struct alignas(64) Chunk {
     uint32_t begin = 0, end = 0;  // draws
     RecordView view;
     std::vector<TriSetup> tris;   // triangles and clears (ctx kClearCtx), in recorded order
@@ -90,9 +88,8 @@ struct Recording {
 
     // Reused from flush to flush, so a scene's storage grows once.
     std::vector<Chunk> chunks;
-    int chunkCount = 0;       // handed on (and, once closed, in all)
-    uint32_t chunkBegin = 0;  // the first draw of the chunk being recorded
-    int threads = 1;          // that this recording is carried out on
+    int chunkCount = 0;
+    int threads = 1;  // that this recording is carried out on
     int tilesX = 0, tilesY = 0;
 };
 
@@ -112,9 +109,7 @@ void DrawTile(const Recording& r, int tile);
 // recorded order, with no binning: what one thread does.
 void DrawDirect(const Recording& r);
 
-// Carries out the part `area` of a clear (unless it was carried out early), and the same
-// whatever the clear says.
+// Carries out the part `area` of a clear.
 void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
-void ClearNow(const Recording& r, const ClearRec& clear, const Box& area);
 
 }  // namespace runtime::raster::detail

@@ -35,11 +35,6 @@ bool Intersect(const Box& a, const Box& b, Box& out) {
 }  // namespace
 
 void CarryOutClear(const Recording& r, const ClearRec& cl, const Box& area) {
-    if (cl.early) return;  // done before anything else was drawn
-    ClearNow(r, cl, area);
-}
-
-void ClearNow(const Recording& r, const ClearRec& cl, const Box& area) {
     const TargetMemory& m = r.memory;
     if (cl.color) FillBox(m.color, m.pitch, area, cl.bytes, cl.raw);
     if (cl.z)

@@ -1,6 +1,9 @@
 // Each driver setting does what it says: reported hardware devices, offered texture formats,
 // injected failures, lost surfaces, no MMX device, the video memory budget.
 #include <cstdlib>
+#include <dirent.h>
+#include <sched.h>
+#include <string>
 
 #include "RuntimeTest.h"
 #include "ViewerStack.h"
@@ -265,6 +268,55 @@ TEST_F(DriverSettingsTest, ALostZBufferStopsDrawingUntilRestored) {
     EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), D3D_OK);
     ASSERT_EQ(s.device->EndScene(), D3D_OK);
     EXPECT_EQ(Rgb(s.target.Get(), 4, 4), 0xFFFFFFu);
+}
+
+int ProcessThreads() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+int Processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// More threads than processors would only take turns: such a count is said on standard error
+// and the processors draw, however large the number.
+TEST_F(DriverSettingsTest, AThreadCountAboveTheProcessorsIsSaidAndNotStarted) {
+    const char* given = std::getenv("QUIB_RASTER_THREADS");
+    const std::string kept = given ? given : "";
+    const int processors = Processors();
+    TestWindow window(0, 0, 640, 480);
+    // The threads a frame starts (and keeps while the device lives) at a count.
+    auto started = [&](int count) {
+        SetSetting("QUIB_RASTER_THREADS", std::to_string(count).c_str());
+        const int before = ProcessThreads();
+        ViewerStack stack;
+        StackOptions options;
+        options.device = IID_IDirect3DMMXDevice;
+        options.window = window.hwnd();
+        EXPECT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
+        EXPECT_EQ(stack.RenderFrame(ViewerFans(640, 480), true), DD_OK);
+        return ProcessThreads() - before;
+    };
+    const int atProcessors = started(processors);
+    for (int asked : {processors + 1, 1025, 5000}) {
+        const std::string value = std::to_string(asked);
+        ::testing::internal::CaptureStderr();
+        const int threads = started(asked);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("QUIB_RASTER_THREADS=" + value + " asks for more threads than the " +
+                            std::to_string(processors) + " processors"),
+                  std::string::npos)
+            << said;
+        EXPECT_LE(threads, atProcessors) << asked << " asked for";
+    }
+    SetSetting("QUIB_RASTER_THREADS", given ? kept.c_str() : nullptr);
 }
 
 // The settings are read as the library loads: in a fresh process, set before loading.

@@ -175,8 +175,7 @@ TEST_F(QueueTest, EveryThreadCountDrawsWhatDrawingAtOnceDraws) {
     }
 }
 
-// A recording that starts with a clear has the workers carry the clear out while the rest is
-// recorded: it still comes first, whatever follows, at every thread count.
+// A recording that starts with a clear: it comes first, whatever follows, at every thread count.
 TEST_F(QueueTest, AFirstClearCarriedOutAheadStaysFirst) {
     const auto format = Argb32(true);
     SceneMaker maker(77);
