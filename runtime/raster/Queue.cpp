@@ -6,9 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/Futex.h"
+#include "raster/Binning.h"
 #include "raster/Recording.h"
 #include "raster/Texels.h"
+#include "raster/Tiles.h"
 #include "raster/Workers.h"
 
 namespace runtime::raster {
@@ -24,11 +25,6 @@ constexpr std::size_t kMaxVertices = std::size_t{1} << 18;
 constexpr std::size_t kMaxDraws = kMaxVertices / 3;
 constexpr std::size_t kMaxClears = std::size_t{1} << 12;
 constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
-constexpr int kMaxChunks = 64;
-
-// Draws per chunk at least: fewer make the per-chunk work of the tiles cost more than the
-// set-up it spreads.
-constexpr uint32_t kChunkDraws = 64;
 
 // What a flush costs, in nanoseconds of one thread: a draw (its set-up and drawing) and a pixel
 // of the target (clearing and drawing it), and the work that pays for one more thread.
@@ -45,10 +41,10 @@ bool SameMemory(const TargetMemory& m, const Target& t) {
 
 namespace detail {
 
-// A flush on several threads: every participant sets up chunks while any is left, then, once
-// all are set up, draws tiles. Each participant has a band of tiles of its own, the same from
-// flush to flush, so that a tile's pixels are in the caches of the core that drew them last;
-// when its band is done it helps with the others'.
+// A flush on several threads, row of tiles by row: the participant that takes a row sets up
+// what touches it and draws its tiles. Each participant has a band of rows of its own, the
+// same from flush to flush, so that a tile's pixels are in the caches of the core that drew
+// them last; when its band is done it helps with the others'.
 class FlushJob final : public Job {
 public:
     explicit FlushJob(Recording& r) : r_(r), band_(static_cast<std::size_t>(r.threads)) {
@@ -57,33 +53,24 @@ public:
     }
 
     void Run(int participant) override {
-        const int chunks = r_.chunkCount;
-        for (int c; (c = nextChunk_.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-            SetupChunk(r_, r_.chunks[c]);
-            chunksDone_.Add();
-        }
-        // Tiles take triangles from every chunk: the wait is for the chunks other threads are
-        // still setting up, one each at most.
-        chunksDone_.WaitFor(static_cast<uint32_t>(chunks));
+        RowWork& work = r_.work[participant];
         const int bands = r_.threads;
         const int own = participant < bands ? participant : 0;
         for (int i = 0; i < bands; ++i) {
             const int b = (own + i) % bands;
             const int end = BandEnd(b);
-            for (int t; (t = band_[b].next.fetch_add(1, std::memory_order_relaxed)) < end;)
-                DrawTile(r_, t);
+            for (int row; (row = band_[b].next.fetch_add(1, std::memory_order_relaxed)) < end;) {
+                SetupRow(r_, row, work);
+                for (int tx = 0; tx < r_.tilesX; ++tx) DrawTile(r_, work, row, tx);
+            }
         }
     }
 
 private:
-    int BandEnd(int b) const {
-        return static_cast<int>(static_cast<int64_t>(r_.tilesX) * r_.tilesY * (b + 1) / r_.threads);
-    }
+    int BandEnd(int b) const { return r_.tilesY * (b + 1) / r_.threads; }
 
     Recording& r_;
-    std::atomic<int> nextChunk_{0};
-    Counter chunksDone_;
-    // The next tile of each band, each on a cache line of its own.
+    // The next row of each band, each on a cache line of its own.
     struct alignas(64) Band {
         std::atomic<int> next{0};
     };
@@ -95,7 +82,6 @@ private:
 Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
     Recording& r = *r_;
     r.threaded = threaded;
-    r.chunks.resize(kMaxChunks);
     if (threaded) Workers::Get().AddUser();
 }
 
@@ -162,7 +148,6 @@ void Queue::Begin(const Target& target) {
                 target.z,     target.zPitch};
     r.tilesX = (target.width + kTileSize - 1) >> kTileShift;
     r.tilesY = (target.height + kTileSize - 1) >> kTileShift;
-    r.chunkCount = 0;
 }
 
 void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
@@ -194,15 +179,16 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
 int Queue::Participants() const {
     const Recording& r = *r_;
     if (!r.threaded) return 1;
-    const int tiles = r.tilesX * r.tilesY;
+    // A row of tiles is what one thread takes at a time.
+    const int rows = r.tilesY;
     const Workers& workers = Workers::Get();
-    if (workers.CountSet()) return std::min(workers.ThreadCount(), tiles);
+    if (workers.CountSet()) return std::min(workers.ThreadCount(), rows);
     // A thread pays for itself when it has enough to do: waking it, and the binning that
     // sharing the work needs, cost about what kWorkPerThread of drawing does.
     const int64_t work = static_cast<int64_t>(r.draws.size()) * kDrawWork +
                          static_cast<int64_t>(r.memory.width) * r.memory.height * kPixelWork;
     const int64_t paying = std::max<int64_t>(1, work / kWorkPerThread);
-    return static_cast<int>(std::min<int64_t>({paying, workers.ThreadCount(), tiles}));
+    return static_cast<int>(std::min<int64_t>({paying, workers.ThreadCount(), rows}));
 }
 
 void Queue::Flush() {
@@ -215,18 +201,9 @@ void Queue::Flush() {
         Reset();
         return;
     }
-    // A few chunks a thread, so that the set-up spreads over the threads.
-    const uint32_t draws = static_cast<uint32_t>(r.draws.size());
-    const int pieces = std::clamp<int>(static_cast<int>(draws / kChunkDraws), 1,
-                                       std::min(r.threads * 3, kMaxChunks));
-    const RecordView view = ViewOf(r);
-    for (int i = 0; i < pieces; ++i) {
-        Chunk& c = r.chunks[i];
-        c.begin = static_cast<uint32_t>(static_cast<uint64_t>(draws) * i / pieces);
-        c.end = static_cast<uint32_t>(static_cast<uint64_t>(draws) * (i + 1) / pieces);
-        c.view = view;
-    }
-    r.chunkCount = pieces;
+    ListRows(r);
+    if (r.work.size() < static_cast<std::size_t>(r.threads))
+        r.work.resize(static_cast<std::size_t>(r.threads));
     FlushJob job(r);
     Workers::Get().Run(job, r.threads);
     Reset();
@@ -239,7 +216,6 @@ void Queue::Reset() {
     r.clears.clear();
     r.ctxs.clear();
     r.lastValid = false;
-    r.chunkCount = 0;
 }
 
 }  // namespace runtime::raster

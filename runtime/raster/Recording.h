@@ -1,5 +1,5 @@
-// What a queue holds between flushes, and the two steps of a flush: set-up and binning of a
-// chunk of the recorded draws, and the drawing of one tile.
+// What a queue holds between flushes: the recorded draws and clears, and what a flush on
+// several threads keeps for each row of tiles and each thread.
 #pragma once
 
 #include <cstdint>
@@ -40,34 +40,24 @@ struct ClearRec {
     bool color, z;
 };
 
-// What a chunk's set-up reads of the recording: its arrays' addresses, taken once.
-struct RecordView {
-    const struct DrawRec* draws = nullptr;
-    const TLVertex* vertices = nullptr;
-    const DrawCtx* ctxs = nullptr;
-    const struct ClearRec* clears = nullptr;
-    int tilesX = 0, tilesY = 0;
-};
-
-// A run of consecutive draws, set up and binned by one thread. Its bins list, tile by tile,
-// the triangles and clears that touch the tile, in recorded order; those that touch many tiles
-// are listed once, in `wide`, for every tile to consider, which bounds the bins at a few
-// entries per triangle whatever is drawn. Chunks are set up on different threads at once, so
-// each has cache lines of its own.
-struct alignas(64) Chunk {
-    uint32_t begin = 0, end = 0;  // draws
-    RecordView view;
+// A row of tiles as the thread that carries it out sees it: the triangles and clears that touch
+// the row, set up by that thread and binned into the row's tiles. Each participant of a flush
+// has one of its own (on cache lines of its own), reused from row to row and flush to flush,
+// so that nothing one thread writes is read by another: set-up done on one core and read on
+// another costs more than doing it again where it is used.
+struct alignas(64) RowWork {
     std::vector<TriSetup> tris;   // triangles and clears (ctx kClearCtx), in recorded order
     uint32_t count = 0;           // of tris in use
-    std::vector<uint64_t> pairs;  // tile << 32 | index in tris, as binned
+    std::vector<uint64_t> pairs;  // tile in the row << 32 | index in tris, as binned
     std::vector<uint32_t> offsets, fill;
     std::vector<uint32_t> entries;  // per tile, from offsets[tile] to offsets[tile + 1]
+    // Those over more than kWideTiles tiles of the row, listed once for every tile to consider:
+    // the bins stay at a few entries per triangle whatever is drawn.
     std::vector<uint32_t> wide;
 };
 
 // A clear among the triangles: its ClearRec's index in xo, its area in the box.
 constexpr uint32_t kClearCtx = 0xFFFFFFFFu;
-// Triangles and clears over more tiles than this go to the wide list.
 constexpr int kWideTiles = 16;
 
 struct Recording {
@@ -86,30 +76,13 @@ struct Recording {
     Path lastPath = Path::Scalar;
     uint32_t lastCtx = 0;
 
-    // Reused from flush to flush, so a scene's storage grows once.
-    std::vector<Chunk> chunks;
-    int chunkCount = 0;
     int threads = 1;  // that this recording is carried out on
     int tilesX = 0, tilesY = 0;
+    // For a flush on several threads: the draws and clears that may touch each row of tiles, in
+    // recorded order, and each participant's storage. Kept from flush to flush, so a scene's
+    // storage grows once.
+    std::vector<std::vector<uint32_t>> rowDraws;
+    std::vector<RowWork> work;
 };
-
-// The recording's arrays as they are now (their storage does not move while a flush is out).
-RecordView ViewOf(const Recording& r);
-
-// Sets up the chunk's triangles and bins them with its clears.
-void SetupChunk(const Recording& r, Chunk& chunk);
-
-// Whether some pixel centre of tile (tx, ty) may lie inside the triangle.
-bool TouchesTile(const TriSetup& t, int tx, int ty);
-
-// Carries out, in order, everything binned into one tile.
-void DrawTile(const Recording& r, int tile);
-
-// Carries out the whole recording on the calling thread, each triangle and clear whole and in
-// recorded order, with no binning: what one thread does.
-void DrawDirect(const Recording& r);
-
-// Carries out the part `area` of a clear.
-void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
 
 }  // namespace runtime::raster::detail

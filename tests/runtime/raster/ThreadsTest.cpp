@@ -1,6 +1,7 @@
 // The threads that draw pay for themselves: a count set is the count used, never more than the
-// processors or the tiles; without a count a small frame stays on the flushing thread and a
-// large one spreads; and once a flush is over, no thread uses the processor.
+// processors or the rows of tiles (a thread's share of a flush is a row at a time); without a count
+// a small frame stays on the flushing thread and a large one spreads; and once a flush is over, no
+// thread uses the processor.
 #include <ctime>
 #include <sched.h>
 #include <thread>
@@ -48,7 +49,7 @@ protected:
     const SceneTextures textures_;
 };
 
-TEST_F(ThreadsTest, ACountSetIsTheCountUsedUpToTheProcessorsAndTiles) {
+TEST_F(ThreadsTest, ACountSetIsTheCountUsedUpToTheProcessorsAndRows) {
     const int processors = Processors();
     struct Case {
         int set, width, height, used;
@@ -57,11 +58,12 @@ TEST_F(ThreadsTest, ACountSetIsTheCountUsedUpToTheProcessorsAndTiles) {
         {1, 640, 480, 1},
         {2, 640, 480, std::min(2, processors)},
         {3, 640, 480, std::min(3, processors)},
-        {processors, 640, 480, std::min(processors, 80)},
-        {processors + 3, 640, 480, std::min(processors, 80)},
-        {1000, 640, 480, std::min(processors, 80)},
-        // Two tiles give work to two threads at most.
-        {3, 128, 40, std::min(2, processors)},
+        {processors, 1000, 1000, std::min(processors, 16)},
+        {processors + 3, 1000, 1000, std::min(processors, 16)},
+        {1000, 1000, 1000, std::min(processors, 16)},
+        // Rows of tiles: 8 at 480 pixels, 3 at 130.
+        {processors, 640, 480, std::min(processors, 8)},
+        {5, 200, 130, std::min(3, processors)},
     };
     for (const Case& k : cases) {
         runtime::raster::SetThreadCount(k.set);

@@ -1,0 +1,14 @@
+// Drawing a tile: what its row's binning gave it, in recorded order, each cut to the tile.
+#pragma once
+
+#include "raster/Recording.h"
+
+namespace runtime::raster::detail {
+
+// Carries out, in order, everything binned into tile tx of row `row` (SetupRow's work).
+void DrawTile(const Recording& r, const RowWork& work, int row, int tx);
+
+// Carries out the part `area` of a clear.
+void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
+
+}  // namespace runtime::raster::detail

@@ -1,0 +1,74 @@
+// A flush on several threads gives each thread whole rows of tiles, listing every draw in the
+// rows its vertices reach: triangles whose vertices lie a fraction of a pixel either side of a
+// row's edge (which snapping may move across it) land in every row they cover, exactly as
+// drawing them at once does.
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Canvas.h"
+#include "raster/Queue.h"
+
+namespace {
+
+using namespace rastertest;
+using runtime::raster::Path;
+using runtime::raster::Primitive;
+using runtime::raster::Queue;
+using runtime::raster::TLVertex;
+
+class RowsTest : public ::testing::Test {
+protected:
+    void TearDown() override { runtime::raster::SetThreadCount(0); }
+};
+
+TEST_F(RowsTest, TrianglesAtTheEdgesOfRowsLandInEveryRowTheyCover) {
+    // 7 rows of tiles, the last one partial; the viewport's bottom edge inside the last row.
+    const int width = 200, height = 420;
+    std::mt19937 rng(5);
+    auto real = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    const float near[] = {-0.07f, -0.04f, -0.03f, -0.02f, 0.0f, 0.02f, 0.03f, 0.04f, 0.07f};
+    // A point a small distance from a row's edge, or from the target's last row.
+    auto edgeY = [&] {
+        const int edge = std::uniform_int_distribution<int>(1, 7)(rng) * 64;
+        const float y = static_cast<float>(std::min(edge, height)) +
+                        near[std::uniform_int_distribution<int>(0, 8)(rng)];
+        return std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? y - 1.0f : y;
+    };
+    std::vector<std::vector<TLVertex>> fans;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<TLVertex> f;
+        const float x = real(0, width);
+        // Thin triangles with a vertex, or a whole edge, next to a row's edge.
+        const float y = edgeY();
+        const bool flatEdge = i % 2 == 0;
+        const uint32_t color = 0xFF000000u | static_cast<uint32_t>(rng() & 0xFFFFFF);
+        f.push_back(Vertex(x, y, 0.5f, 1, color));
+        f.push_back(Vertex(x + real(2, 40), flatEdge ? y : edgeY(), 0.5f, 1, color));
+        f.push_back(Vertex(x + real(-20, 20), y + real(-30, 30), 0.5f, 1, color));
+        fans.push_back(f);
+    }
+    runtime::raster::RenderState s = Opaque();
+    s.cull = runtime::raster::Cull::None;
+    s.zEnable = false;
+    Canvas reference(width, height);
+    for (const auto& f : fans)
+        runtime::raster::Draw(reference.target(), s, Primitive::TriangleFan, f.data(), 3,
+                              Path::Simd);
+    for (int threads : {2, 3, 7}) {
+        runtime::raster::SetThreadCount(threads);
+        Canvas c(width, height);
+        Queue q;
+        for (const auto& f : fans)
+            q.Draw(c.target(), s, Primitive::TriangleFan, f.data(), 3, Path::Simd);
+        q.Flush();
+        ASSERT_GT(q.ThreadsUsed(), 1);
+        ASSERT_TRUE(c.SameAs(reference)) << threads << " threads: " << c.FirstDifference(reference);
+        ASSERT_TRUE(c.FenceIntact());
+    }
+}
+
+}  // namespace
