@@ -201,6 +201,7 @@ void Queue::Flush() {
         Reset();
         return;
     }
+    ++r.flushes;
     ListRows(r);
     if (r.work.size() < static_cast<std::size_t>(r.threads))
         r.work.resize(static_cast<std::size_t>(r.threads));

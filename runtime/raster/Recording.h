@@ -40,6 +40,8 @@ struct ClearRec {
     bool color, z;
 };
 
+struct Recording;
+
 // A row of tiles as the thread that carries it out sees it: the triangles and clears that touch
 // the row, set up by that thread and binned into the row's tiles. Each participant of a flush
 // has one of its own (on cache lines of its own), reused from row to row and flush to flush,
@@ -54,6 +56,14 @@ struct alignas(64) RowWork {
     // Those over more than kWideTiles tiles of the row, listed once for every tile to consider:
     // the bins stay at a few entries per triangle whatever is drawn.
     std::vector<uint32_t> wide;
+
+    // The tile being drawn: its colour and depth, kept here (in the first-level cache) from the
+    // first thing drawn to the last and written to the target once; and the recording's draw
+    // contexts as copies that draw into them.
+    alignas(64) uint8_t color[kTileSize * kTileSize * 4];
+    alignas(64) uint16_t z[kTileSize * kTileSize];
+    std::vector<DrawCtx> ctxs;
+    uint64_t ctxsOf = 0;  // the flush the copies were taken for (Recording::flushes)
 };
 
 // A clear among the triangles: its ClearRec's index in xo, its area in the box.
@@ -76,7 +86,8 @@ struct Recording {
     Path lastPath = Path::Scalar;
     uint32_t lastCtx = 0;
 
-    int threads = 1;  // that this recording is carried out on
+    int threads = 1;       // that this recording is carried out on
+    uint64_t flushes = 0;  // carried out on several threads so far
     int tilesX = 0, tilesY = 0;
     // For a flush on several threads: the draws and clears that may touch each row of tiles, in
     // recorded order, and each participant's storage. Kept from flush to flush, so a scene's

@@ -2,6 +2,7 @@
 #include "raster/Tiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -10,6 +11,9 @@
 namespace runtime::raster::detail {
 
 namespace {
+
+// Targets whose colour and depth take more than this are written out past the caches.
+constexpr std::size_t kStreamBytes = std::size_t{4} << 20;
 
 // Fills a box of one row after another with a value of `bytes` bytes. Rows of a tile are a few
 // hundred bytes: they are stored sixteen bytes at a time here rather than handed to memset or
@@ -47,45 +51,136 @@ bool Intersect(const Box& a, const Box& b, Box& out) {
     return out.x0 <= out.x1 && out.y0 <= out.y1;
 }
 
-}  // namespace
-
-void CarryOutClear(const Recording& r, const ClearRec& cl, const Box& area) {
-    const TargetMemory& m = r.memory;
+void ClearIn(const TargetMemory& m, const ClearRec& cl, const Box& area) {
     if (cl.color) FillBox(m.color, m.pitch, area, cl.bytes, cl.raw);
     if (cl.z)
         FillBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, area, 2,
                 cl.depth | static_cast<uint32_t>(cl.depth) << 16);
 }
 
-void DrawTile(const Recording& r, const RowWork& work, int row, int tx) {
+// Memory that addresses the tile's own copy with the target's coordinates: pixel (x, y) of the
+// box at the same place in the copy as in the target, rows kTileSize pixels apart. The bases
+// point before the copies when the box is not at the origin: only pixels of the box are used.
+TargetMemory TileView(const TargetMemory& m, const Box& box, uint8_t* color, uint16_t* z) {
+    const int bytes = m.bitsPerPixel / 8;
+    TargetMemory v = m;
+    v.pitch = kTileSize * bytes;
+    v.color = reinterpret_cast<uint8_t*>(
+        reinterpret_cast<std::uintptr_t>(color) -
+        static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(box.y0) * v.pitch +
+                                    box.x0 * bytes));
+    if (m.z) {
+        v.zPitch = kTileSize * 2;
+        v.z = reinterpret_cast<uint16_t*>(
+            reinterpret_cast<std::uintptr_t>(z) -
+            static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(box.y0) * v.zPitch +
+                                        box.x0 * 2));
+    }
+    return v;
+}
+
+// Copies the box's rows from one memory to the other. stream: the rows are written past the
+// caches (the target's copy of a finished tile is not read again soon), where they are aligned.
+void CopyBox(uint8_t* to, std::ptrdiff_t toPitch, const uint8_t* from, std::ptrdiff_t fromPitch,
+             const Box& b, int bytes, bool stream = false) {
+    const std::size_t rowBytes = static_cast<std::size_t>(b.x1 - b.x0 + 1) * bytes;
+    to += b.y0 * toPitch + static_cast<std::ptrdiff_t>(b.x0) * bytes;
+    from += b.y0 * fromPitch + static_cast<std::ptrdiff_t>(b.x0) * bytes;
+    stream = stream && (reinterpret_cast<std::uintptr_t>(to) & 15) == 0 && (toPitch & 15) == 0;
+    for (int y = b.y0; y <= b.y1; ++y, to += toPitch, from += fromPitch) {
+        std::size_t i = 0;
+        if (stream)
+            for (; i + 16 <= rowBytes; i += 16)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        for (; i + 16 <= rowBytes; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        for (; i < rowBytes; ++i) to[i] = from[i];
+    }
+}
+
+}  // namespace
+
+void CarryOutClear(const Recording& r, const ClearRec& cl, const Box& area) {
+    ClearIn(r.memory, cl, area);
+}
+
+void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
     const TargetMemory& m = r.memory;
     const Box box{tx << kTileShift, row << kTileShift,
                   std::min((tx << kTileShift) + kTileSize, m.width) - 1,
                   std::min((row << kTileShift) + kTileSize, m.height) - 1};
-    auto carryOut = [&](const TriSetup& t) {
-        Box area;
-        if (t.ctx == kClearCtx) {
-            const ClearRec& cl = r.clears[t.xo];
-            if (Intersect(box, cl.area, area)) CarryOutClear(r, cl, area);
-            return;
-        }
-        if (!Intersect(box, Box{t.xo, t.yo, t.x1, t.y1}, area)) return;
-        const DrawCtx& ctx = r.ctxs[t.ctx];
-        ctx.raster(ctx, t, area);
-    };
     const uint32_t* e = work.entries.data() + work.offsets[tx];
     const uint32_t* end = work.entries.data() + work.offsets[tx + 1];
     // The tile's own entries and the wide ones, merged back into recorded order.
     const uint32_t* w = work.wide.data();
     const uint32_t* wideEnd = w + work.wide.size();
-    while (e != end || w != wideEnd) {
-        if (w == wideEnd || (e != end && *e < *w)) {
-            carryOut(work.tris[*e++]);
+    auto next = [&]() -> const TriSetup* {
+        for (;;) {
+            if (e == end && w == wideEnd) return nullptr;
+            if (w == wideEnd || (e != end && *e < *w)) return &work.tris[*e++];
+            const TriSetup& t = work.tris[*w++];
+            if (t.ctx == kClearCtx || TouchesTile(t, tx, row)) return &t;
+        }
+    };
+    const TriSetup* t = next();
+    if (!t) return;  // nothing touches the tile: its pixels stay as they are
+
+    // The copy starts as the target holds the tile, or, when the first thing done in the tile
+    // is a clear of all of it, as that clear leaves it.
+    const TargetMemory view = TileView(m, box, work.color, work.z);
+    const int bytes = m.bitsPerPixel / 8;
+    bool colorFresh = false, zFresh = false;
+    if (t->ctx == kClearCtx) {
+        const ClearRec& cl = r.clears[t->xo];
+        const Box& a = cl.area;
+        if (a.x0 <= box.x0 && a.y0 <= box.y0 && a.x1 >= box.x1 && a.y1 >= box.y1) {
+            ClearIn(view, cl, box);
+            colorFresh = cl.color;
+            zFresh = cl.z || !m.z;
+            t = next();
+        }
+    }
+    if (!colorFresh) CopyBox(view.color, view.pitch, m.color, m.pitch, box, bytes);
+    if (!zFresh)
+        CopyBox(reinterpret_cast<uint8_t*>(view.z), view.zPitch,
+                reinterpret_cast<const uint8_t*>(m.z), m.zPitch, box, 2);
+
+    // The draw contexts, drawing into the copy. Taken once a flush; every context of a
+    // recording draws into its one target.
+    if (work.ctxsOf != r.flushes) {
+        work.ctxs = r.ctxs;
+        work.ctxsOf = r.flushes;
+    }
+    for (DrawCtx& c : work.ctxs) {
+        c.color = view.color;
+        c.pitch = view.pitch;
+        c.z = view.z;
+        c.zPitch = view.zPitch;
+        // The copy's rows are whole tiles wide: no group of lanes reaches past its memory.
+        c.width = box.x0 + kTileSize;
+    }
+    for (; t; t = next()) {
+        Box area;
+        if (t->ctx == kClearCtx) {
+            const ClearRec& cl = r.clears[t->xo];
+            if (Intersect(box, cl.area, area)) ClearIn(view, cl, area);
             continue;
         }
-        const TriSetup& t = work.tris[*w++];
-        if (t.ctx == kClearCtx || TouchesTile(t, tx, row)) carryOut(t);
+        if (!Intersect(box, Box{t->xo, t->yo, t->x1, t->y1}, area)) continue;
+        const DrawCtx& ctx = work.ctxs[t->ctx];
+        ctx.raster(ctx, *t, area);
     }
+    // A target larger than the caches is written past them: keeping its tiles there would only
+    // push out what is still to be drawn. A smaller one stays, for the copy that shows it.
+    const bool stream = static_cast<std::size_t>(m.height) * (m.pitch + (m.z ? m.zPitch : 0)) >
+                        kStreamBytes;
+    CopyBox(m.color, m.pitch, view.color, view.pitch, box, bytes, stream);
+    if (m.z)
+        CopyBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, reinterpret_cast<const uint8_t*>(view.z),
+                view.zPitch, box, 2, stream);
+    if (stream) _mm_sfence();
 }
 
 }  // namespace runtime::raster::detail

@@ -5,10 +5,11 @@
 
 namespace runtime::raster::detail {
 
-// Carries out, in order, everything binned into tile tx of row `row` (SetupRow's work).
-void DrawTile(const Recording& r, const RowWork& work, int row, int tx);
+// Carries out, in order, everything binned into tile tx of row `row` (SetupRow's work), in the
+// work's own copy of the tile, which it then writes to the target.
+void DrawTile(const Recording& r, RowWork& work, int row, int tx);
 
-// Carries out the part `area` of a clear.
+// Carries out the part `area` of a clear, in the target's memory.
 void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
 
 }  // namespace runtime::raster::detail

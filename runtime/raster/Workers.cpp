@@ -17,7 +17,7 @@ enum : uint32_t { kIdle, kInvited, kRunning, kStop };
 
 // How long the caller waits for a helper's last piece of work by spinning before it sleeps:
 // about a tile's drawing.
-constexpr int kJoinSpinUs = 50;
+constexpr int kJoinSpinUs = 10;
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
+#include "SceneTextures.h"
 #include "raster/Queue.h"
+#include "scene/SceneFrame.h"
 
 namespace {
 
@@ -69,6 +71,55 @@ TEST_F(RowsTest, TrianglesAtTheEdgesOfRowsLandInEveryRowTheyCover) {
         ASSERT_TRUE(c.SameAs(reference)) << threads << " threads: " << c.FirstDifference(reference);
         ASSERT_TRUE(c.FenceIntact());
     }
+}
+
+// Each thread draws a tile in memory of its own with copies of the recording's draw contexts: a
+// queue's next flush, whose draws have other states (here another texture) in as many
+// contexts, draws with its own.
+TEST_F(RowsTest, EachFlushDrawsWithItsOwnStates) {
+    const int width = 256, height = 256;
+    std::vector<uint32_t> red(64, 0xFFFF0000u), blue(64, 0xFF0000FFu);
+    const runtime::raster::Texture redTex = runtime::raster::DescribeTexture(red.data(), 8, 8, 8,
+                                                                             false);
+    const runtime::raster::Texture blueTex = runtime::raster::DescribeTexture(blue.data(), 8, 8, 8,
+                                                                              false);
+    const TLVertex quad[4] = {Vertex(0, 0), Vertex(256, 0), Vertex(256, 256), Vertex(0, 256)};
+    for (int threads : {2, 3}) {
+        runtime::raster::SetThreadCount(threads);
+        Canvas c(width, height);
+        Queue q;
+        for (const runtime::raster::Texture* tex : {&redTex, &blueTex}) {
+            runtime::raster::RenderState s = Opaque();
+            s.texture = tex;
+            q.Clear(c.target(), {0, 0, width, height}, 0xFF000000u, true, 1.0f, true);
+            q.Draw(c.target(), s, Primitive::TriangleFan, quad, 4, Path::Simd);
+            q.Flush();
+            ASSERT_GT(q.ThreadsUsed(), 1);
+            EXPECT_EQ(c.Rgb(100, 200), tex->argb[0] & 0xFFFFFF) << threads << " threads";
+        }
+    }
+}
+
+// A target too large for the caches has its finished tiles written past them: the same pixels
+// and depths as drawing at once.
+TEST_F(RowsTest, ALargeTargetWrittenPastTheCachesHoldsTheSameFrame) {
+    const SceneTextures textures;
+    const std::vector<scene::Fan> fans = scene::StartFrame(1920, 1080);
+    Canvas reference(1920, 1080);
+    {
+        runtime::raster::SetThreadCount(1);
+        Queue q;
+        DrawViewerFrame(q, reference.target(), fans, textures, Path::Simd);
+        q.Flush();
+    }
+    runtime::raster::SetThreadCount(3);
+    Canvas c(1920, 1080);
+    Queue q;
+    DrawViewerFrame(q, c.target(), fans, textures, Path::Simd);
+    q.Flush();
+    ASSERT_EQ(q.ThreadsUsed(), 3);
+    EXPECT_TRUE(c.SameAs(reference)) << c.FirstDifference(reference);
+    EXPECT_TRUE(c.FenceIntact());
 }
 
 }  // namespace
