@@ -1,4 +1,4 @@
-// Recording draws and clears, and the flush that carries them out on the worker threads.
+// Recording draws and clears, and their submission to the worker threads.
 #include "raster/Queue.h"
 
 #include <algorithm>
@@ -41,21 +41,27 @@ bool SameMemory(const TargetMemory& m, const Target& t) {
 
 namespace detail {
 
-// A flush on several threads, row of tiles by row: the participant that takes a row sets up
-// what touches it and draws its tiles. Each participant has a band of rows of its own, the
-// same from flush to flush, so that a tile's pixels are in the caches of the core that drew
-// them last; when its band is done it helps with the others'.
-class FlushJob final : public Job {
+// A submitted recording, carried out by the workers while the caller goes on (and by the caller
+// too once it waits). On one thread it is drawn whole, in order, by whichever thread takes it
+// first. On several, row of tiles by row: the participant that takes a row sets up what
+// touches it and draws its tiles. Each worker has a band of rows of its own, the same from
+// frame to frame, so that a tile's pixels are in the caches of the core that drew them last;
+// when its band is done it helps with the others'. The caller, which comes last, helps.
+class FrameJob final : public Job {
 public:
-    explicit FlushJob(Recording& r) : r_(r), band_(static_cast<std::size_t>(r.threads)) {
+    explicit FrameJob(Recording& r) : r_(r), band_(static_cast<std::size_t>(r.threads)) {
         for (int b = 1; b < r.threads; ++b)
             band_[b].next.store(BandEnd(b - 1), std::memory_order_relaxed);
     }
 
     void Run(int participant) override {
-        RowWork& work = r_.work[participant];
         const int bands = r_.threads;
-        const int own = participant < bands ? participant : 0;
+        if (bands <= 1) {
+            if (!taken_.exchange(true, std::memory_order_acq_rel)) DrawDirect(r_);
+            return;
+        }
+        RowWork& work = r_.work[participant];
+        const int own = participant > 0 ? (participant - 1) % bands : 0;
         for (int i = 0; i < bands; ++i) {
             const int b = (own + i) % bands;
             const int end = BandEnd(b);
@@ -70,6 +76,7 @@ private:
     int BandEnd(int b) const { return r_.tilesY * (b + 1) / r_.threads; }
 
     Recording& r_;
+    std::atomic<bool> taken_{false};
     // The next row of each band, each on a cache line of its own.
     struct alignas(64) Band {
         std::atomic<int> next{0};
@@ -79,9 +86,9 @@ private:
 
 }  // namespace detail
 
-Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
-    Recording& r = *r_;
-    r.threaded = threaded;
+Queue::Queue(bool threaded)
+    : r_(std::make_unique<Recording>()), flight_(std::make_unique<Recording>()) {
+    r_->threaded = flight_->threaded = threaded;
     if (threaded) Workers::Get().AddUser();
 }
 
@@ -90,12 +97,16 @@ Queue::~Queue() {
     if (r_->threaded) Workers::Get().RemoveUser();
 }
 
-bool Queue::Pending() const { return !r_->draws.empty(); }
+bool Queue::Pending() const { return !r_->draws.empty() || job_; }
 
-int Queue::ThreadsUsed() const { return r_->threads; }
+bool Queue::InFlight() const { return job_ != nullptr; }
 
-bool Queue::Uses(const void* memory) const {
-    const Recording& r = *r_;
+int Queue::ThreadsUsed() const { return threadsUsed_; }
+
+namespace {
+
+// Whether a recording reads or writes the memory that starts at this address.
+bool RecordingUses(const Recording& r, const void* memory) {
     if (r.draws.empty() || !memory) return false;
     if (memory == r.memory.color || memory == r.memory.z) return true;
     for (const DrawCtx& c : r.ctxs)
@@ -103,20 +114,26 @@ bool Queue::Uses(const void* memory) const {
     return false;
 }
 
+}  // namespace
+
+bool Queue::Uses(const void* memory) const {
+    return RecordingUses(*r_, memory) || (job_ && RecordingUses(*flight_, memory));
+}
+
 void Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
                  const TLVertex* vertices, int count, Path path) {
     if (!vertices || count < 3) return;
-    Recording& r = *r_;
     // A draw like the last one (the common case) reuses its context, and its target's memory
-    // is the pending one.
-    bool same = r.lastValid && r.lastPath == path &&
-                SameDraw(target, state, r.lastTarget, r.lastState);
-    if (!r.draws.empty() &&
-        ((!same && !SameMemory(r.memory, target)) || r.vertices.size() + count > kMaxVertices ||
-         r.draws.size() >= kMaxDraws || r.ctxs.size() >= kMaxContexts)) {
-        Flush();
+    // is the recorded one.
+    bool same = r_->lastValid && r_->lastPath == path &&
+                SameDraw(target, state, r_->lastTarget, r_->lastState);
+    if (!r_->draws.empty() &&
+        ((!same && !SameMemory(r_->memory, target)) || r_->vertices.size() + count > kMaxVertices ||
+         r_->draws.size() >= kMaxDraws || r_->ctxs.size() >= kMaxContexts)) {
+        Submit();
         same = false;
     }
+    Recording& r = *r_;
     if (static_cast<std::size_t>(count) > kMaxVertices) return;
     if (r.draws.empty()) {
         if (!target.color || target.width <= 0 || target.height <= 0) return;
@@ -159,10 +176,10 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     const bool color = clearColor && DecodeFormat(target.format, f);
     const bool depth = clearZ && target.z;
     if (!color && !depth) return;
+    if (!r_->draws.empty() && (!SameMemory(r_->memory, target) || r_->clears.size() >= kMaxClears ||
+                               r_->draws.size() >= kMaxDraws))
+        Submit();
     Recording& r = *r_;
-    if (!r.draws.empty() && (!SameMemory(r.memory, target) || r.clears.size() >= kMaxClears ||
-                             r.draws.size() >= kMaxDraws))
-        Flush();
     if (r.draws.empty()) Begin(target);
     ClearRec c;
     c.area = {l, t, rt - 1, b - 1};
@@ -176,8 +193,7 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
         DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
 }
 
-int Queue::Participants() const {
-    const Recording& r = *r_;
+int Queue::Participants(const Recording& r) {
     if (!r.threaded) return 1;
     // A row of tiles is what one thread takes at a time.
     const int rows = r.tilesY;
@@ -191,27 +207,47 @@ int Queue::Participants() const {
     return static_cast<int>(std::min<int64_t>({paying, workers.ThreadCount(), rows}));
 }
 
-void Queue::Flush() {
-    Recording& r = *r_;
-    if (r.draws.empty()) return;
-    r.threads = Participants();
-    if (r.threads <= 1) {
-        // One thread: nothing to share out, so nothing is binned.
-        DrawDirect(r);
-        Reset();
-        return;
+void Queue::Submit() {
+    if (r_->draws.empty()) return;
+    // One recording in flight at a time: the next waits for it (and takes its storage).
+    Wait();
+    std::swap(r_, flight_);
+    Recording& r = *flight_;
+    r.threads = Participants(r);
+    threadsUsed_ = r.threads;
+    if (r.threads > 1) {
+        ++r.flushes;
+        ListRows(r);
+        // The workers are participants 1 to threads, the caller 0.
+        if (r.work.size() < static_cast<std::size_t>(r.threads) + 1)
+            r.work.resize(static_cast<std::size_t>(r.threads) + 1);
     }
-    ++r.flushes;
-    ListRows(r);
-    if (r.work.size() < static_cast<std::size_t>(r.threads))
-        r.work.resize(static_cast<std::size_t>(r.threads));
-    FlushJob job(r);
-    Workers::Get().Run(job, r.threads);
-    Reset();
+    job_ = std::make_unique<FrameJob>(r);
+    if (!r.threaded || Workers::Get().ThreadCount() <= 1 ||
+        Workers::Get().Start(*job_, r.threads) == 0) {
+        // No worker to hand it to: carried out here and now.
+        job_->Run(0);
+        Finished();
+    }
 }
 
-void Queue::Reset() {
-    Recording& r = *r_;
+void Queue::Wait() {
+    if (!job_) return;
+    Workers::Get().Join(*job_);
+    Finished();
+}
+
+void Queue::Flush() {
+    Submit();
+    Wait();
+}
+
+void Queue::Finished() {
+    job_.reset();
+    Reset(*flight_);
+}
+
+void Queue::Reset(Recording& r) {
     r.draws.clear();
     r.vertices.clear();
     r.clears.clear();

@@ -1,8 +1,9 @@
-// Deferred drawing into one target. Draws and clears are recorded as they come and carried out
-// together at Flush: every triangle is set up once and binned into screen tiles, and the tiles
-// are drawn on the worker threads, each tile by one thread taking its triangles and clears in
-// the order they were recorded. On one thread nothing is binned: each triangle is drawn whole,
-// in order. The pixels are exactly those of drawing each call as it came, at every thread count.
+// Deferred drawing. Draws and clears are recorded as they come and carried out together once
+// submitted: the worker threads draw them while the caller goes on recording the next ones.
+// On several threads every triangle is set up and binned into screen tiles, each tile drawn by
+// one thread taking its triangles and clears in the order they were recorded; on one thread
+// nothing is binned, each triangle is drawn whole, in order. The pixels are exactly those of
+// drawing each call as it came, at every thread count.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace runtime::raster {
 
 namespace detail {
 struct Recording;
+class FrameJob;
 }  // namespace detail
 
 class Queue {
@@ -27,28 +29,45 @@ public:
     Queue& operator=(const Queue&) = delete;
 
     // Draw and Clear, recorded. The vertices are copied; the target's memory, its palette
-    // tables and the texture's texels must stay as they are until the flush. A draw or clear
-    // into other memory than the pending ones flushes those first, and so does one that would
-    // take the recording past its bounds.
+    // tables and the texture's texels must stay as they are, and the target's memory unread,
+    // until what draws with them has been carried out (Pending and Uses tell). A draw or
+    // clear into other memory than the recorded ones submits those first, and so does one
+    // that would take the recording past its bounds.
     void Draw(const Target& target, const RenderState& state, Primitive primitive,
               const TLVertex* vertices, int count, Path path);
     void Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
                bool clearZ);
 
+    // Hands what is recorded to the workers and returns at once; they carry it out while the
+    // caller goes on. One submission is out at a time: the next waits for it. Without workers
+    // (one drawing thread) it is carried out before Submit returns.
+    void Submit();
+    // Returns once everything submitted has been carried out (the caller helps).
+    void Wait();
+    // Submit and Wait: every recorded draw and clear carried out.
     void Flush();
+
+    // Something recorded and not yet carried out, or being carried out.
     bool Pending() const;
-    // The threads the last flush that carried something out ran on (1: the flushing one).
+    // A submission is being carried out.
+    bool InFlight() const;
+    // The threads the last submission was carried out on (1: one thread, no binning).
     int ThreadsUsed() const;
     // Whether a pending draw or clear reads or writes the memory that starts at this address:
     // a target's colour or depth buffer, a texture's texels.
     bool Uses(const void* memory) const;
 
 private:
-    void Begin(const Target& target);  // the first command since the last flush
-    int Participants() const;          // the threads that pay for themselves at this flush
-    void Reset();                      // after a flush: the recording emptied for the next
+    void Begin(const Target& target);  // the first command of a recording
+    // The threads that pay for themselves in carrying out r.
+    static int Participants(const detail::Recording& r);
+    void Finished();                          // the submission out is done
+    static void Reset(detail::Recording& r);  // emptied for the next recording
 
-    std::unique_ptr<detail::Recording> r_;
+    std::unique_ptr<detail::Recording> r_;       // being recorded
+    std::unique_ptr<detail::Recording> flight_;  // submitted (while job_), else spare storage
+    std::unique_ptr<detail::FrameJob> job_;
+    int threadsUsed_ = 1;
 };
 
 }  // namespace runtime::raster

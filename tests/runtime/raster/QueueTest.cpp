@@ -274,7 +274,7 @@ TEST_F(QueueTest, NothingIsDrawnBeforeTheFlush) {
     EXPECT_EQ(c.Rgb(50, 40), 0x00FF00u);
 }
 
-TEST_F(QueueTest, DrawingIntoOtherMemoryCarriesOutThePendingFirst) {
+TEST_F(QueueTest, DrawingIntoOtherMemorySubmitsThePendingFirst) {
     Canvas a(64, 64), b(64, 64);
     Canvas blank(64, 64);
     const TLVertex fan[4] = {Vertex(0, 0), Vertex(64, 0), Vertex(64, 64), Vertex(0, 64)};
@@ -282,13 +282,17 @@ TEST_F(QueueTest, DrawingIntoOtherMemoryCarriesOutThePendingFirst) {
     q.Draw(a.target(), Opaque(), Primitive::TriangleFan, fan, 4, Path::Scalar);
     EXPECT_TRUE(a.SameAs(blank));
     q.Draw(b.target(), Opaque(), Primitive::TriangleFan, fan, 4, Path::Scalar);
-    EXPECT_EQ(a.Rgb(5, 5), 0xFFFFFFu) << "the draw into a is done once b is drawn into";
+    // a's draw is submitted (perhaps still being carried out), b's only recorded.
+    q.Wait();
+    EXPECT_EQ(a.Rgb(5, 5), 0xFFFFFFu) << "the draw into a is submitted once b is drawn into";
+    EXPECT_FALSE(q.Uses(a.target().color));
+    EXPECT_TRUE(q.Uses(b.target().color));
     EXPECT_TRUE(b.SameAs(blank));
     q.Flush();
     EXPECT_EQ(b.Rgb(5, 5), 0xFFFFFFu);
 }
 
-// More vertices than one recording holds: the queue flushes as it goes, and every draw still
+// More vertices than one recording holds: the queue submits as it goes, and every draw still
 // lands once, in order.
 TEST_F(QueueTest, AFullRecordingFlushesAndLosesNothing) {
     runtime::raster::SetThreadCount(3);
@@ -304,7 +308,11 @@ TEST_F(QueueTest, AFullRecordingFlushesAndLosesNothing) {
             Vertex(x, y, 0.5f, 1, 0x00000001), Vertex(x + 1, y, 0.5f, 1, 0x00000001),
             Vertex(x + 1, y + 1, 0.5f, 1, 0x00000001), Vertex(x, y + 1, 0.5f, 1, 0x00000001)};
         q.Draw(c.target(), add, Primitive::TriangleFan, px, 4, Path::Simd);
-        if (i % 4096 == 0 && !flushedEarly) flushedEarly = !c.SameAs(blank);
+        if (i % 4096 == 0 && !flushedEarly) {
+            // What was submitted early is carried out; what is recorded is not.
+            q.Wait();
+            flushedEarly = !c.SameAs(blank);
+        }
     }
     q.Flush();
     EXPECT_TRUE(flushedEarly);
@@ -314,6 +322,45 @@ TEST_F(QueueTest, AFullRecordingFlushesAndLosesNothing) {
             const uint32_t drawn = kDraws / 4096 + (index < kDraws % 4096 ? 1 : 0);
             ASSERT_EQ(c.Argb(x, y) & 0xFF, drawn) << x << ", " << y;
         }
+}
+
+// Frames in flight: a submitted recording is carried out by the workers while the next is
+// recorded into the same target, and submitting that one waits for the first; what shows in
+// the end is what drawing every call at once shows, at every thread count, on one worker
+// drawing each frame whole (a small frame without a count set) as on many drawing its tiles.
+TEST_F(QueueTest, FramesRecordedWhileTheOneBeforeIsDrawnDrawWhatDrawingAtOnceDraws) {
+    const auto format = Argb32(true);
+    SceneMaker maker(91);
+    const std::vector<Command> first = maker.Make(520, 390, 150);
+    const std::vector<Command> second = maker.Make(520, 390, 150);
+    Canvas reference(520, 390, format);
+    DrawAtOnce(reference, first, Path::Simd);
+    DrawAtOnce(reference, second, Path::Simd);
+    for (int threads : ThreadCounts()) {
+        for (bool countSet : {true, false}) {
+            runtime::raster::SetThreadCount(countSet ? threads : 0);
+            Canvas c(520, 390, format);
+            Queue q;
+            Record(q, c, first, Path::Simd);
+            q.Submit();
+            const bool inFlight = q.InFlight();
+            // What is in flight still uses the target.
+            EXPECT_EQ(q.Uses(c.target().color), inFlight);
+            EXPECT_EQ(q.Pending(), inFlight);
+            Record(q, c, second, Path::Simd);
+            EXPECT_TRUE(q.Uses(c.target().color));
+            q.Submit();
+            q.Wait();
+            EXPECT_FALSE(q.Pending());
+            EXPECT_FALSE(q.Uses(c.target().color));
+            ASSERT_TRUE(c.SameAs(reference))
+                << threads << " threads" << (countSet ? " set" : " at most") << ", "
+                << (inFlight ? "in flight" : "carried out at once") << ": "
+                << c.FirstDifference(reference);
+            if (threads > 1 && countSet) EXPECT_TRUE(inFlight);
+            if (threads == 1 && countSet) EXPECT_FALSE(inFlight);
+        }
+    }
 }
 
 }  // namespace
