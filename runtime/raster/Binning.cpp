@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/GuardClip.h"
 #include "raster/Tiles.h"
 
 namespace runtime::raster::detail {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/Binning.h"
+#include "raster/Kernels.h"
 #include "raster/Recording.h"
 #include "raster/Texels.h"
 #include "raster/Tiles.h"
