@@ -22,7 +22,8 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     // Room for the dot and the suffix within the longest name a folder may hold.
-    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1, NAME_MAX - 16);
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1,
+                                           NAME_MAX - 16);
     static std::atomic<unsigned> counter{0};
     unsigned long long mix = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
@@ -183,8 +184,8 @@ bool OutputFile::Commit(std::string& why) {
     return true;
 }
 
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t count,
-                    std::string& why, bool* refused) {
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t count, std::string& why,
+                    bool* refused) {
     std::optional<OutputFile> file = OutputFile::Create(path, why, refused);
     return file && file->Write(data, count, why) && file->Commit(why);
 }

@@ -46,7 +46,7 @@ private:
 };
 
 // The whole of a file through OutputFile: false with the reason (and refused as above).
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t count,
-                    std::string& why, bool* refused = nullptr);
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t count, std::string& why,
+                    bool* refused = nullptr);
 
 }  // namespace platform::kernel

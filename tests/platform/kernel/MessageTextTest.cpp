@@ -29,7 +29,9 @@ TEST(MessageText, ExcerptsAreShortAndPrintable) {
 // The second set of controls, written in UTF-8 as two bytes (U+009B is a terminal's one-byte
 // ESC [), is shown byte by byte; the characters around it, and other two-byte ones, stay.
 TEST(MessageText, ControlsOfTheSecondSetAreShownAsBytes) {
-    EXPECT_EQ(Excerpt("a\xC2\x9B" "2Jb"), "a\\xC2\\x9B2Jb");
+    EXPECT_EQ(Excerpt("a\xC2\x9B"
+                      "2Jb"),
+              "a\\xC2\\x9B2Jb");
     EXPECT_EQ(Excerpt("\xC2\x80\xC2\x9F"), "\\xC2\\x80\\xC2\\x9F");
     EXPECT_EQ(Excerpt("\xC2\xA0\xC3\xA9\xC2\x7F"), "\xC2\xA0\xC3\xA9\xC2\\x7F");
     // Cut before the pair, never between its bytes.

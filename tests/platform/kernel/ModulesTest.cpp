@@ -1,6 +1,11 @@
-// Run-time module loading: "x.dll" is "libx.so" beside the executable, and nowhere else.
+// Run-time module loading: "x.dll" is "libx.so" beside the executable, and nowhere else; a file
+// the loader cannot take whole is refused, not loaded.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <elf.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -8,6 +13,9 @@
 
 #include <quibtest.h>
 #include <windows.h>
+
+#include "InChild.h"
+#include "kernel/ModuleFile.h"
 
 namespace {
 
@@ -128,6 +136,80 @@ TEST_F(ModuleElsewhere, TestsMayNameTheModuleFolder) {
     FreeLibrary(module);
     QuibSetModuleDirectory(nullptr);
     EXPECT_EQ(LoadLibraryA("quibelsewhere.dll"), nullptr);
+}
+
+// Where the file's segments end: the loader maps that much of it.
+std::uint64_t LoadedEnd(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    Elf64_Ehdr header{};
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    std::uint64_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+        in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        end = std::max<std::uint64_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+// A library cut short anywhere within what the loader maps is refused as a bad image (the loader
+// itself would touch the missing pages and die of SIGBUS); cut after that (only the debugging
+// sections lost) it still loads.
+TEST_F(ModuleElsewhere, ATruncatedModuleIsABadImageNotACrash) {
+    QuibSetModuleDirectory(dir.c_str());
+    const fs::path whole = dir / "libquibelsewhere.so";
+    const std::uint64_t size = fs::file_size(whole), loaded = LoadedEnd(whole);
+    ASSERT_GT(loaded, 8192u);
+    ASSERT_LE(loaded, size);
+    const struct {
+        std::uint64_t length;
+        bool loads;
+    } cases[] = {{0, false},          {1, false},     {63, false},         {64, false},
+                 {1000, false},       {4096, false},  {loaded / 2, false}, {loaded - 4096, false},
+                 {loaded - 1, false}, {loaded, true}, {size, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("cut at " + std::to_string(c.length) + " of " + std::to_string(size) +
+                     " bytes, " + std::to_string(loaded) + " loaded");
+        const fs::path cut = dir / "libquibcut.so";
+        fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
+        fs::resize_file(cut, c.length);
+        // In a child with a time limit: a loader that crashes fails the case, not the test run.
+        const int code = quibtest::RunInChild([&] {
+            SetLastError(0);
+            HMODULE module = LoadLibraryA("quibcut.dll");
+            if (!module) return GetLastError() == ERROR_BAD_EXE_FORMAT ? 0 : 2;
+            auto fn = reinterpret_cast<ValueFn>(
+                reinterpret_cast<void (*)()>(GetProcAddress(module, "QuibTestModuleValue")));
+            return fn && fn() == 42 ? 1 : 3;
+        });
+        EXPECT_EQ(code, c.loads ? 1 : 0) << "0: refused as a bad image, 1: loaded and working, "
+                                         << "2: another error, 3: loaded but broken, -1: crashed";
+    }
+}
+
+TEST(ModuleFile, TheReasonSaysWhereTheFileEnds) {
+    char pattern[] = "/tmp/quib-modules-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern, cut = dir / "cut.so";
+    fs::copy_file(ExecutableDir() / "libquibtestmod.so", cut);
+    const std::uint64_t loaded = LoadedEnd(cut);
+    std::string why;
+    EXPECT_TRUE(platform::kernel::ModuleFileComplete(cut.string(), why)) << why;
+    fs::resize_file(cut, loaded - 1);
+    EXPECT_FALSE(platform::kernel::ModuleFileComplete(cut.string(), why));
+    EXPECT_EQ(why.rfind("truncated: a segment ends at byte " + std::to_string(loaded) +
+                            " of a file of " + std::to_string(loaded - 1),
+                        0),
+              0u)
+        << why;
+    fs::resize_file(cut, 20);
+    EXPECT_FALSE(platform::kernel::ModuleFileComplete(cut.string(), why));
+    EXPECT_EQ(why, "not an ELF file (too short)");
+    { std::ofstream(cut, std::ios::binary) << std::string(4096, 'x'); }
+    EXPECT_FALSE(platform::kernel::ModuleFileComplete(cut.string(), why));
+    EXPECT_EQ(why, "not a 64-bit little-endian ELF file");
+    fs::remove_all(dir);
 }
 
 TEST(Modules, TheProgramsOwnHandleIsNotALibrary) {

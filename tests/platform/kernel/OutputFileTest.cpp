@@ -63,7 +63,8 @@ TEST_F(OutputFileTest, WritesANewFileWhole) {
     // Piece by piece, and an empty file is a file too.
     std::optional<OutputFile> file = OutputFile::Create(Path("pieces"), why);
     ASSERT_TRUE(file) << why;
-    for (const char* piece : {"one ", "", "two"}) ASSERT_TRUE(file->Write(piece, strlen(piece), why));
+    for (const char* piece : {"one ", "", "two"})
+        ASSERT_TRUE(file->Write(piece, strlen(piece), why));
     ASSERT_TRUE(file->Commit(why)) << why;
     EXPECT_EQ(Read(Path("pieces")), "one two");
     ASSERT_TRUE(WriteWholeFile(Path("empty"), "", 0, why)) << why;
@@ -136,7 +137,8 @@ TEST_F(OutputFileTest, RefusesAnythingButARegularFileOrNone) {
          true},
         {"a device", "/dev/null", "not a regular file (a character device)", true},
         {"a link to nothing", Path("dangling"), "a symbolic link to nothing", true},
-        {"a NUL byte in the name", Path("a") + std::string(1, '\0') + "b", "holds a NUL byte", true},
+        {"a NUL byte in the name", Path("a") + std::string(1, '\0') + "b", "holds a NUL byte",
+         true},
         {"a missing folder", Path("missing/file"), "No such file", false},
         {"a file in place of a folder", Path("pipe/file"), "Not a directory", false},
         {"an empty name", "", "No such file", false},
