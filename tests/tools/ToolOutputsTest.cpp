@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .input = "FOLDER/in.bmp"},
         OutputCase{"Bmp2ppmOnAFullDisk", Tool::Bmp2ppm,
                    [](const fs::path& f) { return (f / "Quib1.bmp").string(); }, 1,
-                   "FOLDER/Quib1.bmp: cannot write: No space left on device", true, FullDisk::Tmpfs},
+                   "FOLDER/Quib1.bmp: cannot write: No space left on device", true,
+                   FullDisk::Tmpfs},
         OutputCase{"Bmp2ppmPastTheFileSizeLimit", Tool::Bmp2ppm,
                    [](const fs::path& f) { return (f / "Quib1.bmp").string(); }, 1,
                    "FOLDER/Quib1.bmp: cannot write: File too large", true},
@@ -156,13 +157,13 @@ TEST(ToolOutputs, Bmp2ppmWritesThePictureAndAWrongCommandLineIsTwo) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path folder = pattern;
     const std::string out = (folder / "out.ppm").string();
-    {
-        std::ofstream(out) << "an older file in its place";
-    }
-    const quibtest::ProgramRun run = quibtest::RunProgram({BMP2PPM, QUIB_SOURCE_DIR "/res/Quib1.bmp", out});
+    { std::ofstream(out) << "an older file in its place"; }
+    const quibtest::ProgramRun run = quibtest::RunProgram(
+        {BMP2PPM, QUIB_SOURCE_DIR "/res/Quib1.bmp", out});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(FirstLine(out), "P6");
-    EXPECT_EQ(fs::file_size(out), 15u + 512 * 512 * 3) << "\"P6\\n512 512\\n255\\n\" and the pixels";
+    EXPECT_EQ(fs::file_size(out), 15u + 512 * 512 * 3)
+        << "\"P6\\n512 512\\n255\\n\" and the pixels";
     EXPECT_EQ(FolderNames(folder.string()), std::vector<std::string>{"out.ppm"});
     const quibtest::ProgramRun usage = quibtest::RunProgram({BMP2PPM, out});
     EXPECT_EQ(usage.exitCode, 2);
