@@ -40,8 +40,8 @@ bool ModuleFileComplete(const std::string& path, std::string& why) {
         return false;
     }
     if (!ReadExactly(*file, 0, &header, sizeof header, why)) return false;
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_ident[EI_DATA] != ELFDATA2LSB) {
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB) {
         why = "not a 64-bit little-endian ELF file";
         return false;
     }
