@@ -80,7 +80,8 @@ TEST_P(ToolOutput, RefusedOrFailedLeavesNothing) {
     auto runAndCheck = [&] {
         const std::vector<std::string> before = FolderNames(folder.string());
         const quibtest::ProgramRun run = quibtest::RunProgram(argv);
-        if (run.exitCode != c.exitCode) return 10 + std::max(run.exitCode, 0);
+        if (run.exitCode < 0) return 8;  // killed, or ended by a signal
+        if (run.exitCode != c.exitCode) return 10 + run.exitCode;
         if (run.err.rfind(expected, 0) != 0) {
             std::fprintf(stderr, "message: %s\nwanted: %s\n", run.err.c_str(), expected.c_str());
             return 2;
@@ -100,7 +101,8 @@ TEST_P(ToolOutput, RefusedOrFailedLeavesNothing) {
     } else {
         code = quibtest::RunInChild(runAndCheck);
     }
-    EXPECT_EQ(code, 0) << "10+N: exit code N, 2: another message, 3: a raw control byte in it, "
+    EXPECT_EQ(code, 0) << "8: killed or crashed, 10+N: exit code N, 2: another message, 3: a raw "
+                          "control byte in it, "
                        << "4: a file left or lost, 5: the old file changed, -1: blocked";
 }
 

@@ -26,6 +26,16 @@ void WriteData(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushData(png_structp) {}
 
+// The encoder's own reason (memory it could not get, say) ends up in the message; its warnings
+// are not for the user.
+[[noreturn]] void EncoderError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
+    if (sink->why.empty()) sink->why = message;
+    png_longjmp(png, 1);
+}
+
+void EncoderWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
@@ -42,7 +52,8 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
         return false;
     }
     Sink sink{*file, {}};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, &EncoderError,
+                                              &EncoderWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, nullptr);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -282,7 +283,8 @@ TEST_P(HostCaptureRefused, ExitsWithTwoNamingTheLineAndLeavesNothing) {
     auto runAndCheck = [&] {
         const std::vector<std::string> before = quibtest::FolderNames(folder.string());
         const quibtest::ProgramRun run = quibtest::RunProgram(argv);
-        if (run.exitCode != 2) return 10 + std::max(run.exitCode, 0);
+        if (run.exitCode < 0) return 8;  // killed, or ended by a signal
+        if (run.exitCode != 2) return 10 + run.exitCode;
         if (run.err.find("quib-smoke: " + expected) == std::string::npos) {
             std::fprintf(stderr, "message: %s\nwanted: %s\n", run.err.c_str(), expected.c_str());
             return 2;
@@ -307,7 +309,8 @@ TEST_P(HostCaptureRefused, ExitsWithTwoNamingTheLineAndLeavesNothing) {
         fs::remove_all(FolderPath());
         GTEST_SKIP() << "no right to mount a full file system here";
     }
-    EXPECT_EQ(code, 0) << "10+N: exit code N, 2: another message, 3: a raw control byte in it, "
+    EXPECT_EQ(code, 0) << "8: killed or crashed, 10+N: exit code N, 2: another message, 3: a raw "
+                          "control byte in it, "
                        << "4: a file left or lost, 5: the old file changed, -1: blocked";
     fs::remove_all(FolderPath());
 }
@@ -364,6 +367,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot write 'FOLDER/old.png': File too large",
                     quibtest::FullDisk::FileSizeLimit, true}),
     [](const ::testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
+
+// A picture the runner has no memory for (a screen of 16384 x 16384 pixels under an address
+// space of 600 MB): an error of the capture's line, exit code 2, and no file.
+TEST(HostCapture, APictureWithoutMemoryForItIsAnErrorOfItsLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
+#endif
+    const fs::path folder = Folder() / "memory";
+    fs::create_directories(folder);
+    const std::string script = WriteScript(
+        "memory.txt", "frames 1\ncapture " + (folder / "huge.png").string() + "\n");
+    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "quib-headless-smoke";
+    const int code = quibtest::RunInChild([&] {
+        const rlimit space{600u << 20, 600u << 20};
+        if (setrlimit(RLIMIT_AS, &space) != 0) return 9;
+        const quibtest::ProgramRun run = quibtest::RunProgram(
+            {exe.string(), "--screen", "16384x16384x32", "--script", script});
+        if (run.exitCode < 0) return 8;  // killed, or ended by a signal
+        if (run.exitCode != 2) return 10 + run.exitCode;
+        if (run.err.find("memory.txt:2: capture: not enough memory for the picture") ==
+            std::string::npos) {
+            std::fprintf(stderr, "message: %s\n", run.err.c_str());
+            return 2;
+        }
+        return quibtest::FolderNames(folder.string()).empty() ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0) << "8: killed or crashed, 10+N: exit code N, 2: another message, 4: a file "
+                          "left, -1: crashed";
+    fs::remove_all(FolderPath());
+}
 
 TEST(HostCapture, WritesThePictureNamedInTheScript) {
     fs::path shot = fs::path(::testing::TempDir()) /
