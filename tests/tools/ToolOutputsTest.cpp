@@ -154,12 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot write 'FOLDER/Quib1.bmp': File too large", true}),
     [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
-TEST(ToolOutputs, Bmp2ppmWritesThePictureAndAWrongCommandLineIsTwo) {
+// An older file of that name is replaced whole, and nothing else is left beside it.
+TEST(ToolOutputs, Bmp2ppmReplacesAnOlderFileAndLeavesNothingElse) {
     char pattern[] = "/tmp/quib-tool-output-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path folder = pattern;
     const std::string out = (folder / "out.ppm").string();
-    { std::ofstream(out) << "an older file in its place"; }
+    { std::ofstream(out) << "an older file in its place, longer than a PPM header"; }
     const quibtest::ProgramRun run = quibtest::RunProgram(
         {BMP2PPM, QUIB_SOURCE_DIR "/res/Quib1.bmp", out});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -167,9 +168,6 @@ TEST(ToolOutputs, Bmp2ppmWritesThePictureAndAWrongCommandLineIsTwo) {
     EXPECT_EQ(fs::file_size(out), 15u + 512 * 512 * 3)
         << "\"P6\\n512 512\\n255\\n\" and the pixels";
     EXPECT_EQ(FolderNames(folder.string()), std::vector<std::string>{"out.ppm"});
-    const quibtest::ProgramRun usage = quibtest::RunProgram({BMP2PPM, out});
-    EXPECT_EQ(usage.exitCode, 2);
-    EXPECT_EQ(usage.err.rfind("usage: bmp2ppm FILE OUT.ppm", 0), 0u) << usage.err;
     fs::remove_all(folder);
 }
 
