@@ -1,13 +1,11 @@
 // The fatal paths of the program: each failure the driver settings can cause, the message boxes
 // it shows in order, and exit code 1.
-#include <algorithm>
 #include <cstdint>
-#include <elf.h>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "ElfFile.h"
 #include "ViewerRun.h"
 
 using namespace viewertest;
@@ -109,28 +107,13 @@ TEST(Fatal, AMissingRuntimeLibraryShowsTheSetUpsBoxOnly) {
     fs::remove_all(folder);
 }
 
-// Where a library's segments end: the loader maps that much of it.
-std::uintmax_t LoadedEnd(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    Elf64_Ehdr header{};
-    in.read(reinterpret_cast<char*>(&header), sizeof header);
-    std::uintmax_t end = 0;
-    for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment{};
-        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
-        in.read(reinterpret_cast<char*>(&segment), sizeof segment);
-        end = std::max<std::uintmax_t>(end, segment.p_offset + segment.p_filesz);
-    }
-    return end;
-}
-
 // A runtime library cut short (a broken copy, a full disk at install) is a library that cannot
 // be loaded: the set-up's box and exit code 1, as for a missing one, never a crash inside the
 // loader. Cut after what the loader maps, it still loads and the program runs.
 TEST(Fatal, ATruncatedRuntimeLibraryShowsTheSetUpsBoxOnly) {
     const fs::path built = fs::path(QUIB_HEADLESS).parent_path();
     for (const char* library : {"libd3drm.so", "libddraw.so"}) {
-        const std::uintmax_t loaded = LoadedEnd(built / library);
+        const std::uintmax_t loaded = quibtest::LoadedEnd((built / library).string());
         ASSERT_GT(loaded, 20000u) << library;
         for (const std::uintmax_t length : {std::uintmax_t{1000}, loaded / 2, loaded - 1, loaded}) {
             SCOPED_TRACE(std::string(library) + " cut at " + std::to_string(length) + " bytes of " +

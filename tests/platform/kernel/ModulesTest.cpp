@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include <quibtest.h>
 #include <windows.h>
 
+#include "ElfFile.h"
 #include "InChild.h"
 #include "kernel/ModuleFile.h"
 
@@ -138,28 +138,13 @@ TEST_F(ModuleElsewhere, TestsMayNameTheModuleFolder) {
     EXPECT_EQ(LoadLibraryA("quibelsewhere.dll"), nullptr);
 }
 
-// Where the file's segments end: the loader maps that much of it.
-std::uint64_t LoadedEnd(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    Elf64_Ehdr header{};
-    in.read(reinterpret_cast<char*>(&header), sizeof header);
-    std::uint64_t end = 0;
-    for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment{};
-        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
-        in.read(reinterpret_cast<char*>(&segment), sizeof segment);
-        end = std::max<std::uint64_t>(end, segment.p_offset + segment.p_filesz);
-    }
-    return end;
-}
-
 // A library cut short anywhere within what the loader maps is refused as a bad image (the loader
 // itself would touch the missing pages and die of SIGBUS); cut after that (only the debugging
 // sections lost) it still loads.
 TEST_F(ModuleElsewhere, ATruncatedModuleIsABadImageNotACrash) {
     QuibSetModuleDirectory(dir.c_str());
     const fs::path whole = dir / "libquibelsewhere.so";
-    const std::uint64_t size = fs::file_size(whole), loaded = LoadedEnd(whole);
+    const std::uint64_t size = fs::file_size(whole), loaded = quibtest::LoadedEnd(whole.string());
     ASSERT_GT(loaded, 8192u);
     ASSERT_LE(loaded, size);
     const struct {
@@ -193,7 +178,7 @@ TEST(ModuleFile, TheReasonSaysWhereTheFileEnds) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern, cut = dir / "cut.so";
     fs::copy_file(ExecutableDir() / "libquibtestmod.so", cut);
-    const std::uint64_t loaded = LoadedEnd(cut);
+    const std::uint64_t loaded = quibtest::LoadedEnd(cut.string());
     std::string why;
     EXPECT_TRUE(platform::kernel::ModuleFileComplete(cut.string(), why)) << why;
     fs::resize_file(cut, loaded - 1);
