@@ -1,6 +1,5 @@
 // Run-time module loading: "x.dll" is "libx.so" beside the executable, and nowhere else; a file
 // the loader cannot take whole is refused, not loaded.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
