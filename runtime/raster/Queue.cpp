@@ -38,8 +38,9 @@ bool SameMemory(const TargetMemory& m, const Target& t) {
            m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
 }
 
-// Room for `more` elements at the end of v: false when memory for it cannot be had. A threaded
-// queue set its storage aside at the start; one that draws on the calling thread grows it.
+// Room for `more` elements at the end of v: false when memory for it cannot be had. Only a queue
+// that draws on the calling thread grows its storage; a threaded one set it aside at the start
+// and flushes before it would run out.
 template <class T>
 bool Room(std::vector<T>& v, std::size_t more) noexcept {
     if (v.capacity() - v.size() >= more) return true;
@@ -246,7 +247,8 @@ bool Queue::Draw(const Target& target, const RenderState& state, Primitive primi
         if (!target.color || target.width <= 0 || target.height <= 0) return true;
         Begin(target);
     }
-    if (!Room(r.vertices, static_cast<std::size_t>(count)) || !Room(r.draws, 1) || !Room(r.ctxs, 1))
+    if (!r.threaded && (!Room(r.vertices, static_cast<std::size_t>(count)) || !Room(r.draws, 1) ||
+                        !Room(r.ctxs, 1)))
         return false;
     if (!same) {
         DrawCtx c;
@@ -320,7 +322,7 @@ bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
                              r.draws.size() >= kMaxDraws))
         Flush();
     if (r.draws.empty()) Begin(target);
-    if (!Room(r.clears, 1) || !Room(r.draws, 1)) return false;
+    if (!r.threaded && (!Room(r.clears, 1) || !Room(r.draws, 1))) return false;
     ClearRec c;
     c.area = {l, t, rt - 1, b - 1};
     c.raw = color ? ArgbToRaw(f, argb) : 0;
