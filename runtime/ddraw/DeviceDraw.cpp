@@ -63,6 +63,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
         if (Surface* texture = TextureHandles().Find(handle))
             raster_.texture = &texture->RasterTexture();
     }
+    // Another device's draws into the target come first.
+    FlushDrawsOn(*target_, this);
     queue_.Draw(t, raster_, shape, static_cast<const raster::TLVertex*>(vertices),
                 static_cast<int>(count), entry_.path);
     raster_.texture = nullptr;
@@ -73,6 +75,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
 
 void Device::RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
                          bool clearColor, bool clearZ) {
+    FlushDrawsOn(*target_, this);
     queue_.Clear(target, rect, argb, clearColor, 1.0f, clearZ);
     if (queue_.Pending()) AddPending(this);
 }

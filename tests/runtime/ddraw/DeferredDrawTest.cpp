@@ -1,6 +1,7 @@
-// Drawing is deferred, yet nothing can tell: whatever reads or changes the pixels, the palette
-// or a texture that pending draws involve sees them carried out first, each draw shows its
-// texture as it was when it was drawn, and releasing with draws pending frees everything.
+// Drawing is deferred, yet nothing can tell: writes to the target come after the draws before
+// them, clears keep their place, each draw shows its texture and palette as they were when it
+// was drawn, and releasing with draws pending frees everything. (Every reader and writer of the
+// target and its depth, each in a case of its own: DeferredReadersTest.cpp.)
 #include <functional>
 
 #include "RuntimeTest.h"
@@ -56,47 +57,6 @@ public:
     const DDPIXELFORMAT rgb32 = NamedFormat("rgb32");
     DrawSetup s;
 };
-
-// Each way of looking at the target (or its depth) right after a draw, inside the scene.
-TEST_F(DeferredDrawTest, WhatReadsTheTargetSeesTheDrawsBeforeIt) {
-    struct Case {
-        const char* name;
-        std::function<std::uint32_t(DeferredDrawTest&)> read;  // pixel (4, 4)
-        std::uint32_t drawn;
-    };
-    const Case cases[] = {
-        {"Lock of the target", [](DeferredDrawTest& t) { return Rgb(t.s.target.Get(), 4, 4); },
-         0x00FF00},
-        {"Lock of the Z-buffer",
-         [](DeferredDrawTest& t) { return ReadPixel(t.s.zbuffer.Get(), 4, 4); }, 0x8000},
-        {"Blt from the target",
-         [](DeferredDrawTest& t) {
-             Ref<IDirectDrawSurface> copy = t.MakeTarget(t.s.dd.Get(), kSize, kSize, &t.rgb32);
-             EXPECT_EQ(copy->Blt(nullptr, t.s.target.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
-             return Rgb(copy.Get(), 4, 4);
-         },
-         0x00FF00},
-        {"GetDC of the target",
-         [](DeferredDrawTest& t) {
-             HDC dc = nullptr;
-             EXPECT_EQ(t.s.target->GetDC(&dc), DD_OK);
-             const COLORREF c = GetPixel(dc, 4, 4);  // 0x00BBGGRR
-             t.s.target->ReleaseDC(dc);
-             return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 |
-                                               GetBValue(c));
-         },
-         0x00FF00},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        D3DRECT all{0, 0, kSize, kSize};
-        ASSERT_EQ(s.viewport->Clear(1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER), D3D_OK);
-        ASSERT_EQ(s.device->BeginScene(), D3D_OK);
-        DrawColumns(0, kSize, 0xFF00FF00);
-        EXPECT_EQ(c.read(*this), c.drawn);
-        ASSERT_EQ(s.device->EndScene(), D3D_OK);
-    }
-}
 
 TEST_F(DeferredDrawTest, WritesToTheTargetComeAfterTheDrawsBeforeThem) {
     ASSERT_EQ(s.device->BeginScene(), D3D_OK);
