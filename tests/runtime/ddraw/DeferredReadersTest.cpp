@@ -79,8 +79,8 @@ public:
 
     void Draw(const RECT& r, float z, D3DCOLOR colour) {
         std::vector<D3DTLVERTEX> q = Quad(static_cast<float>(r.left), static_cast<float>(r.top),
-                                          static_cast<float>(r.right),
-                                          static_cast<float>(r.bottom), z, colour);
+                                          static_cast<float>(r.right), static_cast<float>(r.bottom),
+                                          z, colour);
         EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
                   D3D_OK);
     }
@@ -102,10 +102,10 @@ public:
 
     // A plain surface (a texture) of the target's size and format, filled with a value.
     Ref<IDirectDrawSurface> Beside(std::uint32_t value, bool texture = false) {
-        DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT,
-                                      (texture ? DDSCAPS_TEXTURE : DDSCAPS_OFFSCREENPLAIN) |
-                                          DDSCAPS_SYSTEMMEMORY,
-                                      kWidth, kHeight);
+        DDSURFACEDESC d = SurfaceDesc(
+            DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT,
+            (texture ? DDSCAPS_TEXTURE : DDSCAPS_OFFSCREENPLAIN) | DDSCAPS_SYSTEMMEMORY, kWidth,
+            kHeight);
         d.ddpfPixelFormat = rgb32;
         Ref<IDirectDrawSurface> other = MakeSurface(s.dd.Get(), d);
         if (other) Fill(other.Get(), nullptr, value);
@@ -132,7 +132,8 @@ public:
 std::vector<std::uint32_t> Nothing() { return {}; }
 
 const ReaderCase kCases[] = {
-    {"Lock of the target", [](DeferredReaders& t, const RECT&) { return t.AllPixels(t.s.target.Get()); }},
+    {"Lock of the target",
+     [](DeferredReaders& t, const RECT&) { return t.AllPixels(t.s.target.Get()); }},
     {"Lock of a part of the target",
      [](DeferredReaders& t, const RECT& place) {
          RECT part{place.left + 3, place.top + 3, place.right - 3, place.bottom + 20};
@@ -143,8 +144,8 @@ const ReaderCase kCases[] = {
          for (LONG y = 0; y < part.bottom - part.top; ++y)
              for (LONG x = 0; x < part.right - part.left; ++x) {
                  std::uint32_t v = 0;
-                 std::memcpy(&v, static_cast<const std::uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4,
-                             4);
+                 std::memcpy(
+                     &v, static_cast<const std::uint8_t*>(d.lpSurface) + y * d.lPitch + x * 4, 4);
                  out.push_back(v);
              }
          t.s.target->Unlock(nullptr);
@@ -205,7 +206,8 @@ const ReaderCase kCases[] = {
      }},
     {"Blt within the target",
      [](DeferredReaders& t, const RECT& place) {
-         RECT from = place, to{place.left + 30, place.top - 20, place.right + 30, place.bottom - 20};
+         RECT from = place,
+              to{place.left + 30, place.top - 20, place.right + 30, place.bottom - 20};
          EXPECT_EQ(t.s.target->Blt(&to, t.s.target.Get(), &from, DDBLT_WAIT, nullptr), DD_OK);
          return Nothing();
      }},
