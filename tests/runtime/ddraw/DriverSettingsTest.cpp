@@ -1,8 +1,10 @@
 // Each driver setting does what it says: reported hardware devices, offered texture formats,
 // injected failures, lost surfaces, no MMX device, the video memory budget.
 #include <cstdlib>
+#include <sched.h>
 
 #include "RuntimeTest.h"
+#include "ThreadIds.h"
 #include "ViewerStack.h"
 
 namespace rt {
@@ -265,6 +267,46 @@ TEST_F(DriverSettingsTest, ALostZBufferStopsDrawingUntilRestored) {
     EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), D3D_OK);
     ASSERT_EQ(s.device->EndScene(), D3D_OK);
     EXPECT_EQ(Rgb(s.target.Get(), 4, 4), 0xFFFFFFu);
+}
+
+// QUIB_RASTER_THREADS is the number of threads that draw, the calling one among them: a device
+// drawing on a target of many tiles starts one fewer threads than that, none for 1, and one
+// fewer than the processors when it is unset, 0 or malformed.
+TEST_F(DriverSettingsTest, TheRasterThreadsSettingIsTheNumberOfThreadsThatDraw) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    const int processors = CPU_COUNT(&set);
+    const struct {
+        const char* value;
+        int started;
+    } cases[] = {{"1", 0},
+                 {"2", 1},
+                 {"3", 2},
+                 {"6", 5},
+                 {"0", processors - 1},
+                 {nullptr, processors - 1},
+                 {"three", processors - 1},
+                 {"-2", processors - 1},
+                 {"1025", processors - 1}};
+    const DDPIXELFORMAT rgb32 = NamedFormat("rgb32");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        RasterThreads count(c.value);
+        const std::set<long> before = ThreadIds();
+        {
+            DrawSetup s;
+            BuildDrawSetup(s, 640, 480, IID_IDirect3DMMXDevice, &rgb32);
+            ASSERT_TRUE(s.device);
+            std::vector<D3DTLVERTEX> q = Quad(10, 10, 630, 470, 0.5f, 0xFF00FF00);
+            ASSERT_EQ(s.device->BeginScene(), D3D_OK);
+            ASSERT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
+                      D3D_OK);
+            ASSERT_EQ(s.device->EndScene(), D3D_OK);
+            EXPECT_EQ(Rgb(s.target.Get(), 320, 240), 0x00FF00u);
+            EXPECT_EQ(NewThreads(before, ThreadIds()), c.started);
+        }
+    }
 }
 
 // The settings are read as the library loads: in a fresh process, set before loading.
