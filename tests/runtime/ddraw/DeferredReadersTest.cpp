@@ -363,9 +363,9 @@ TEST_F(TwoDevices, DrawIntoOneTargetInTheOrderOfTheirCalls) {
     }
 }
 
-// A surface that is a texture and a target: one device draws into it while another samples it.
-// The sampling device sees the drawing that came before its draw, not the drawing after, and
-// whatever reads the surface sees the drawing of both devices' pending draws.
+// A surface that is a texture and a target: one device draws into it and clears it while another
+// samples it. Each of the sampling device's draws sees the drawing and clearing that came before
+// it, not what came after.
 TEST_F(TwoDevices, ATextureDrawnIntoByOneIsSampledByTheOtherAsItWasAtEachDraw) {
     for (const char* threads : kThreadCounts) {
         SCOPED_TRACE(std::string(threads) + " threads");
@@ -387,15 +387,22 @@ TEST_F(TwoDevices, ATextureDrawnIntoByOneIsSampledByTheOtherAsItWasAtEachDraw) {
         DrawOn(s.device.Get(), 0, 0, 100, kHeight, 0xFFFF0000);  // pending into the texture
         DrawOn(b.device.Get(), 0, 0, kWidth, 60, 0xFFFFFFFF, true);
         DrawOn(s.device.Get(), 100, 0, kWidth, kHeight, 0xFF00FF00);
-        // b's draw sampled the texture before the green; a Lock sees both colours.
-        EXPECT_EQ(At(s.target.Get(), 150, 90), 0x00FF00u) << "Lock of the shared surface";
-        DrawOn(b.device.Get(), 0, 60, kWidth, kHeight, 0xFFFFFFFF, true);
+        DrawOn(b.device.Get(), 0, 60, kWidth, 100, 0xFFFFFFFF, true);
+        D3DRECT corner{0, 0, 30, kHeight};
+        ASSERT_EQ(s.viewport->Clear(1, &corner, D3DCLEAR_TARGET), D3D_OK);
+        DrawOn(b.device.Get(), 0, 100, kWidth, kHeight, 0xFFFFFFFF, true);
         ASSERT_EQ(s.device->EndScene(), D3D_OK);
         ASSERT_EQ(b.device->EndScene(), D3D_OK);
         EXPECT_EQ(At(other.Get(), 50, 30), 0xFF0000u);
         EXPECT_EQ(At(other.Get(), 150, 30), kBackground) << "sampled before the green was drawn";
-        EXPECT_EQ(At(other.Get(), 50, 90), 0xFF0000u);
-        EXPECT_EQ(At(other.Get(), 150, 90), 0x00FF00u) << "sampled after";
+        EXPECT_EQ(At(other.Get(), 150, 80), 0x00FF00u) << "sampled after the green";
+        EXPECT_EQ(At(other.Get(), 10, 80), 0xFF0000u) << "sampled before the clear";
+        EXPECT_EQ(At(other.Get(), 10, 120), 0x000000u) << "sampled after the clear";
+        EXPECT_EQ(At(other.Get(), 150, 120), 0x00FF00u);
+        // The shared surface itself shows both devices' work.
+        EXPECT_EQ(At(s.target.Get(), 50, 50), 0xFF0000u);
+        EXPECT_EQ(At(s.target.Get(), 150, 50), 0x00FF00u);
+        EXPECT_EQ(At(s.target.Get(), 10, 120), 0x000000u);
         ASSERT_EQ(b.device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, 0), D3D_OK);
         b = DrawSetup{};
         s = DrawSetup{};
