@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"DefaultScriptRunsOneFrame", [] { return ""; }, 0, ""},
         HostCase{"ScreenOption", [] { return "--screen 800x600x16"; }, 0, ""},
         HostCase{"ScreenWithEquals", [] { return "--screen=320x240x8 --realtime"; }, 0, ""},
+        HostCase{"ScreenOf24Bits", [] { return "--screen 64x48x24"; }, 0, ""},
         HostCase{"BadDepth", [] { return "--screen 800x600x12"; }, 2, "--screen '800x600x12'"},
         HostCase{"BadScreen", [] { return "--screen 800x600"; }, 2,
                  "--screen '800x600': expected WxHxBPP"},
