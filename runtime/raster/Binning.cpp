@@ -34,11 +34,13 @@ struct Slot {
 
 class Binner {
 public:
-    // Without work, every triangle and clear is carried out at once, whole (the whole recording
-    // on one thread, in recorded order: the pixels are the tiles' own); with it, those that
-    // touch row `row` are binned into the row's tiles.
-    Binner(const Recording& r, RowWork* work = nullptr, int row = 0)
+    // Without work, every triangle and clear is carried out at once, cut to the rows row0 to
+    // row1 (the whole recording on one thread, in recorded order: the pixels are the tiles'
+    // own); with it, those that touch row `row` of tiles are binned into the row's tiles.
+    Binner(const Recording& r, RowWork* work, int row)
         : r_(r), work_(work), row0_(row << kTileShift), row1_(row0_ + kTileSize - 1) {}
+    Binner(const Recording& r, int row0, int row1)
+        : r_(r), work_(nullptr), row0_(row0), row1_(row1) {}
 
     void Fill(Slot& s, const DrawCtx& c, const TLVertex& v) {
         s.v = &v;
@@ -107,7 +109,8 @@ public:
     void Clear(uint32_t index) {
         const Box& a = r_.clears[index].area;
         if (!work_) {
-            CarryOutClear(r_, r_.clears[index], a);
+            const Box cut{a.x0, std::max(a.y0, row0_), a.x1, std::min(a.y1, row1_)};
+            if (cut.y0 <= cut.y1) CarryOutClear(r_, r_.clears[index], cut);
             return;
         }
         if (a.y1 < row0_ || a.y0 > row1_) return;
@@ -139,8 +142,9 @@ private:
              const TLVertex& flat) {
         if (!work_) {
             TriSetup t;
-            if (SetupTriangle(c, a, b, d, flat.color, flat.specular, t))
-                c.raster(c, t, Box{t.xo, t.yo, t.x1, t.y1});
+            if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
+            const Box cut{t.xo, std::max(t.yo, row0_), t.x1, std::min(t.y1, row1_)};
+            if (cut.y0 <= cut.y1) c.raster(c, t, cut);
             return;
         }
         TriSetup& t = Next();
@@ -221,8 +225,20 @@ void SetupRow(const Recording& r, int row, RowWork& work) {
 }
 
 void DrawDirect(const Recording& r) {
-    Binner binner(r);
+    Binner binner(r, 0, r.memory.height - 1);
     for (const DrawRec& d : r.draws) {
+        if (d.clear)
+            binner.Clear(d.index);
+        else
+            binner.Draw(d);
+    }
+}
+
+void DrawRowDirect(const Recording& r, int row) {
+    Binner binner(r, row << kTileShift,
+                  std::min((row << kTileShift) + kTileSize, r.memory.height) - 1);
+    for (uint32_t i : r.rowDraws[row]) {
+        const DrawRec& d = r.draws[i];
         if (d.clear)
             binner.Clear(d.index);
         else

@@ -17,7 +17,9 @@ void SetupRow(const Recording& r, int row, RowWork& work);
 bool TouchesTile(const TriSetup& t, int tx, int ty);
 
 // Carries out the whole recording on the calling thread, each triangle and clear whole and in
-// recorded order, with no binning: what one thread does.
+// recorded order, with no binning: what one thread does. Needs no memory.
 void DrawDirect(const Recording& r);
+// The same for what touches one row of tiles, cut to the row: a row whose bins could not be had.
+void DrawRowDirect(const Recording& r, int row);
 
 }  // namespace runtime::raster::detail

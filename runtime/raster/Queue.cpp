@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "raster/Binning.h"
@@ -38,6 +39,30 @@ bool SameMemory(const TargetMemory& m, const Target& t) {
            m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
 }
 
+// Room for `more` elements at the end of v: false when memory for it cannot be had. Only a queue
+// that draws on the calling thread grows its storage; a threaded one set it aside at the start
+// and submits before it would run out.
+template <class T>
+bool Room(std::vector<T>& v, std::size_t more) noexcept {
+    if (v.capacity() - v.size() >= more) return true;
+    try {
+        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// A threaded queue's recordings are recorded while the other is carried out and must not fail
+// to grow midway: their storage is set aside at once. This is address space only: pages are
+// taken as the scene fills them.
+void SetAside(Recording& r) {
+    r.vertices.reserve(kMaxVertices);
+    r.draws.reserve(kMaxDraws);
+    r.clears.reserve(kMaxClears);
+    r.ctxs.reserve(kMaxContexts);
+}
+
 }  // namespace
 
 namespace detail {
@@ -67,7 +92,15 @@ public:
             const int b = (own + i) % bands;
             const int end = BandEnd(b);
             for (int row; (row = band_[b].next.fetch_add(1, std::memory_order_relaxed)) < end;) {
-                SetupRow(r_, row, work);
+                try {
+                    SetupRow(r_, row, work);
+                    PrepareContexts(r_, work);
+                } catch (const std::bad_alloc&) {
+                    // No memory for the row's bins: it is drawn without them, each triangle
+                    // and clear cut to the row, in order (the same pixels).
+                    DrawRowDirect(r_, row);
+                    continue;
+                }
                 for (int tx = 0; tx < r_.tilesX; ++tx) DrawTile(r_, work, row, tx);
             }
         }
@@ -90,7 +123,11 @@ private:
 Queue::Queue(bool threaded)
     : r_(std::make_unique<Recording>()), flight_(std::make_unique<Recording>()) {
     r_->threaded = flight_->threaded = threaded;
-    if (threaded) Workers::Get().AddUser();
+    if (!threaded) return;
+    SetAside(*r_);
+    SetAside(*flight_);
+    // Last: a queue that could not be made (no memory for its storage) keeps no workers.
+    Workers::Get().AddUser();
 }
 
 Queue::~Queue() {
@@ -121,9 +158,9 @@ bool Queue::Uses(const void* memory) const {
     return RecordingUses(*r_, memory) || (job_ && RecordingUses(*flight_, memory));
 }
 
-void Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
+bool Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
                  const TLVertex* vertices, int count, Path path) {
-    if (!vertices || count < 3) return;
+    if (!vertices || count < 3) return true;
     // A draw like the last one (the common case) reuses its context, and its target's memory
     // is the recorded one.
     bool same = r_->lastValid && r_->lastPath == path &&
@@ -135,14 +172,17 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
         same = false;
     }
     Recording& r = *r_;
-    if (static_cast<std::size_t>(count) > kMaxVertices) return;
+    if (static_cast<std::size_t>(count) > kMaxVertices) return true;
     if (r.draws.empty()) {
-        if (!target.color || target.width <= 0 || target.height <= 0) return;
+        if (!target.color || target.width <= 0 || target.height <= 0) return true;
         Begin(target);
     }
+    if (!r.threaded && (!Room(r.vertices, static_cast<std::size_t>(count)) || !Room(r.draws, 1) ||
+                        !Room(r.ctxs, 1)))
+        return false;
     if (!same) {
         DrawCtx c;
-        if (!MakeDrawCtx(target, state, c)) return;
+        if (!MakeDrawCtx(target, state, c)) return true;
         c.raster = SelectRaster(path);
         r.ctxs.push_back(c);
         r.lastValid = true;
@@ -158,6 +198,7 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     const uint32_t first = static_cast<uint32_t>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), vertices, vertices + count);
     r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
+    return true;
 }
 
 void Queue::Begin(const Target& target) {
@@ -168,20 +209,21 @@ void Queue::Begin(const Target& target) {
     r.tilesY = (target.height + kTileSize - 1) >> kTileShift;
 }
 
-void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
+bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
                   bool clearZ) {
     const int l = std::max(rect.left, 0), t = std::max(rect.top, 0);
     const int rt = std::min(rect.right, target.width), b = std::min(rect.bottom, target.height);
-    if (l >= rt || t >= b || !target.color) return;
+    if (l >= rt || t >= b || !target.color) return true;
     FormatInfo f;
     const bool color = clearColor && DecodeFormat(target.format, f);
     const bool depth = clearZ && target.z;
-    if (!color && !depth) return;
+    if (!color && !depth) return true;
     if (!r_->draws.empty() && (!SameMemory(r_->memory, target) || r_->clears.size() >= kMaxClears ||
                                r_->draws.size() >= kMaxDraws))
         Submit();
     Recording& r = *r_;
     if (r.draws.empty()) Begin(target);
+    if (!r.threaded && (!Room(r.clears, 1) || !Room(r.draws, 1))) return false;
     ClearRec c;
     c.area = {l, t, rt - 1, b - 1};
     c.raw = color ? ArgbToRaw(f, argb) : 0;
@@ -192,6 +234,7 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     r.clears.push_back(c);
     r.draws.push_back(
         DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
+    return true;
 }
 
 int Queue::Participants(const Recording& r) {
@@ -215,15 +258,27 @@ void Queue::Submit() {
     std::swap(r_, flight_);
     Recording& r = *flight_;
     r.threads = Participants(r);
-    threadsUsed_ = r.threads;
     if (r.threads > 1) {
-        ++r.flushes;
-        ListRows(r);
-        // The workers are participants 1 to threads, the caller 0.
-        if (r.work.size() < static_cast<std::size_t>(r.threads) + 1)
-            r.work.resize(static_cast<std::size_t>(r.threads) + 1);
+        try {
+            ++r.flushes;
+            ListRows(r);
+            // The workers are participants 1 to threads, the caller 0.
+            if (r.work.size() < static_cast<std::size_t>(r.threads) + 1)
+                r.work.resize(static_cast<std::size_t>(r.threads) + 1);
+        } catch (const std::bad_alloc&) {
+            r.threads = 1;  // no memory to share the work out: one thread draws it whole
+        }
     }
-    job_ = std::make_unique<FrameJob>(r);
+    threadsUsed_ = r.threads;
+    try {
+        job_ = std::make_unique<FrameJob>(r);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!job_) {
+        DrawDirect(r);  // no memory to hand it on: drawn here, which needs none
+        Reset(r);
+        return;
+    }
     if (!r.threaded || Workers::Get().ThreadCount() <= 1 ||
         Workers::Get().Start(*job_, r.threads) == 0) {
         // No worker to hand it to: carried out here and now.

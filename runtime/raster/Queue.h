@@ -22,7 +22,8 @@ class FrameJob;
 class Queue {
 public:
     // threaded: flushes may use the worker threads (the queue keeps them alive); otherwise
-    // everything runs on the thread that flushes.
+    // everything runs on the thread that flushes. Throws std::bad_alloc when the storage a
+    // threaded queue sets aside cannot be had.
     explicit Queue(bool threaded = true);
     ~Queue();  // carries out what is pending
     Queue(const Queue&) = delete;
@@ -32,15 +33,17 @@ public:
     // tables and the texture's texels must stay as they are, and the target's memory unread,
     // until what draws with them has been carried out (Pending and Uses tell). A draw or
     // clear into other memory than the recorded ones submits those first, and so does one
-    // that would take the recording past its bounds.
-    void Draw(const Target& target, const RenderState& state, Primitive primitive,
+    // that would take the recording past its bounds. False when memory for the recording
+    // cannot be had: nothing is recorded then.
+    bool Draw(const Target& target, const RenderState& state, Primitive primitive,
               const TLVertex* vertices, int count, Path path);
-    void Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
+    bool Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
                bool clearZ);
 
     // Hands what is recorded to the workers and returns at once; they carry it out while the
     // caller goes on. One submission is out at a time: the next waits for it. Without workers
-    // (one drawing thread) it is carried out before Submit returns.
+    // (one drawing thread) it is carried out before Submit returns. Never fails: what cannot
+    // be binned for want of memory is drawn without binning.
     void Submit();
     // Returns once everything submitted has been carried out (the caller helps).
     void Wait();

@@ -106,6 +106,12 @@ void CarryOutClear(const Recording& r, const ClearRec& cl, const Box& area) {
     ClearIn(r.memory, cl, area);
 }
 
+void PrepareContexts(const Recording& r, RowWork& work) {
+    if (work.ctxsOf == r.flushes) return;
+    work.ctxs = r.ctxs;
+    work.ctxsOf = r.flushes;
+}
+
 void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
     const TargetMemory& m = r.memory;
     const Box box{tx << kTileShift, row << kTileShift,
@@ -143,16 +149,12 @@ void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
         }
     }
     if (!colorFresh) CopyBox(view.color, view.pitch, m.color, m.pitch, box, bytes);
-    if (!zFresh)
+    if (!zFresh && m.z)
         CopyBox(reinterpret_cast<uint8_t*>(view.z), view.zPitch,
                 reinterpret_cast<const uint8_t*>(m.z), m.zPitch, box, 2);
 
-    // The draw contexts, drawing into the copy. Taken once a flush; every context of a
-    // recording draws into its one target.
-    if (work.ctxsOf != r.flushes) {
-        work.ctxs = r.ctxs;
-        work.ctxsOf = r.flushes;
-    }
+    // The draw contexts, drawing into the copy (every context of a recording draws into its
+    // one target).
     for (DrawCtx& c : work.ctxs) {
         c.color = view.color;
         c.pitch = view.pitch;

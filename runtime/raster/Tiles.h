@@ -5,8 +5,12 @@
 
 namespace runtime::raster::detail {
 
+// The recording's draw contexts copied into work, to draw tiles with (once a flush). Throws
+// std::bad_alloc when memory for them cannot be had.
+void PrepareContexts(const Recording& r, RowWork& work);
+
 // Carries out, in order, everything binned into tile tx of row `row` (SetupRow's work), in the
-// work's own copy of the tile, which it then writes to the target.
+// work's own copy of the tile, which it then writes to the target. Needs no memory.
 void DrawTile(const Recording& r, RowWork& work, int row, int tx);
 
 // Carries out the part `area` of a clear, in the target's memory.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <sched.h>
-#include <system_error>
 
 #include "raster/Futex.h"
 
@@ -58,7 +58,11 @@ void Workers::AddUser() {
 
 void Workers::RemoveUser() {
     std::lock_guard lock(mutex_);
-    if (--users_ == 0) Stop();
+    if (--users_ == 0) {
+        Stop();
+        startable_ = kAnyCount;  // the next user may find the system less pressed
+        SetLimit();
+    }
 }
 
 bool Workers::InUse() const { return users_.load(std::memory_order_relaxed) > 0; }
@@ -72,7 +76,8 @@ void Workers::SetThreadCount(int count) {
 void Workers::SetLimit() {
     const int processors = ProcessorCount();
     const int wanted = wanted_.load(std::memory_order_relaxed);
-    limit_.store(wanted > 0 ? std::min(wanted, processors) : processors, std::memory_order_relaxed);
+    const int threads = wanted > 0 ? std::min(wanted, processors) : processors;
+    limit_.store(std::min(threads, startable_ + 1), std::memory_order_relaxed);
 }
 
 int Workers::ThreadCount() const { return limit_.load(std::memory_order_relaxed); }
@@ -102,17 +107,30 @@ void Workers::Resize(int workers) {
     // Called by Start, which holds busy_: no job is out. Slots are made afresh for the new count.
     StopThreads();
     if (workers <= 0) return;
-    slots_ = std::make_unique<Slot[]>(static_cast<std::size_t>(workers));
-    threads_.reserve(static_cast<std::size_t>(workers));
+    try {
+        slots_ = std::make_unique<Slot[]>(static_cast<std::size_t>(workers));
+        threads_.reserve(static_cast<std::size_t>(workers));
+    } catch (const std::exception&) {
+        slots_.reset();
+        NoMoreThreads(0);
+        return;
+    }
     for (int i = 0; i < workers; ++i) {
         try {
             threads_.emplace_back([this, i] { Loop(i); });
-        } catch (const std::system_error&) {
-            // The system gives no more threads: fewer draw.
-            limit_.store(static_cast<int>(threads_.size()) + 1, std::memory_order_relaxed);
+        } catch (const std::exception&) {
+            // A thread the system will not give (no memory for its stack or its state, too many
+            // threads): the work is shared among those there are, and no flush asks again
+            // until the pool is given up.
+            NoMoreThreads(i);
             break;
         }
     }
+}
+
+void Workers::NoMoreThreads(int started) {
+    startable_ = started;
+    limit_.store(started + 1, std::memory_order_relaxed);
 }
 
 int Workers::Start(Job& job, int helpers) {

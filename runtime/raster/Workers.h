@@ -1,6 +1,7 @@
 // The rasterizer's worker threads: started when a flush first needs them, joined when the last
 // queue goes (or the library unloads). The thread that asks for work takes part in it, so a
-// count of 1 runs everything on the caller and starts no thread at all.
+// count of 1 runs everything on the caller and starts no thread at all, and a worker the system
+// will not start means fewer workers, never a failure.
 //
 // Handing out a job takes no lock: each worker has a slot whose state the caller sets and the
 // worker takes, and a worker that has nothing to do sleeps on its slot (a futex), so that idle
@@ -66,6 +67,7 @@ private:
     // With mutex_ held and no job out (busy_ taken): as many workers as asked for, fewer if
     // the system gives no more threads.
     void Resize(int workers);
+    void NoMoreThreads(int started);  // the system gave no more than `started` workers
     // With mutex_ held: the threads stopped (StopThreads: busy_ already taken).
     void Stop();
     void StopThreads();
@@ -82,6 +84,9 @@ private:
     std::vector<std::thread> threads_;
     std::unique_ptr<Slot[]> slots_;
     int invited_ = 0;  // slots the job out went to
+    // As many workers as could be started when one could not (until the last user goes).
+    static constexpr int kAnyCount = 1 << 30;
+    int startable_ = kAnyCount;  // with the mutex held
 };
 
 // The processors this process may run on.

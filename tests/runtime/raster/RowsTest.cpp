@@ -100,6 +100,30 @@ TEST_F(RowsTest, EachFlushDrawsWithItsOwnStates) {
     }
 }
 
+// A target without a depth buffer, its tiles started from what the target holds (no clear comes
+// first): drawn in the threads' copies as drawing at once draws it.
+TEST_F(RowsTest, ATargetWithoutDepthIsDrawnAsAtOnce) {
+    Canvas reference(300, 200), c(300, 200);
+    runtime::raster::Target plain = reference.target(), tiled = c.target();
+    plain.z = tiled.z = nullptr;
+    plain.zPitch = tiled.zPitch = 0;
+    runtime::raster::Clear(plain, {0, 0, 300, 200}, 0xFF204060u, true, 1.0f, false);
+    runtime::raster::Clear(tiled, {0, 0, 300, 200}, 0xFF204060u, true, 1.0f, false);
+    const TLVertex quad[4] = {
+        Vertex(10.5f, 5, 0.5f, 1, 0xFF80FF00u), Vertex(290, 30, 0.5f, 1, 0xFF80FF00u),
+        Vertex(250, 190, 0.5f, 1, 0xFF0000FFu), Vertex(20, 150.25f, 0.5f, 1, 0xFF0000FFu)};
+    runtime::raster::RenderState s = Opaque();
+    s.cull = runtime::raster::Cull::None;
+    runtime::raster::Draw(plain, s, Primitive::TriangleFan, quad, 4, Path::Simd);
+    runtime::raster::SetThreadCount(3);
+    Queue q;
+    q.Draw(tiled, s, Primitive::TriangleFan, quad, 4, Path::Simd);
+    q.Flush();
+    ASSERT_EQ(q.ThreadsUsed(), 3);
+    EXPECT_TRUE(c.SameAs(reference)) << c.FirstDifference(reference);
+    EXPECT_TRUE(c.FenceIntact());
+}
+
 // A target too large for the caches has its finished tiles written past them: the same pixels
 // and depths as drawing at once.
 TEST_F(RowsTest, ALargeTargetWrittenPastTheCachesHoldsTheSameFrame) {
