@@ -1,9 +1,10 @@
 // A Direct3D device drawing into a 3D-device surface (and its attached Z-buffer) with the
 // software rasterizer: the MMX device on the vectorised path, RGB and Ramp on the scalar one,
 // a reported hardware device like MMX. It keeps the render and light states and holds the
-// viewports added to it. Its draws and its viewports' clears are recorded and carried out
-// together: at EndScene, at its release, and before anything else reads or changes the
-// surfaces they involve, another device's drawing into its target too (see PendingDraws.h).
+// viewports added to it. Its draws and its viewports' clears are recorded, submitted at
+// EndScene to the drawing threads, and waited for at its release and before anything else reads
+// or changes the surfaces they involve, another device's drawing into its target too (the flush
+// protocol: PendingDraws.h).
 #pragma once
 
 #include <vector>
@@ -53,9 +54,11 @@ public:
     // be had.
     bool RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
                      bool clearColor, bool clearZ);
-    // Whether a pending draw or clear draws into the surface or samples it.
+    // Whether a recorded or in-flight draw or clear draws into the surface or samples it.
     bool DrawsUse(const Surface& surface) const;
-    // Carries out every pending draw and clear.
+    // Recorded commands in flight (EndScene); see PendingDraws.h.
+    void SubmitDraws();
+    // Every recorded and in-flight command done.
     void FlushDraws();
 
     static constexpr int kRenderStates = D3DRENDERSTATE_TEXTUREADDRESSV + 1;

@@ -96,6 +96,8 @@ bool Device::DrawsUse(const Surface& surface) const {
     return queue_.Uses(surface.Memory()) || queue_.Uses(surface.Texels());
 }
 
+void Device::SubmitDraws() { queue_.Submit(); }
+
 void Device::FlushDraws() {
     RemovePending(this);
     queue_.Flush();

@@ -60,8 +60,8 @@ public:
     }
 
     void Draw(const DrawRec& d) {
-        const DrawCtx& c = r_.ctxs[d.index];
-        const uint32_t ctx = d.index;
+        const DrawCtx& c = r_.ctxs[d.ctx];
+        const uint32_t ctx = d.ctx;
         const TLVertex* v = r_.vertices.data() + d.first;
         const int count = static_cast<int>(d.count);
         switch (d.primitive) {
@@ -106,6 +106,13 @@ public:
         }
     }
 
+    void Carry(const Command& command) {
+        if (command.kind == Command::kClear)
+            Clear(command.index);
+        else
+            Draw(r_.draws[command.index]);
+    }
+
     void Clear(uint32_t index) {
         const Box& a = r_.clears[index].area;
         if (!work_) {
@@ -114,11 +121,7 @@ public:
             return;
         }
         if (a.y1 < row0_ || a.y0 > row1_) return;
-        TriSetup& t = Next();
-        t.ctx = kClearCtx;
-        t.xo = static_cast<int>(index);
-        t.yo = a.y0, t.x1 = a.x1, t.y1 = a.y1;
-        const uint32_t entry = work_->count++;
+        const uint32_t entry = Item(kClearItem | index);
         const int tx0 = a.x0 >> kTileShift, tx1 = a.x1 >> kTileShift;
         if (tx1 - tx0 + 1 > kWideTiles) {
             work_->wide.push_back(entry);
@@ -132,6 +135,12 @@ private:
     TriSetup& Next() {
         if (work_->count == work_->tris.size()) work_->tris.emplace_back();
         return work_->tris[work_->count];
+    }
+
+    // The next item of the row's list; its index.
+    uint32_t Item(uint32_t item) {
+        work_->items.push_back(item);
+        return static_cast<uint32_t>(work_->items.size() - 1);
     }
 
     void Bin(int tx, uint32_t entry) {
@@ -151,7 +160,7 @@ private:
         if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
         if (t.y1 < row0_ || t.yo > row1_) return;  // another row's
         t.ctx = ctx;
-        const uint32_t entry = work_->count++;
+        const uint32_t entry = Item(work_->count++);
         const int tx0 = t.xo >> kTileShift, tx1 = t.x1 >> kTileShift;
         const int tiles = tx1 - tx0 + 1;
         if (tiles > kWideTiles) {
@@ -171,18 +180,19 @@ private:
 }  // namespace
 
 void ListRows(Recording& r) {
-    r.rowDraws.resize(static_cast<std::size_t>(r.tilesY));
-    for (std::vector<uint32_t>& row : r.rowDraws) row.clear();
+    r.rowCommands.resize(static_cast<std::size_t>(r.tilesY));
+    for (std::vector<uint32_t>& row : r.rowCommands) row.clear();
     // Beyond this, or not finite, a vertex may lie anywhere once the triangle is clipped.
     constexpr float kFar = static_cast<float>(kGuardLimit);
-    for (std::size_t i = 0; i < r.draws.size(); ++i) {
-        const DrawRec& d = r.draws[i];
+    for (std::size_t i = 0; i < r.commands.size(); ++i) {
+        const Command& command = r.commands[i];
         int y0, y1;
-        if (d.clear) {
-            y0 = r.clears[d.index].area.y0;
-            y1 = r.clears[d.index].area.y1;
+        if (command.kind == Command::kClear) {
+            y0 = r.clears[command.index].area.y0;
+            y1 = r.clears[command.index].area.y1;
         } else {
-            const DrawCtx& c = r.ctxs[d.index];
+            const DrawRec& d = r.draws[command.index];
+            const DrawCtx& c = r.ctxs[d.ctx];
             const TLVertex* v = r.vertices.data() + d.first;
             float lo = v[0].sy, hi = v[0].sy;
             bool near = true;
@@ -198,22 +208,17 @@ void ListRows(Recording& r) {
         }
         if (y0 > y1) continue;
         for (int row = y0 >> kTileShift; row <= y1 >> kTileShift; ++row)
-            r.rowDraws[row].push_back(static_cast<uint32_t>(i));
+            r.rowCommands[row].push_back(static_cast<uint32_t>(i));
     }
 }
 
 void SetupRow(const Recording& r, int row, RowWork& work) {
     work.count = 0;
+    work.items.clear();
     work.pairs.clear();
     work.wide.clear();
     Binner binner(r, &work, row);
-    for (uint32_t i : r.rowDraws[row]) {
-        const DrawRec& d = r.draws[i];
-        if (d.clear)
-            binner.Clear(d.index);
-        else
-            binner.Draw(d);
-    }
+    for (uint32_t i : r.rowCommands[row]) binner.Carry(r.commands[i]);
     // Counting sort by tile; entries keep their recorded order within a tile.
     const std::size_t tiles = static_cast<std::size_t>(r.tilesX);
     work.offsets.assign(tiles + 1, 0);
@@ -226,24 +231,13 @@ void SetupRow(const Recording& r, int row, RowWork& work) {
 
 void DrawDirect(const Recording& r) {
     Binner binner(r, 0, r.memory.height - 1);
-    for (const DrawRec& d : r.draws) {
-        if (d.clear)
-            binner.Clear(d.index);
-        else
-            binner.Draw(d);
-    }
+    for (const Command& command : r.commands) binner.Carry(command);
 }
 
 void DrawRowDirect(const Recording& r, int row) {
     Binner binner(r, row << kTileShift,
                   std::min((row << kTileShift) + kTileSize, r.memory.height) - 1);
-    for (uint32_t i : r.rowDraws[row]) {
-        const DrawRec& d = r.draws[i];
-        if (d.clear)
-            binner.Clear(d.index);
-        else
-            binner.Draw(d);
-    }
+    for (uint32_t i : r.rowCommands[row]) binner.Carry(r.commands[i]);
 }
 
 }  // namespace runtime::raster::detail

@@ -58,6 +58,7 @@ bool Room(std::vector<T>& v, std::size_t more) noexcept {
 // taken as the scene fills them.
 void SetAside(Recording& r) {
     r.vertices.reserve(kMaxVertices);
+    r.commands.reserve(kMaxDraws + kMaxClears);
     r.draws.reserve(kMaxDraws);
     r.clears.reserve(kMaxClears);
     r.ctxs.reserve(kMaxContexts);
@@ -135,7 +136,7 @@ Queue::~Queue() {
     if (r_->threaded) Workers::Get().RemoveUser();
 }
 
-bool Queue::Pending() const { return !r_->draws.empty() || job_; }
+bool Queue::Pending() const { return !r_->commands.empty() || job_; }
 
 bool Queue::InFlight() const { return job_ != nullptr; }
 
@@ -145,7 +146,7 @@ namespace {
 
 // Whether a recording reads or writes the memory that starts at this address.
 bool RecordingUses(const Recording& r, const void* memory) {
-    if (r.draws.empty() || !memory) return false;
+    if (r.commands.empty() || !memory) return false;
     if (memory == r.memory.color || memory == r.memory.z) return true;
     for (const DrawCtx& c : r.ctxs)
         if (c.textured && c.tex.texels == memory) return true;
@@ -165,7 +166,7 @@ bool Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     // is the recorded one.
     bool same = r_->lastValid && r_->lastPath == path &&
                 SameDraw(target, state, r_->lastTarget, r_->lastState);
-    if (!r_->draws.empty() &&
+    if (!r_->commands.empty() &&
         ((!same && !SameMemory(r_->memory, target)) || r_->vertices.size() + count > kMaxVertices ||
          r_->draws.size() >= kMaxDraws || r_->ctxs.size() >= kMaxContexts)) {
         Submit();
@@ -178,7 +179,7 @@ bool Queue::Draw(const Target& target, const RenderState& state, Primitive primi
         Begin(target);
     }
     if (!r.threaded && (!Room(r.vertices, static_cast<std::size_t>(count)) || !Room(r.draws, 1) ||
-                        !Room(r.ctxs, 1)))
+                        !Room(r.commands, 1) || !Room(r.ctxs, 1)))
         return false;
     if (!same) {
         DrawCtx c;
@@ -197,7 +198,8 @@ bool Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     }
     const uint32_t first = static_cast<uint32_t>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), vertices, vertices + count);
-    r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
+    r.commands.push_back(Command{Command::kDraw, static_cast<uint32_t>(r.draws.size())});
+    r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive});
     return true;
 }
 
@@ -218,12 +220,12 @@ bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     const bool color = clearColor && DecodeFormat(target.format, f);
     const bool depth = clearZ && target.z;
     if (!color && !depth) return true;
-    if (!r_->draws.empty() && (!SameMemory(r_->memory, target) || r_->clears.size() >= kMaxClears ||
-                               r_->draws.size() >= kMaxDraws))
+    if (!r_->commands.empty() &&
+        (!SameMemory(r_->memory, target) || r_->clears.size() >= kMaxClears))
         Submit();
     Recording& r = *r_;
-    if (r.draws.empty()) Begin(target);
-    if (!r.threaded && (!Room(r.clears, 1) || !Room(r.draws, 1))) return false;
+    if (r.commands.empty()) Begin(target);
+    if (!r.threaded && (!Room(r.clears, 1) || !Room(r.commands, 1))) return false;
     ClearRec c;
     c.area = {l, t, rt - 1, b - 1};
     c.raw = color ? ArgbToRaw(f, argb) : 0;
@@ -232,8 +234,7 @@ bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     c.color = color;
     c.z = depth;
     r.clears.push_back(c);
-    r.draws.push_back(
-        DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
+    r.commands.push_back(Command{Command::kClear, static_cast<uint32_t>(r.clears.size() - 1)});
     return true;
 }
 
@@ -252,7 +253,7 @@ int Queue::Participants(const Recording& r) {
 }
 
 void Queue::Submit() {
-    if (r_->draws.empty()) return;
+    if (r_->commands.empty()) return;
     // One recording in flight at a time: the next waits for it (and takes its storage).
     Wait();
     std::swap(r_, flight_);
@@ -304,6 +305,7 @@ void Queue::Finished() {
 }
 
 void Queue::Reset(Recording& r) {
+    r.commands.clear();
     r.draws.clear();
     r.vertices.clear();
     r.clears.clear();

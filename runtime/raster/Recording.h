@@ -24,12 +24,18 @@ struct TargetMemory {
     int zPitch = 0;
 };
 
+// What was recorded, in the order it came: draws and clears, each a record of its own kind.
+struct Command {
+    enum Kind : uint8_t { kDraw, kClear };
+    Kind kind;
+    uint32_t index;  // in Recording::draws or Recording::clears
+};
+
 struct DrawRec {
-    uint32_t index;  // the draw context, or the clear for a clear
+    uint32_t ctx;    // its draw context in Recording::ctxs
     uint32_t first;  // its vertices in Recording::vertices
     uint32_t count;
     Primitive primitive;
-    bool clear;
 };
 
 struct ClearRec {
@@ -48,9 +54,12 @@ struct Recording;
 // so that nothing one thread writes is read by another: set-up done on one core and read on
 // another costs more than doing it again where it is used.
 struct alignas(64) RowWork {
-    std::vector<TriSetup> tris;   // triangles and clears (ctx kClearCtx), in recorded order
-    uint32_t count = 0;           // of tris in use
-    std::vector<uint64_t> pairs;  // tile in the row << 32 | index in tris, as binned
+    std::vector<TriSetup> tris;  // the row's triangles, set up
+    uint32_t count = 0;          // of tris in use
+    // What the row carries out, in recorded order: a triangle (its index in tris) or, with
+    // kClearItem, a clear (its index in Recording::clears). The bins list these items.
+    std::vector<uint32_t> items;
+    std::vector<uint64_t> pairs;  // tile in the row << 32 | item, as binned
     std::vector<uint32_t> offsets, fill;
     std::vector<uint32_t> entries;  // per tile, from offsets[tile] to offsets[tile + 1]
     // Those over more than kWideTiles tiles of the row, listed once for every tile to consider:
@@ -66,13 +75,13 @@ struct alignas(64) RowWork {
     uint64_t ctxsOf = 0;  // the flush the copies were taken for (Recording::flushes)
 };
 
-// A clear among the triangles: its ClearRec's index in xo, its area in the box.
-constexpr uint32_t kClearCtx = 0xFFFFFFFFu;
+constexpr uint32_t kClearItem = 0x80000000u;
 constexpr int kWideTiles = 16;
 
 struct Recording {
     bool threaded = true;
     TargetMemory memory;
+    std::vector<Command> commands;
     std::vector<DrawCtx> ctxs;
     std::vector<TLVertex> vertices;
     std::vector<DrawRec> draws;
@@ -89,10 +98,10 @@ struct Recording {
     int threads = 1;       // that this recording is carried out on
     uint64_t flushes = 0;  // carried out on several threads so far
     int tilesX = 0, tilesY = 0;
-    // For a flush on several threads: the draws and clears that may touch each row of tiles, in
+    // For a flush on several threads: the commands that may touch each row of tiles, in
     // recorded order, and each participant's storage. Kept from flush to flush, so a scene's
     // storage grows once.
-    std::vector<std::vector<uint32_t>> rowDraws;
+    std::vector<std::vector<uint32_t>> rowCommands;
     std::vector<RowWork> work;
 };
 

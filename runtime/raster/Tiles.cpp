@@ -119,33 +119,35 @@ void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
                   std::min((row << kTileShift) + kTileSize, m.height) - 1};
     const uint32_t* e = work.entries.data() + work.offsets[tx];
     const uint32_t* end = work.entries.data() + work.offsets[tx + 1];
-    // The tile's own entries and the wide ones, merged back into recorded order.
+    // The tile's own entries and the wide ones, merged back into recorded order: the next item
+    // that may touch the tile, or kNone.
     const uint32_t* w = work.wide.data();
     const uint32_t* wideEnd = w + work.wide.size();
-    auto next = [&]() -> const TriSetup* {
+    constexpr uint32_t kNone = 0xFFFFFFFFu;
+    auto next = [&]() -> uint32_t {
         for (;;) {
-            if (e == end && w == wideEnd) return nullptr;
-            if (w == wideEnd || (e != end && *e < *w)) return &work.tris[*e++];
-            const TriSetup& t = work.tris[*w++];
-            if (t.ctx == kClearCtx || TouchesTile(t, tx, row)) return &t;
+            if (e == end && w == wideEnd) return kNone;
+            if (w == wideEnd || (e != end && *e < *w)) return work.items[*e++];
+            const uint32_t item = work.items[*w++];
+            if ((item & kClearItem) || TouchesTile(work.tris[item], tx, row)) return item;
         }
     };
-    const TriSetup* t = next();
-    if (!t) return;  // nothing touches the tile: its pixels stay as they are
+    uint32_t item = next();
+    if (item == kNone) return;  // nothing touches the tile: its pixels stay as they are
 
     // The copy starts as the target holds the tile, or, when the first thing done in the tile
     // is a clear of all of it, as that clear leaves it.
     const TargetMemory view = TileView(m, box, work.color, work.z);
     const int bytes = m.bitsPerPixel / 8;
     bool colorFresh = false, zFresh = false;
-    if (t->ctx == kClearCtx) {
-        const ClearRec& cl = r.clears[t->xo];
+    if (item & kClearItem) {
+        const ClearRec& cl = r.clears[item & ~kClearItem];
         const Box& a = cl.area;
         if (a.x0 <= box.x0 && a.y0 <= box.y0 && a.x1 >= box.x1 && a.y1 >= box.y1) {
             ClearIn(view, cl, box);
             colorFresh = cl.color;
             zFresh = cl.z || !m.z;
-            t = next();
+            item = next();
         }
     }
     if (!colorFresh) CopyBox(view.color, view.pitch, m.color, m.pitch, box, bytes);
@@ -163,16 +165,17 @@ void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
         // The copy's rows are whole tiles wide: no group of lanes reaches past its memory.
         c.width = box.x0 + kTileSize;
     }
-    for (; t; t = next()) {
+    for (; item != kNone; item = next()) {
         Box area;
-        if (t->ctx == kClearCtx) {
-            const ClearRec& cl = r.clears[t->xo];
+        if (item & kClearItem) {
+            const ClearRec& cl = r.clears[item & ~kClearItem];
             if (Intersect(box, cl.area, area)) ClearIn(view, cl, area);
             continue;
         }
-        if (!Intersect(box, Box{t->xo, t->yo, t->x1, t->y1}, area)) continue;
-        const DrawCtx& ctx = work.ctxs[t->ctx];
-        ctx.raster(ctx, *t, area);
+        const TriSetup& t = work.tris[item];
+        if (!Intersect(box, Box{t.xo, t.yo, t.x1, t.y1}, area)) continue;
+        const DrawCtx& ctx = work.ctxs[t.ctx];
+        ctx.raster(ctx, t, area);
     }
     // A target larger than the caches is written past them: keeping its tiles there would only
     // push out what is still to be drawn. A smaller one stays, for the copy that shows it.

@@ -47,7 +47,16 @@ Workers& Workers::Get() {
 
 Workers::~Workers() {
     std::lock_guard lock(mutex_);
-    Stop();
+    // The process is ending: a job may still be out whose caller will never wait for it (a
+    // frame in flight when the program exits). The workers inside it finish it; those not yet
+    // in it never enter; then they stop.
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+        Slot& slot = slots_[i];
+        uint32_t state = kInvited;
+        slot.state.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel);
+        while (slot.state.load(std::memory_order_acquire) == kRunning) std::this_thread::yield();
+    }
+    StopThreads();
 }
 
 void Workers::AddUser() {
