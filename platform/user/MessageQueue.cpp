@@ -3,6 +3,7 @@
 
 #include "user/Paint.h"
 #include "user/Queue.h"
+#include "user/Surface.h"
 
 namespace platform::user {
 
@@ -76,6 +77,8 @@ bool PeekInternal(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
 bool QueueHasMessages() { return PeekInternal(nullptr, nullptr, 0, 0, false); }
 
 void PumpBackend(DWORD timeoutMs) {
+    // About to wait for input: what a driver is still writing into a window is shown first.
+    if (timeoutMs != 0) FinishWindowWrites();
     if (Backend* b = CurrentBackend()) b->Pump(timeoutMs);
 }
 

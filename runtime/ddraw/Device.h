@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <d3d.h>
+#include <quibpixels.h>
 
 #include "ddraw/DeviceCatalog.h"
 #include "raster/Queue.h"
@@ -56,10 +57,16 @@ public:
                      bool clearColor, bool clearZ);
     // Whether a recorded or in-flight draw or clear draws into the surface or samples it.
     bool DrawsUse(const Surface& surface) const;
-    // Recorded commands in flight (EndScene); see PendingDraws.h.
+    // Recorded commands in flight (EndScene), once the frame before is done; see PendingDraws.h.
     void SubmitDraws();
     // Every recorded and in-flight command done.
     void FlushDraws();
+    // The present of the frame: its target's pixels (as GDI sees them: format) from (srcX,
+    // srcY) on to the window's visible part (client coordinates), copied by the frame's drawing
+    // threads as they finish them. False when that cannot be (the window's pixels do not take
+    // the target's as they are, or nothing is recorded or in flight): nothing is done then.
+    bool PresentInto(HWND window, const RECT& visible, int srcX, int srcY,
+                     const platform::PixelBuffer& format);
 
     static constexpr int kRenderStates = D3DRENDERSTATE_TEXTUREADDRESSV + 1;
     static constexpr int kLightStates = D3DLIGHTSTATE_FOGDENSITY + 1;
@@ -72,6 +79,10 @@ private:
     // After a command is recorded: the device goes on the pending list, or (without memory for
     // its place there) its commands are carried out at once.
     void Recorded();
+    // The window written by the frame's present is told the write is over (the frame is done).
+    void EndPresent();
+    // The window layer's wait for the present's writes (QuibWriteFinish).
+    static void FinishPresent(void* device);
 
     DirectDraw* owner_;  // one reference each
     Surface* target_;
@@ -83,6 +94,7 @@ private:
     DWORD lightStates_[kLightStates] = {};
     raster::RenderState raster_;
     raster::Queue queue_;
+    HWND presentWindow_ = nullptr;  // written by the frame in flight (PresentInto)
 };
 
 }  // namespace runtime::ddraw

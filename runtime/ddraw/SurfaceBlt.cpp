@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include "ddraw/Clipper.h"
+#include "ddraw/Device.h"
+#include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
 #include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
@@ -62,9 +64,10 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
     }
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
     if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
-    // Pending draws land before the copy reads or overwrites their pixels.
+    // Pending draws land before the copy reads or overwrites their pixels. A present (onto the
+    // primary) may instead have the frame's drawing threads copy them as they finish.
     FlushDraws();
-    if (src) src->FlushDraws();
+    if (src && !IsPrimary()) src->FlushDraws();
 
     RECT srect{};
     if (src) {
@@ -164,9 +167,21 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& src, const RECT& sre
                     screen.bottom - origin.y};
     const RECT visible{std::max(dest.left, client.left), std::max(dest.top, client.top),
                        std::min(dest.right, client.right), std::min(dest.bottom, client.bottom)};
+    const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+    const int sw = srect.right - srect.left, sh = srect.bottom - srect.top;
+    if (visible.left < visible.right && visible.top < visible.bottom && dw == sw && dh == sh) {
+        // The frame in flight copied into the window by its drawing threads: the present
+        // returns at once, and whatever reads the window's pixels waits for them.
+        if (Device* device = PresentingDevice(src)) {
+            if (device->PresentInto(window, visible, srect.left + (visible.left - dest.left),
+                                    srect.top + (visible.top - dest.top), src.GdiBuffer())) {
+                CountPresentation();
+                return DD_OK;
+            }
+        }
+    }
+    src.FlushDraws();
     if (visible.left < visible.right && visible.top < visible.bottom) {
-        const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-        const int sw = srect.right - srect.left, sh = srect.bottom - srect.top;
         const int vw = visible.right - visible.left, vh = visible.bottom - visible.top;
         platform::PixelBuffer buffer = src.GdiBuffer();
         int sx = srect.left + (visible.left - dest.left);

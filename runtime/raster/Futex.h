@@ -26,19 +26,4 @@ bool SpinFor(int microseconds, const Ready& ready) {
     }
 }
 
-// A count that threads wait to reach. Waiters spin a moment (the work left is short), then sleep;
-// Add wakes them only when one sleeps.
-class Counter {
-public:
-    void Reset(uint32_t value = 0) { value_.store(value, std::memory_order_relaxed); }
-    uint32_t Load() const { return value_.load(std::memory_order_acquire); }
-    void Add(uint32_t n = 1);
-    // Returns once the count is at least target.
-    void WaitFor(uint32_t target) const;
-
-private:
-    std::atomic<uint32_t> value_{0};
-    mutable std::atomic<uint32_t> sleepers_{0};
-};
-
 }  // namespace runtime::raster::detail

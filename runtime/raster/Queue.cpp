@@ -28,11 +28,13 @@ constexpr std::size_t kMaxDraws = kMaxVertices / 3;
 constexpr std::size_t kMaxClears = std::size_t{1} << 12;
 constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
 
-// What a flush costs, in nanoseconds of one thread: a draw (its set-up and drawing) and a pixel
-// of the target (clearing and drawing it), and the work that pays for one more thread.
-constexpr int64_t kDrawWork = 100;
-constexpr int64_t kPixelWork = 1;
-constexpr int64_t kWorkPerThread = 150000;
+// Sharing a frame among threads costs processor time of its own: each thread sets up again what
+// crosses into its rows, bins it and copies its tiles in and out. It pays where the frame is
+// large, whose tiles then stay in the caches instead of the whole target passing through memory
+// again and again. Measured on the viewer's frame, one thread more per this many pixels keeps
+// the processor time of all threads within a quarter of one thread's; a smaller frame is drawn
+// whole by one worker while the caller records the next.
+constexpr int64_t kPixelsPerThread = 1300000;
 
 bool SameMemory(const TargetMemory& m, const Target& t) {
     return m.color == t.color && m.pitch == t.pitch && m.width == t.width && m.height == t.height &&
@@ -76,7 +78,9 @@ namespace detail {
 // when its band is done it helps with the others'. The caller, which comes last, helps.
 class FrameJob final : public Job {
 public:
-    explicit FrameJob(Recording& r) : r_(r), band_(static_cast<std::size_t>(r.threads)) {
+    explicit FrameJob(Recording& r)
+        : r_(r), band_(static_cast<std::size_t>(r.threads)),
+          rows_(std::make_unique<std::atomic<uint8_t>[]>(static_cast<std::size_t>(r.tilesY))) {
         for (int b = 1; b < r.threads; ++b)
             band_[b].next.store(BandEnd(b - 1), std::memory_order_relaxed);
     }
@@ -84,7 +88,9 @@ public:
     void Run(int participant) override {
         const int bands = r_.threads;
         if (bands <= 1) {
-            if (!taken_.exchange(true, std::memory_order_acq_rel)) DrawDirect(r_);
+            if (taken_.exchange(true, std::memory_order_acq_rel)) return;
+            DrawDirect(r_);
+            for (int row = 0; row < r_.tilesY; ++row) RowDrawn(row);
             return;
         }
         RowWork& work = r_.work[participant];
@@ -100,14 +106,49 @@ public:
                     // No memory for the row's bins: it is drawn without them, each triangle
                     // and clear cut to the row, in order (the same pixels).
                     DrawRowDirect(r_, row);
+                    RowDrawn(row);
                     continue;
                 }
-                for (int tx = 0; tx < r_.tilesX; ++tx) DrawTile(r_, work, row, tx);
+                // With a present waiting, each tile goes to it from the tile's copy, while in
+                // the cache.
+                const PresentCopy* present = present_.load(std::memory_order_seq_cst);
+                uint8_t pending = kPending;
+                if (!present || !rows_[row].compare_exchange_strong(pending, kCopying))
+                    present = nullptr;
+                for (int tx = 0; tx < r_.tilesX; ++tx) DrawTile(r_, work, row, tx, present);
+                if (present)
+                    rows_[row].store(kCopied, std::memory_order_release);
+                else
+                    RowDrawn(row);
             }
         }
     }
 
+    // The caller: the frame's picture is to be copied out (a present). Rows already drawn are
+    // copied here and now; the others by the threads that draw them.
+    void Present(const PresentCopy& copy) {
+        copy_ = copy;
+        present_.store(&copy_, std::memory_order_seq_cst);
+        for (int row = 0; row < r_.tilesY; ++row) CopyIfDrawn(row);
+    }
+
 private:
+    // A row's way to the present: drawn, then copied from the target, or copied as its tiles
+    // are drawn. Whoever moves it from drawn (or pending) to copying does the copy.
+    enum : uint8_t { kPending, kDrawn, kCopying, kCopied };
+
+    void RowDrawn(int row) {
+        rows_[row].store(kDrawn, std::memory_order_seq_cst);
+        if (present_.load(std::memory_order_seq_cst)) CopyIfDrawn(row);
+    }
+
+    void CopyIfDrawn(int row) {
+        uint8_t drawn = kDrawn;
+        if (!rows_[row].compare_exchange_strong(drawn, kCopying, std::memory_order_seq_cst)) return;
+        CopyRow(r_, copy_, row);
+        rows_[row].store(kCopied, std::memory_order_release);
+    }
+
     int BandEnd(int b) const { return r_.tilesY * (b + 1) / r_.threads; }
 
     Recording& r_;
@@ -117,6 +158,9 @@ private:
         std::atomic<int> next{0};
     };
     std::vector<Band> band_;
+    std::unique_ptr<std::atomic<uint8_t>[]> rows_;
+    PresentCopy copy_{};
+    std::atomic<const PresentCopy*> present_{nullptr};
 };
 
 }  // namespace detail
@@ -244,11 +288,8 @@ int Queue::Participants(const Recording& r) {
     const int rows = r.tilesY;
     const Workers& workers = Workers::Get();
     if (workers.CountSet()) return std::min(workers.ThreadCount(), rows);
-    // A thread pays for itself when it has enough to do: waking it, and the binning that
-    // sharing the work needs, cost about what kWorkPerThread of drawing does.
-    const int64_t work = static_cast<int64_t>(r.draws.size()) * kDrawWork +
-                         static_cast<int64_t>(r.memory.width) * r.memory.height * kPixelWork;
-    const int64_t paying = std::max<int64_t>(1, work / kWorkPerThread);
+    const int64_t pixels = static_cast<int64_t>(r.memory.width) * r.memory.height;
+    const int64_t paying = std::max<int64_t>(1, (pixels + kPixelsPerThread / 2) / kPixelsPerThread);
     return static_cast<int>(std::min<int64_t>({paying, workers.ThreadCount(), rows}));
 }
 
@@ -286,6 +327,18 @@ void Queue::Submit() {
         job_->Run(0);
         Finished();
     }
+}
+
+bool Queue::Present(const PresentCopy& copy) {
+    if (!r_->commands.empty()) Submit();
+    if (!job_) return false;
+    const Rect& a = copy.area;
+    const TargetMemory& m = flight_->memory;
+    if (a.left < 0 || a.top < 0 || a.right > m.width || a.bottom > m.height || a.left >= a.right ||
+        a.top >= a.bottom)
+        return false;
+    job_->Present(copy);
+    return true;
 }
 
 void Queue::Wait() {

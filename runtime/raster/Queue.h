@@ -19,6 +19,14 @@ struct Recording;
 class FrameJob;
 }  // namespace detail
 
+// Where a finished picture's pixels go: those of area (in the target) to `to`, area's first
+// pixel there, rows pitch bytes apart, in the target's format.
+struct PresentCopy {
+    Rect area;
+    uint8_t* to = nullptr;
+    int pitch = 0;
+};
+
 class Queue {
 public:
     // threaded: flushes may use the worker threads (the queue keeps them alive); otherwise
@@ -49,6 +57,12 @@ public:
     void Wait();
     // Submit and Wait: every recorded draw and clear carried out.
     void Flush();
+
+    // Submits what is recorded, then has the pixels of copy.area (in the target being drawn)
+    // copied to copy.to once they are drawn, by the drawing threads as they finish them, and
+    // returns at once: Wait returns after the copy too. False (nothing done) when nothing is
+    // being carried out, or the area is not within the target.
+    bool Present(const PresentCopy& copy);
 
     // Something recorded and not yet carried out, or being carried out.
     bool Pending() const;

@@ -78,7 +78,8 @@ struct alignas(64) RowWork {
 constexpr uint32_t kClearItem = 0x80000000u;
 constexpr int kWideTiles = 16;
 
-struct Recording {
+// A queue records into one while the workers carry out the other: each on cache lines of its own.
+struct alignas(64) Recording {
     bool threaded = true;
     TargetMemory memory;
     std::vector<Command> commands;

@@ -112,7 +112,42 @@ void PrepareContexts(const Recording& r, RowWork& work) {
     work.ctxsOf = r.flushes;
 }
 
-void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
+namespace {
+
+// The part of box that present's area holds, and where it goes; false when none.
+bool PresentPart(const PresentCopy& present, const Box& box, int bytes, Box& part, uint8_t*& to) {
+    const Rect& a = present.area;
+    part = {std::max(box.x0, a.left), std::max(box.y0, a.top), std::min(box.x1, a.right - 1),
+            std::min(box.y1, a.bottom - 1)};
+    if (part.x0 > part.x1 || part.y0 > part.y1) return false;
+    to = present.to + static_cast<std::ptrdiff_t>(part.y0 - a.top) * present.pitch +
+         static_cast<std::ptrdiff_t>(part.x0 - a.left) * bytes;
+    return true;
+}
+
+// The present's destination addressed with the target's coordinates, as CopyBox takes them: to
+// is where part's first pixel goes.
+uint8_t* Rebased(uint8_t* to, const PresentCopy& present, const Box& part, int bytes) {
+    return reinterpret_cast<uint8_t*>(
+        reinterpret_cast<std::uintptr_t>(to) -
+        static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(part.y0) * present.pitch +
+                                    static_cast<std::ptrdiff_t>(part.x0) * bytes));
+}
+
+}  // namespace
+
+void CopyRow(const Recording& r, const PresentCopy& present, int row) {
+    const TargetMemory& m = r.memory;
+    const int bytes = m.bitsPerPixel / 8;
+    const Box rowBox{0, row << kTileShift, m.width - 1,
+                     std::min((row << kTileShift) + kTileSize, m.height) - 1};
+    Box part;
+    uint8_t* to;
+    if (PresentPart(present, rowBox, bytes, part, to))
+        CopyBox(Rebased(to, present, part, bytes), present.pitch, m.color, m.pitch, part, bytes);
+}
+
+void DrawTile(const Recording& r, RowWork& work, int row, int tx, const PresentCopy* present) {
     const TargetMemory& m = r.memory;
     const Box box{tx << kTileShift, row << kTileShift,
                   std::min((tx << kTileShift) + kTileSize, m.width) - 1,
@@ -133,7 +168,15 @@ void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
         }
     };
     uint32_t item = next();
-    if (item == kNone) return;  // nothing touches the tile: its pixels stay as they are
+    if (item == kNone) {
+        // Nothing touches the tile: its pixels stay as they are, and go to the present so.
+        Box part;
+        uint8_t* to;
+        if (present && PresentPart(*present, box, m.bitsPerPixel / 8, part, to))
+            CopyBox(Rebased(to, *present, part, m.bitsPerPixel / 8), present->pitch, m.color,
+                    m.pitch, part, m.bitsPerPixel / 8);
+        return;
+    }
 
     // The copy starts as the target holds the tile, or, when the first thing done in the tile
     // is a clear of all of it, as that clear leaves it.
@@ -182,6 +225,11 @@ void DrawTile(const Recording& r, RowWork& work, int row, int tx) {
     const bool stream = static_cast<std::size_t>(m.height) * (m.pitch + (m.z ? m.zPitch : 0)) >
                         kStreamBytes;
     CopyBox(m.color, m.pitch, view.color, view.pitch, box, bytes, stream);
+    Box part;
+    uint8_t* to;
+    if (present && PresentPart(*present, box, bytes, part, to))
+        CopyBox(Rebased(to, *present, part, bytes), present->pitch, view.color, view.pitch, part,
+                bytes, stream);
     if (m.z)
         CopyBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, reinterpret_cast<const uint8_t*>(view.z),
                 view.zPitch, box, 2, stream);

@@ -2,7 +2,9 @@
 // rows its vertices reach: triangles whose vertices lie a fraction of a pixel either side of a
 // row's edge (which snapping may move across it) land in every row they cover, exactly as
 // drawing them at once does.
+#include <chrono>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,76 @@ TEST_F(RowsTest, EachFlushDrawsWithItsOwnStates) {
             EXPECT_EQ(c.Rgb(100, 200), tex->argb[0] & 0xFFFFFF) << threads << " threads";
         }
     }
+}
+
+// The viewer's fans without its first clear.
+void DrawFans(Queue& q, const runtime::raster::Target& target, const std::vector<scene::Fan>& fans,
+              const SceneTextures& textures) {
+    for (const scene::Fan& f : fans) {
+        TLVertex v[4];
+        for (int i = 0; i < f.count; ++i) v[i] = ViewerVertex(f.v[i]);
+        q.Draw(target, ViewerState(&textures.tex[f.texture]), Primitive::TriangleFan, v, f.count,
+               Path::Simd);
+    }
+}
+
+// A present attached to a frame in flight gets the frame's pixels of its area, whether the rows
+// were drawn before it came (copied by the caller from the target), after (by the drawing
+// threads from their tile copies), or hold nothing drawn at all; and not the next frame's, which
+// is recorded meanwhile.
+TEST_F(RowsTest, APresentOfAFrameInFlightGetsThatFramesPixels) {
+    const SceneTextures textures;
+    const int width = 640, height = 480;
+    const std::vector<scene::Fan> frame = scene::StartFrame(width, height);
+    // Part of the picture, off its edges, into a window-like buffer of its own.
+    const runtime::raster::Rect area{37, 21, 601, 467};
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    // With a first clear every tile has something drawn; without, the background's are left,
+    // and with a few fans only, most tiles.
+    for (int part : {0, 1, 2}) {
+        const bool clearFirst = part == 0;
+        const std::vector<scene::Fan> fans(frame.begin(),
+                                           part == 2 ? frame.begin() + 40 : frame.end());
+        Canvas reference(width, height);
+        {
+            runtime::raster::SetThreadCount(1);
+            Queue q;
+            if (clearFirst)
+                q.Clear(reference.target(), {0, 0, width, height}, 0xFF406080u, true, 1.0f, true);
+            DrawFans(q, reference.target(), fans, textures);
+            q.Flush();
+        }
+        for (int threads : {2, 3, 7}) {
+            for (int late : {0, 1}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads" + (late ? ", present late" : "") +
+                             (clearFirst ? "" : ", no clear") + (part == 2 ? ", a few fans" : ""));
+                runtime::raster::SetThreadCount(threads);
+                Canvas c(width, height);
+                std::vector<uint32_t> shown(static_cast<std::size_t>(w) * h, 0xDEADBEEFu);
+                Queue q;
+                if (clearFirst)
+                    q.Clear(c.target(), {0, 0, width, height}, 0xFF406080u, true, 1.0f, true);
+                DrawFans(q, c.target(), fans, textures);
+                q.Submit();
+                if (late) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                ASSERT_TRUE(q.Present({area, reinterpret_cast<uint8_t*>(shown.data()), w * 4}));
+                // The next frame, recorded while this one is drawn and copied.
+                q.Clear(c.target(), {0, 0, width, height}, 0xFF000000u, true, 1.0f, true);
+                q.Wait();
+                int wrong = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        wrong += shown[static_cast<std::size_t>(y) * w + x] !=
+                                 reference.Raw(area.left + x, area.top + y);
+                EXPECT_EQ(wrong, 0);
+                q.Flush();
+            }
+        }
+    }
+    // Nothing in flight: nothing to attach to.
+    Queue idle;
+    std::vector<uint32_t> none(4);
+    EXPECT_FALSE(idle.Present({{0, 0, 2, 2}, reinterpret_cast<uint8_t*>(none.data()), 8}));
 }
 
 // A target without a depth buffer, its tiles started from what the target holds (no clear comes
