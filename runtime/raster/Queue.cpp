@@ -32,8 +32,9 @@ constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
 // crosses into its rows, bins it and copies its tiles in and out. It pays where the frame is
 // large, whose tiles then stay in the caches instead of the whole target passing through memory
 // again and again. Measured on the viewer's frame, one thread more per this many pixels keeps
-// the processor time of all threads within a quarter of one thread's; a smaller frame is drawn
-// whole by one worker while the caller records the next.
+// the processor time of all threads within about a quarter of one thread's. A smaller frame is
+// drawn at once by the caller: handed whole to one worker while the caller records the next,
+// it was drawn more slowly there than the caller draws it, and came out later.
 constexpr int64_t kPixelsPerThread = 1300000;
 
 bool SameMemory(const TargetMemory& m, const Target& t) {
@@ -71,8 +72,7 @@ void SetAside(Recording& r) {
 namespace detail {
 
 // A submitted recording, carried out by the workers while the caller goes on (and by the caller
-// too once it waits). On one thread it is drawn whole, in order, by whichever thread takes it
-// first. On several, row of tiles by row: the participant that takes a row sets up what
+// too once it waits), row of tiles by row: the participant that takes a row sets up what
 // touches it and draws its tiles. Each worker has a band of rows of its own, the same from
 // frame to frame, so that a tile's pixels are in the caches of the core that drew them last;
 // when its band is done it helps with the others'. The caller, which comes last, helps.
@@ -87,12 +87,6 @@ public:
 
     void Run(int participant) override {
         const int bands = r_.threads;
-        if (bands <= 1) {
-            if (taken_.exchange(true, std::memory_order_acq_rel)) return;
-            DrawDirect(r_);
-            for (int row = 0; row < r_.tilesY; ++row) RowDrawn(row);
-            return;
-        }
         RowWork& work = r_.work[participant];
         const int own = participant > 0 ? (participant - 1) % bands : 0;
         for (int i = 0; i < bands; ++i) {
@@ -152,7 +146,6 @@ private:
     int BandEnd(int b) const { return r_.tilesY * (b + 1) / r_.threads; }
 
     Recording& r_;
-    std::atomic<bool> taken_{false};
     // The next row of each band, each on a cache line of its own.
     struct alignas(64) Band {
         std::atomic<int> next{0};
@@ -307,26 +300,18 @@ void Queue::Submit() {
             // The workers are participants 1 to threads, the caller 0.
             if (r.work.size() < static_cast<std::size_t>(r.threads) + 1)
                 r.work.resize(static_cast<std::size_t>(r.threads) + 1);
+            job_ = std::make_unique<FrameJob>(r);
         } catch (const std::bad_alloc&) {
-            r.threads = 1;  // no memory to share the work out: one thread draws it whole
+            r.threads = 1;  // no memory to share the work out: drawn whole here
         }
     }
     threadsUsed_ = r.threads;
-    try {
-        job_ = std::make_unique<FrameJob>(r);
-    } catch (const std::bad_alloc&) {
-    }
-    if (!job_) {
-        DrawDirect(r);  // no memory to hand it on: drawn here, which needs none
-        Reset(r);
-        return;
-    }
-    if (!r.threaded || Workers::Get().ThreadCount() <= 1 ||
-        Workers::Get().Start(*job_, r.threads) == 0) {
-        // No worker to hand it to: carried out here and now.
-        job_->Run(0);
-        Finished();
-    }
+    if (job_ && Workers::Get().Start(*job_, r.threads) > 0) return;
+    // One thread (or no worker free to take it): carried out here and now, whole.
+    job_.reset();
+    r.threads = 1;
+    DrawDirect(r);
+    Reset(r);
 }
 
 bool Queue::Present(const PresentCopy& copy) {

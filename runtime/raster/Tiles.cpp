@@ -12,8 +12,11 @@ namespace runtime::raster::detail {
 
 namespace {
 
-// Targets whose colour and depth take more than this are written out past the caches.
-constexpr std::size_t kStreamBytes = std::size_t{4} << 20;
+// Targets whose colour and depth take more than this are written out past the caches: about half
+// a last-level cache, which the textures and everything else share. (A 1920 x 1080 frame's
+// 12 MB stays there, and the copy that shows it finds it; a 3840 x 2160 one's 50 MB would only
+// push out what is still to be drawn.)
+constexpr std::size_t kStreamBytes = std::size_t{16} << 20;
 
 // Fills a box of one row after another with a value of `bytes` bytes. Rows of a tile are a few
 // hundred bytes: they are stored sixteen bytes at a time here rather than handed to memset or

@@ -393,8 +393,9 @@ TEST_F(DriverSettingsTest, AThreadCountAboveTheProcessorsIsSaidAndNotStarted) {
 }
 
 // QUIB_RASTER_THREADS is the number of threads that draw, the calling one among them: a device
-// drawing on a target of many tiles starts one fewer threads than that, none for 1, and one
-// fewer than the processors when it is unset, 0 or malformed.
+// drawing on a target of many tiles starts one fewer threads than that, none for 1. Unset, 0 or
+// malformed, a frame takes the threads it pays for: a large one starts one fewer than the
+// processors, a small one (drawn at once by the calling thread) none.
 TEST_F(DriverSettingsTest, TheRasterThreadsSettingIsTheNumberOfThreadsThatDraw) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -402,31 +403,35 @@ TEST_F(DriverSettingsTest, TheRasterThreadsSettingIsTheNumberOfThreadsThatDraw) 
     const int processors = CPU_COUNT(&set);
     const struct {
         const char* value;
+        int width, height;
         int started;
-    } cases[] = {{"1", 0},
-                 {"2", 1},
-                 {"3", 2},
-                 {"6", 5},
-                 {"0", processors - 1},
-                 {nullptr, processors - 1},
-                 {"three", processors - 1},
-                 {"-2", processors - 1},
-                 {"1025", processors - 1}};
+    } cases[] = {{"1", 640, 480, 0},
+                 {"2", 640, 480, 1},
+                 {"3", 640, 480, 2},
+                 {"6", 640, 480, std::min(6, processors) - 1},
+                 {"0", 3840, 2160, processors - 1},
+                 {nullptr, 3840, 2160, processors - 1},
+                 {"three", 3840, 2160, processors - 1},
+                 {"-2", 3840, 2160, processors - 1},
+                 {"1025", 3840, 2160, processors - 1},
+                 {nullptr, 640, 480, 0},
+                 {"0", 320, 240, 0}};
     const DDPIXELFORMAT rgb32 = NamedFormat("rgb32");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value ? c.value : "unset");
+        SCOPED_TRACE(std::string(c.value ? c.value : "unset") + " at " + std::to_string(c.width) +
+                     "x" + std::to_string(c.height));
         RasterThreads count(c.value);
         const std::set<long> before = ThreadIds();
         {
             DrawSetup s;
-            BuildDrawSetup(s, 640, 480, IID_IDirect3DMMXDevice, &rgb32);
+            BuildDrawSetup(s, c.width, c.height, IID_IDirect3DMMXDevice, &rgb32);
             ASSERT_TRUE(s.device);
             std::vector<D3DTLVERTEX> q = Quad(10, 10, 630, 470, 0.5f, 0xFF00FF00);
             ASSERT_EQ(s.device->BeginScene(), D3D_OK);
             ASSERT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
                       D3D_OK);
             ASSERT_EQ(s.device->EndScene(), D3D_OK);
-            EXPECT_EQ(Rgb(s.target.Get(), 320, 240), 0x00FF00u);
+            EXPECT_EQ(Rgb(s.target.Get(), 100, 100), 0x00FF00u);
             EXPECT_EQ(NewThreads(before, ThreadIds()), c.started);
         }
     }

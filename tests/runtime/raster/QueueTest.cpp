@@ -313,7 +313,8 @@ TEST_F(QueueTest, EveryThreadCountDrawsTheViewersFrameAlike) {
 
 // The count set is the count used: the first flush that shares its work out starts the threads
 // that draw besides the flushing one, no more, and a count of one starts none; unset, the count
-// is the processors this process may run on.
+// is the processors this process may run on, and a small frame starts none of them (it is drawn
+// at once by the flushing thread) while a large one starts them all.
 TEST_F(QueueTest, AFlushStartsTheThreadsOfTheCountBesidesItsOwn) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -323,20 +324,30 @@ TEST_F(QueueTest, AFlushStartsTheThreadsOfTheCountBesidesItsOwn) {
     EXPECT_EQ(runtime::raster::ThreadCount(), processors);
     SceneMaker maker(5);
     const std::vector<Command> scene = maker.Make(640, 480, 100);
-    for (int threads : {1, 2, 3, 5, processors, 0}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        runtime::raster::SetThreadCount(threads);
-        const int count = threads > 0 ? threads : processors;
-        EXPECT_EQ(runtime::raster::ThreadCount(), count);
+    // Unset, a frame takes what it pays for: a small one none besides the flushing thread's, a
+    // large one the processors'.
+    const struct {
+        int threads, width, height, started;
+    } cases[] = {{1, 640, 480, 0},
+                 {2, 640, 480, 1},
+                 {3, 640, 480, 2},
+                 {5, 640, 480, std::min(5, processors) - 1},
+                 {processors, 640, 480, processors - 1},
+                 {0, 3840, 2160, processors - 1},
+                 {0, 640, 480, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.threads) + " threads at " + std::to_string(k.width));
+        runtime::raster::SetThreadCount(k.threads);
+        EXPECT_EQ(runtime::raster::ThreadCount(), k.threads > 0 ? k.threads : processors);
         const std::set<long> before = rt::ThreadIds();
-        Canvas c(640, 480);
+        Canvas c(k.width, k.height);
         Queue q;
         EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), 0) << "none before a flush needs them";
         Record(q, c, scene, Path::Simd);
         q.Flush();
         Record(q, c, scene, Path::Simd);
         q.Flush();
-        EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), count - 1);
+        EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), k.started);
     }
 }
 

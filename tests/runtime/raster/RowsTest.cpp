@@ -200,8 +200,8 @@ TEST_F(RowsTest, ATargetWithoutDepthIsDrawnAsAtOnce) {
 // and depths as drawing at once.
 TEST_F(RowsTest, ALargeTargetWrittenPastTheCachesHoldsTheSameFrame) {
     const SceneTextures textures;
-    const std::vector<scene::Fan> fans = scene::StartFrame(1920, 1080);
-    Canvas reference(1920, 1080);
+    const std::vector<scene::Fan> fans = scene::StartFrame(3840, 2160);
+    Canvas reference(3840, 2160);
     {
         runtime::raster::SetThreadCount(1);
         Queue q;
@@ -209,7 +209,7 @@ TEST_F(RowsTest, ALargeTargetWrittenPastTheCachesHoldsTheSameFrame) {
         q.Flush();
     }
     runtime::raster::SetThreadCount(3);
-    Canvas c(1920, 1080);
+    Canvas c(3840, 2160);
     Queue q;
     DrawViewerFrame(q, c.target(), fans, textures, Path::Simd);
     q.Flush();

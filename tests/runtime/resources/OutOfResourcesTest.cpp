@@ -224,6 +224,7 @@ TEST_F(OutOfResources, MemoryTheDrawingThreadsCannotGetLeavesThePictureTheSame) 
     const std::vector<std::uint32_t> reference = Reference(window.hwnd());
     SetSetting("QUIB_RASTER_THREADS", "4");
     std::uint64_t refused = 0;
+    int tries = 0;
     for (std::uint64_t from = 1;; from = NextFrom(from)) {
         SCOPED_TRACE("from the drawing threads' allocation " + std::to_string(from) + " on");
         const int code = quibtest::RunInChild([&] {
@@ -240,6 +241,12 @@ TEST_F(OutOfResources, MemoryTheDrawingThreadsCannotGetLeavesThePictureTheSame) 
                 return kEscaped;
             }
         });
+        // The caller helps with a frame once it waits for it, and on a busy machine may draw
+        // all of it before the workers are up: the first case is tried again then.
+        if (code == kNothingFailed && refused == 0 && ++tries < 20) {
+            from = 0;  // NextFrom gives 1 again
+            continue;
+        }
         if (code == kNothingFailed) break;
         EXPECT_EQ(code, kSame) << "1: another picture, 3: an exception escaped, 4: objects left, "
                                << "5: not drawn, -1: crashed or hung";
