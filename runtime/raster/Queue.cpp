@@ -109,7 +109,8 @@ public:
                 uint8_t pending = kPending;
                 if (!present || !rows_[row].compare_exchange_strong(pending, kCopying))
                     present = nullptr;
-                for (int tx = 0; tx < r_.tilesX; ++tx) DrawTile(r_, work, row, tx, present);
+                for (int tx = 0; tx < r_.tilesX; ++tx)
+                    DrawTile(r_, work, row, tx, present, &depthDead_);
                 if (present)
                     rows_[row].store(kCopied, std::memory_order_release);
                 else
@@ -117,6 +118,9 @@ public:
             }
         }
     }
+
+    // The caller: the next frame clears all of the depth this one leaves before anything reads it.
+    void DepthOverwritten() { depthDead_.store(true, std::memory_order_release); }
 
     // The caller: the frame's picture is to be copied out (a present). Rows already drawn are
     // copied here and now; the others by the threads that draw them.
@@ -154,6 +158,7 @@ private:
     std::unique_ptr<std::atomic<uint8_t>[]> rows_;
     PresentCopy copy_{};
     std::atomic<const PresentCopy*> present_{nullptr};
+    std::atomic<bool> depthDead_{false};
 };
 
 }  // namespace detail
@@ -261,8 +266,15 @@ bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
         (!SameMemory(r_->memory, target) || r_->clears.size() >= kMaxClears))
         Submit();
     Recording& r = *r_;
-    if (r.commands.empty()) Begin(target);
+    const bool first = r.commands.empty();
+    if (first) Begin(target);
     if (!r.threaded && (!Room(r.clears, 1) || !Room(r.commands, 1))) return false;
+    // The next frame starts by clearing all the depth the frame in flight leaves: nothing can
+    // read that depth now (whatever reads the Z-buffer carries this clear out first), so its
+    // tiles need not write it out.
+    if (first && depth && job_ && l == 0 && t == 0 && rt == target.width && b == target.height &&
+        flight_->memory.z == target.z)
+        job_->DepthOverwritten();
     ClearRec c;
     c.area = {l, t, rt - 1, b - 1};
     c.raw = color ? ArgbToRaw(f, argb) : 0;

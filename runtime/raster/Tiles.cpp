@@ -150,7 +150,8 @@ void CopyRow(const Recording& r, const PresentCopy& present, int row) {
         CopyBox(Rebased(to, present, part, bytes), present.pitch, m.color, m.pitch, part, bytes);
 }
 
-void DrawTile(const Recording& r, RowWork& work, int row, int tx, const PresentCopy* present) {
+void DrawTile(const Recording& r, RowWork& work, int row, int tx, const PresentCopy* present,
+              const std::atomic<bool>* depthDead) {
     const TargetMemory& m = r.memory;
     const Box box{tx << kTileShift, row << kTileShift,
                   std::min((tx << kTileShift) + kTileSize, m.width) - 1,
@@ -233,7 +234,8 @@ void DrawTile(const Recording& r, RowWork& work, int row, int tx, const PresentC
     if (present && PresentPart(*present, box, bytes, part, to))
         CopyBox(Rebased(to, *present, part, bytes), present->pitch, view.color, view.pitch, part,
                 bytes, stream);
-    if (m.z)
+    // The depth stays in the tile's copy when the next frame clears it before anyone can read it.
+    if (m.z && !(depthDead && depthDead->load(std::memory_order_acquire)))
         CopyBox(reinterpret_cast<uint8_t*>(m.z), m.zPitch, reinterpret_cast<const uint8_t*>(view.z),
                 view.zPitch, box, 2, stream);
     if (stream) _mm_sfence();

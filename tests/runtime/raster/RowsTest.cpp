@@ -172,6 +172,43 @@ TEST_F(RowsTest, APresentOfAFrameInFlightGetsThatFramesPixels) {
     EXPECT_FALSE(idle.Present({{0, 0, 2, 2}, reinterpret_cast<uint8_t*>(none.data()), 8}));
 }
 
+// A frame's depth stays in its tiles' copies when the next frame clears all of it first, which
+// nothing can see: the depth afterwards is what drawing both at once leaves. A next frame that
+// clears only part of it, or nothing, finds the frame's depth where it does not clear.
+TEST_F(RowsTest, DepthLeftInTheTilesIsWhatTheNextFrameFindsOrClears) {
+    const SceneTextures textures;
+    const int width = 1000, height = 700;
+    const std::vector<scene::Fan> frame = scene::StartFrame(width, height);
+    const runtime::raster::Rect whole{0, 0, width, height}, part{100, 80, 900, 600};
+    struct Case {
+        const char* name;
+        bool clear;
+        runtime::raster::Rect rect;
+    };
+    for (const Case& k : {Case{"all of it cleared", true, whole}, Case{"part cleared", true, part},
+                          Case{"nothing cleared", false, whole}}) {
+        SCOPED_TRACE(k.name);
+        Canvas reference(width, height);
+        {
+            runtime::raster::SetThreadCount(1);
+            Queue q;
+            DrawViewerFrame(q, reference.target(), frame, textures, Path::Simd);
+            if (k.clear) q.Clear(reference.target(), k.rect, 0xFF000000u, false, 0.25f, true);
+            q.Flush();
+        }
+        runtime::raster::SetThreadCount(3);
+        Canvas c(width, height);
+        Queue q;
+        DrawViewerFrame(q, c.target(), frame, textures, Path::Simd);
+        q.Submit();
+        ASSERT_TRUE(q.InFlight());
+        // The next frame's first command, recorded while the frame's tiles are drawn.
+        if (k.clear) q.Clear(c.target(), k.rect, 0xFF000000u, false, 0.25f, true);
+        q.Flush();
+        EXPECT_TRUE(c.SameAs(reference)) << c.FirstDifference(reference);
+    }
+}
+
 // A target without a depth buffer, its tiles started from what the target holds (no clear comes
 // first): drawn in the threads' copies as drawing at once draws it.
 TEST_F(RowsTest, ATargetWithoutDepthIsDrawnAsAtOnce) {
