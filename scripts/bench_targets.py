@@ -30,8 +30,8 @@ TARGETS = [
      ("bench_runtime", "CpuPerFrame/1920x1080/T1")),
     ("bench_runtime", "CpuPerFrame/3840x2160/Tall", "cpu", 1.25,
      ("bench_runtime", "CpuPerFrame/3840x2160/T1")),
-    ("bench_viewer", "Startup", "time", 30.0, None),
-    ("bench_viewer", "PeakMemory/1920x1080", "MB", 64.0, None),
+    ("bench_viewer", "Startup/real_time", "time", 30.0, None),
+    ("bench_viewer", "PeakMemory/1920x1080/real_time", "MB", 64.0, None),
 ]
 
 UNITS = {"time": "ms", "cpu": "ms CPU", "per_fan": "ns a fan", "rate": "G px/s", "MB": "MB"}
