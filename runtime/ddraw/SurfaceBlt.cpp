@@ -36,8 +36,14 @@ int MapNearest(int d, int dstLen, int srcLen) {
     return static_cast<int>(static_cast<long long>(d) * srcLen / dstLen);
 }
 
-// GDI's band runner for the present: the bands on the drawing threads.
+// GDI's band runner for the present: the bands on the drawing threads when there are enough of
+// them (GDI's bands are a quarter of a megabyte) to pay for waking the threads.
+constexpr int kBandsToShare = 8;
 void CopyBands(void*, int bands, QuibCopyBand band, void* job) {
+    if (bands < kBandsToShare) {
+        for (int i = 0; i < bands; ++i) band(job, i);
+        return;
+    }
     raster::ParallelFor(bands, band, job);
 }
 
