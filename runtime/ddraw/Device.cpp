@@ -71,10 +71,7 @@ HRESULT Device::Create(DirectDraw* owner, Surface* target, const DeviceEntry& en
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DDevice2) return E_NOINTERFACE;

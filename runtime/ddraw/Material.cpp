@@ -33,7 +33,7 @@ Material::~Material() {
 }
 
 HRESULT Material::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) return hr;
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DMaterial2) return E_NOINTERFACE;

@@ -15,10 +15,7 @@ constexpr const char* kIface = "IDirect3DViewport2";
 }
 
 HRESULT Viewport::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DViewport && riid != IID_IDirect3DViewport2) {
