@@ -282,6 +282,44 @@ TEST_F(OutOfResources, MemoryTheRuntimeCannotGetIsAFailedCallNeverAnException) {
     }
 }
 
+// A device that can have no place on the list of pending draws (no memory for it) carries its
+// draws out at once: what reads its target finds them there, with no flush asked for.
+TEST_F(OutOfResources, ADrawWithoutRoomOnThePendingListIsCarriedOutAtOnce) {
+    SetSetting("QUIB_RASTER_THREADS", "4");
+    const int code = quibtest::RunInChild([&] {
+        // More devices with draws pending at once than any test before: the list must grow.
+        constexpr int kDevices = 40;
+        std::vector<DrawSetup> setups(kDevices);
+        for (DrawSetup& s : setups) {
+            BuildDrawSetup(s, 16, 16, IID_IDirect3DRGBDevice, nullptr, false);
+            // Whatever the set-up left pending is carried out: one device on the list at a time.
+            if (s.target) ReadPixel(s.target.Get(), 0, 0);
+        }
+        for (DrawSetup& s : setups)
+            if (!s.device || s.device->BeginScene() != D3D_OK) return kNotDrawn;
+        FailAllocations(FailWhich::Runtime, 1);
+        bool drawn = true;
+        for (DrawSetup& s : setups) {
+            std::vector<D3DTLVERTEX> quad = Quad(0, 0, 16, 16, 0.5f, 0xFF00FF00);
+            drawn = s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, quad.data(), 4, 0) ==
+                        D3D_OK &&
+                    drawn;
+        }
+        const std::uint64_t seen = StopFailingAllocations();
+        if (seen == 0) return kNothingFailed;
+        if (!drawn) return kNotDrawn;
+        // Read with every scene still open.
+        bool same = true;
+        for (DrawSetup& s : setups) same = Rgb(s.target.Get(), 8, 8) == 0x00FF00 && same;
+        for (DrawSetup& s : setups) s.device->EndScene();
+        setups.clear();
+        if (runtime->LiveObjects() != 0) return kLeft;
+        return same ? kSame : kDifferent;
+    });
+    EXPECT_EQ(code, kSame) << "1: a draw missing, 4: objects left, 5: a draw failed, 6: nothing "
+                           << "was refused, -1: crashed";
+}
+
 struct CallCase {
     const char* what;
     HRESULT expected;
