@@ -351,6 +351,19 @@ TEST_F(SdlBackendTest, AtScaleTwoEveryPixelIsABlockAndGeometryIsHalved) {
     DestroyWindow(menu);
 }
 
+// A scale given outside 1 to the largest is taken as the nearest of them.
+TEST_F(SdlBackendTest, AScaleOutsideItsRangeIsTheNearestInIt) {
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    for (auto [given, taken] :
+         {std::pair{20, 8}, std::pair{9, 8}, std::pair{0, 1}, std::pair{-2, 1}}) {
+        platform::backend::SetBackend(nullptr);
+        Start(given);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), bounds.w / taken) << given;
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), bounds.h / taken) << given;
+    }
+}
+
 // The window manager may put the window left of and above the screen's origin, at an odd place:
 // the program sees it in the block that holds that place, and a window the program places beside
 // it lands as far from it on the screen as the program asked, at double the distance.
