@@ -454,6 +454,24 @@ TEST_F(PictureKept, AChildMovedSizedOrHiddenHasItsParentRepaintWhereItWas) {
     DestroyWindow(other);
 }
 
+// What a larger size uncovers is erased, part by part, before it is painted; what it kept is not.
+TEST_F(PictureKept, WhatAGrowingWindowUncoversIsErasedBeforeItIsPainted) {
+    HWND other = PictureWindow("PictureKeptGrowErase", EraseRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    g_eraseAnswer = 1;
+    g_erases.clear();
+    g_painted.clear();
+    g_eraseMessages = 0;
+    SetWindowPos(other, nullptr, 0, 0, 130, 95, SWP_NOMOVE | SWP_NOZORDER);
+    Drain();
+    EXPECT_EQ(g_eraseMessages, 2) << "the strip on the right and the one below";
+    ASSERT_EQ(g_painted.size(), 2u);
+    const RECT right{100, 0, 130, 95}, below{0, 80, 100, 95};
+    EXPECT_TRUE(EqualRect(&g_painted[0], &right));
+    EXPECT_TRUE(EqualRect(&g_painted[1], &below));
+    DestroyWindow(other);
+}
+
 // A window's update region reaches its children in their own coordinates.
 TEST_F(PictureKept, InvalidatingAWindowInvalidatesItsChildrenWhereTheyLie) {
     HWND other = PictureWindow("PictureKeptParent", PaintRecorder, 0);
