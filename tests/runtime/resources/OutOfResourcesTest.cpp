@@ -226,20 +226,28 @@ TEST_F(OutOfResources, MemoryTheDrawingThreadsCannotGetLeavesThePictureTheSame) 
     std::uint64_t refused = 0;
     for (std::uint64_t from = 1;; from = NextFrom(from)) {
         SCOPED_TRACE("from the drawing threads' allocation " + std::to_string(from) + " on");
-        const int code = quibtest::RunInChild([&] {
-            try {
-                const Drawn d = DrawTwoFrames(
-                    *runtime, window.hwnd(),
-                    [from] { FailAllocations(FailWhich::OtherThreads, from); }, false);
-                const std::uint64_t seen = StopFailingAllocations();
-                if (runtime->LiveObjects() != 0) return kLeft;
-                if (seen < from) return kNothingFailed;
-                if (d.built != DD_OK || d.presented != DD_OK) return kNotDrawn;
-                return d.pixels == reference ? kSame : kDifferent;
-            } catch (...) {
-                return kEscaped;
-            }
-        });
+        auto run = [&] {
+            return quibtest::RunInChild([&] {
+                try {
+                    const Drawn d = DrawTwoFrames(
+                        *runtime, window.hwnd(),
+                        [from] { FailAllocations(FailWhich::OtherThreads, from); }, false);
+                    const std::uint64_t seen = StopFailingAllocations();
+                    if (runtime->LiveObjects() != 0) return kLeft;
+                    if (seen < from) return kNothingFailed;
+                    if (d.built != DD_OK || d.presented != DD_OK) return kNotDrawn;
+                    return d.pixels == reference ? kSame : kDifferent;
+                } catch (...) {
+                    return kEscaped;
+                }
+            });
+        };
+        int code = run();
+        // The drawing threads take part in a flush only when they are scheduled in time for it:
+        // on a busy machine the calling thread may do all of a run's work, and the run tests
+        // nothing. The first run is tried again until they took part.
+        for (int again = 0; from == 1 && code == kNothingFailed && again < 100; ++again)
+            code = run();
         if (code == kNothingFailed) break;
         EXPECT_EQ(code, kSame) << "1: another picture, 3: an exception escaped, 4: objects left, "
                                << "5: not drawn, -1: crashed or hung";
