@@ -1,6 +1,7 @@
 #include "backend/sdl/X11Desktop.h"
 
 #include <SDL_syswm.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -8,6 +9,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "backend/sdl/DisplayWatch.h"
 
 namespace platform::backend::sdl {
 
@@ -124,7 +127,109 @@ void SetText(Display* display, Window window, const char* utf8, Atom legacy, con
                     static_cast<int>(std::strlen(utf8)));
 }
 
+[[noreturn]] int ConnectionLost(Display*) { EndOnLostDisplay("X server"); }
+
 }  // namespace
+
+bool X11ClientOrigin(SDL_Window* window, SDL_Point& out) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    Window child = 0;
+    int rootX = 0, rootY = 0;
+    if (!XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &rootX,
+                               &rootY, &child))
+        return false;
+    out = SDL_Point{rootX, rootY};
+    return true;
+}
+
+bool X11MoveClient(SDL_Window* window, int clientX, int clientY) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    XMoveWindow(x.display, x.window, clientX, clientY);
+    XFlush(x.display);
+    return true;
+}
+
+bool X11SizeClient(SDL_Window* window, int width, int height) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    XResizeWindow(x.display, x.window, static_cast<unsigned>(std::max(1, width)),
+                  static_cast<unsigned>(std::max(1, height)));
+    XFlush(x.display);
+    return true;
+}
+
+bool X11PlaceClient(SDL_Window* window, const SDL_Rect& client) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    XMoveResizeWindow(x.display, x.window, client.x, client.y,
+                      static_cast<unsigned>(std::max(1, client.w)),
+                      static_cast<unsigned>(std::max(1, client.h)));
+    XFlush(x.display);
+    return true;
+}
+
+unsigned long X11WindowOf(SDL_Window* window) {
+    X11Window x;
+    return X11Of(window, x) ? x.window : 0;
+}
+
+unsigned long X11WatchFrame(SDL_Window* window) {
+    X11Window x;
+    if (!X11Of(window, x)) return 0;
+    // The window manager may put the window into a frame and end at any time: what the tree
+    // said a moment ago may be gone now.
+    ErrorTrap trap(x.display);
+    const Window root = DefaultRootWindow(x.display);
+    Window frame = 0;
+    for (Window at = x.window;;) {
+        Window rootOf = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(x.display, at, &rootOf, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = at = parent;
+    }
+    if (frame) {
+        XSelectInput(x.display, frame, StructureNotifyMask);
+        // From now on a place the program asks for is its client area's, whatever frame the
+        // window manager draws (or draws no longer, maximised): static gravity. The first
+        // place, before the window manager knew the window, was the frame's.
+        XSizeHints hints{};
+        long supplied = 0;
+        XGetWMNormalHints(x.display, x.window, &hints, &supplied);
+        hints.flags |= PWinGravity;
+        hints.win_gravity = StaticGravity;
+        XSetWMNormalHints(x.display, x.window, &hints);
+    }
+    return trap.Failed() ? 0 : frame;
+}
+
+X11Event X11EventOf(const SDL_Event& event) {
+    X11Event out;
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return out;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    out.window = x.xany.window;
+    switch (x.type) {
+    case ConfigureNotify:
+    case MapNotify: out.kind = X11Event::Kind::Placed; break;
+    case ReparentNotify: out.kind = X11Event::Kind::Reparented; break;
+    case FocusOut:
+        // A grab takes the keyboard without a focus change SDL tells of, and the keys let go
+        // meanwhile are the grab's.
+        if (x.xfocus.mode == NotifyGrab && x.xfocus.detail != NotifyInferior &&
+            x.xfocus.detail != NotifyPointer)
+            out.kind = X11Event::Kind::Grabbed;
+        break;
+    default: break;
+    }
+    return out;
+}
+
+void X11EndOnLostConnection() { XSetIOErrorHandler(&ConnectionLost); }
 
 bool X11HasWindowManager(SDL_Window* window) {
     X11Window x;
