@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <afxwin.h>
 
@@ -13,6 +16,18 @@
 #include "res/Resources.h"
 #include "viewer/DesktopOptions.h"
 #include "viewer/NoDisplayMessage.h"
+
+namespace {
+
+[[noreturn]] void EndProcess(int code) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();  // what the sanitizer's own exit would have checked
+#endif
+    std::_Exit(code);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const viewer::DesktopCommand command = viewer::ReadDesktopCommand(argc, argv);
@@ -43,5 +58,8 @@ int main(int argc, char** argv) {
     platform::backend::SetBackend(&backend);
     const int code = AfxWinMain(argc, argv);
     platform::backend::SetBackend(nullptr);
-    return code;
+    // The windows are gone: the process ends now. Taking SDL and the display connection down
+    // request by request would keep it waiting for the display server, on a busy machine for
+    // long; the server frees all of it when the connection closes.
+    EndProcess(code);
 }
