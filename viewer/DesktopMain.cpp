@@ -3,13 +3,14 @@
 // need no display at all.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include <afxwin.h>
 
+#include "backend/sdl/DesktopSetting.h"
 #include "backend/sdl/DesktopVideo.h"
 #include "backend/sdl/SdlBackend.h"
 #include "kernel/DebugOutput.h"
@@ -18,6 +19,8 @@
 #include "viewer/NoDisplayMessage.h"
 
 namespace {
+
+constexpr platform::backend::sdl::Setting kDebugOutput{"QUIB_DEBUG_OUTPUT", 0, 1};
 
 [[noreturn]] void EndProcess(int code) {
     std::fflush(nullptr);
@@ -41,9 +44,13 @@ int main(int argc, char** argv) {
     }
     // The diagnostic lines are for whoever debugs the program, not for the terminal it was
     // started from.
-    const char* debugOutput = std::getenv("QUIB_DEBUG_OUTPUT");
-    platform::kernel::SetDebugOutputToStandardError(debugOutput &&
-                                                    std::strcmp(debugOutput, "1") == 0);
+    const char* debugOutput = std::getenv(kDebugOutput.name);
+    const std::optional<int> debug = platform::backend::sdl::ReadSetting(kDebugOutput, debugOutput);
+    if (platform::backend::sdl::IsSet(debugOutput) && !debug)
+        std::fprintf(
+            stderr, "%s\n",
+            platform::backend::sdl::IgnoredSettingLine(kDebugOutput, debugOutput, 0).c_str());
+    platform::kernel::SetDebugOutputToStandardError(debug == 1);
 
     platform::backend::sdl::DesktopVideo video;
     if (!video.Start()) {

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <linux/input-event-codes.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 #include <xdg-shell-client-protocol.h>
@@ -46,8 +45,8 @@ SDL_Point ContentInGeometry(xdg_surface* surface) {
     void* library = dlopen(where.dli_fname, RTLD_NOW | RTLD_NOLOAD);
     if (!library) return SDL_Point{0, 0};
     using Translate = void (*)(void* frame, int contentX, int contentY, int* x, int* y);
-    auto translate =
-        reinterpret_cast<Translate>(dlsym(library, "libdecor_frame_translate_coordinate"));
+    auto translate = reinterpret_cast<Translate>(
+        dlsym(library, "libdecor_frame_translate_coordinate"));
     SDL_Point at{0, 0};
     if (translate) translate(wl_proxy_get_user_data(proxy), 0, 0, &at.x, &at.y);
     dlclose(library);
@@ -146,9 +145,9 @@ struct PointerEvents {
                               : button == BTN_MIDDLE ? SDL_BUTTON_MIDDLE
                                                      : 0;
         if (sdlButton == 0) return;
-        g.shell->pointerIn_->Send(state == WL_POINTER_BUTTON_STATE_PRESSED ? SDL_MOUSEBUTTONDOWN
-                                                                           : SDL_MOUSEBUTTONUP,
-                                  sdlButton, 0, 0);
+        g.shell->pointerIn_->Send(
+            state == WL_POINTER_BUTTON_STATE_PRESSED ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
+            sdlButton, 0, 0);
     }
     static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
 };
@@ -383,11 +382,11 @@ void WaylandPopup::Map() {
     xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
     xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
     // Past an edge of the screen a menu opens to the other side of the point, and stays on it.
-    xdg_positioner_set_constraint_adjustment(
-        positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X |
-                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
-                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
-                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
+    xdg_positioner_set_constraint_adjustment(positioner,
+                                             XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X |
+                                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
+                                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
     p.popup = xdg_surface_get_popup(p.xdgSurface, parent, positioner);
     xdg_positioner_destroy(positioner);
     xdg_popup_add_listener(p.popup, &kPopupListener, this);
