@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "backend/sdl/DesktopScale.h"
@@ -100,6 +101,7 @@ void NativeWindow::SetClientRect(const RECT& client) {
     const SDL_Point at = ToScreen(client.left, client.top);
     const int width = std::max(1, static_cast<int>(client.right - client.left)) * scale_;
     const int height = std::max(1, static_cast<int>(client.bottom - client.top)) * scale_;
+    if (std::exchange(backByWindowManager_, false)) return;
     const bool move = at.x != anchorScreen_.x || at.y != anchorScreen_.y;
     const bool size = w != width || h != height;
     if (size) surfaceStale_ = true;
@@ -154,7 +156,11 @@ void NativeWindow::SetShowState(ShowState state) {
     switch (state) {
     case ShowState::Minimized: SDL_MinimizeWindow(window_); break;
     case ShowState::Maximized: SDL_MaximizeWindow(window_); break;
-    case ShowState::Normal: SDL_RestoreWindow(window_); break;
+    case ShowState::Normal:
+        backByWindowManager_ = PlacedByServer() &&
+                               (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED);
+        SDL_RestoreWindow(window_);
+        break;
     }
 }
 

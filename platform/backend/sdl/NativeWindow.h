@@ -84,6 +84,10 @@ private:
     Uint32 id_;
     unsigned long x11Window_ = 0;  // X11 only: the window ...
     unsigned long x11Frame_ = 0;   // ... and the window manager's frame around it
+    // A window manager brings a window it maximised back to its place itself: the window
+    // layer's word on that place, which follows the restore, is not needed (and the frame's
+    // extents, those of the maximised window still, would misplace it).
+    bool backByWindowManager_ = false;
     bool popupMenu_;
     bool visible_ = false;
     int scale_;

@@ -55,6 +55,7 @@ SdlBackend::~SdlBackend() {
     popups_.clear();
     wayland_.reset();
     retired_.clear();
+    kept_.clear();
     while (!windows_.empty()) {
         auto it = windows_.begin();
         router_.RemoveWindow(it->second->Id());
@@ -74,7 +75,6 @@ WaylandPopup* SdlBackend::FindPopup(HWND hWnd) const {
 
 bool SdlBackend::CreatePopup(HWND hWnd, const TopLevelInfo& info, const NativeWindow* owner) {
     if (!owner || !IsPopupMenu(info) || !WaylandDisplayOf(owner->Sdl())) return false;
-    if (!wayland_) wayland_ = WaylandShell::Connect(owner->Sdl());
     std::unique_ptr<WaylandPopup> popup = wayland_ ? WaylandPopup::Create(*wayland_, hWnd, info,
                                                                           *owner, scale_)
                                                    : nullptr;
@@ -97,9 +97,12 @@ void SdlBackend::CreateTopLevel(HWND hWnd, const TopLevelInfo& info) {
         SDL_Log("quib: cannot create a window: %s", SDL_GetError());
         return;
     }
+    // On Wayland: the watch on the connection, and the shell for menus.
     if (!watch_)
         if (const int fd = WaylandConnectionFd(window->Sdl()); fd >= 0)
             watch_ = std::make_unique<DisplayWatch>(fd, "Wayland compositor");
+    if (!wayland_ && WaylandDisplayOf(window->Sdl()))
+        wayland_ = WaylandShell::Connect(window->Sdl());
     router_.AddWindow(window->Id(), hWnd);
     windows_[hWnd] = std::move(window);
 }
@@ -114,7 +117,15 @@ void SdlBackend::DestroyTopLevel(HWND hWnd) {
     if (it == windows_.end()) return;
     router_.RemoveWindow(it->second->Id());
     it->second->Show(false);
-    retired_.push_back(std::move(it->second));
+    if (it->second->PlacedByServer()) {
+        retired_.push_back(std::move(it->second));
+    } else if (WaylandDisplayOf(it->second->Sdl())) {
+        // SDL 2.26 with libdecor 0.1.1 may still call into a window's data after it was
+        // destroyed (the program crashed at the first click after the About box had gone): a
+        // Wayland window, hidden now, stays until the program ends, the last few of them.
+        kept_.push_back(std::move(it->second));
+        if (kept_.size() > kKeptWindows) kept_.pop_front();
+    }
     windows_.erase(it);
 }
 

@@ -15,6 +15,7 @@
 //   shown again from the pixels the window layer keeps: the program is not asked to paint.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -80,9 +81,12 @@ private:
     // Menus on a Wayland compositor, which are no SDL windows.
     std::unique_ptr<WaylandShell> wayland_;
     std::unordered_map<HWND, std::unique_ptr<WaylandPopup>> popups_;
-    // Destroyed by the program and already hidden: their teardown waits for the next pump, so
-    // that a program that ends with them does not wait for the display.
+    // X11 windows destroyed by the program, hidden already: their teardown waits for the next
+    // pump, so that a program that ends with them does not wait for the X server.
     std::vector<std::unique_ptr<NativeWindow>> retired_;
+    // Wayland windows destroyed by the program: hidden, kept (see DestroyTopLevel).
+    static constexpr std::size_t kKeptWindows = 16;
+    std::deque<std::unique_ptr<NativeWindow>> kept_;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     int bitsPerPixel_ = 32;

@@ -129,6 +129,33 @@ void SetText(Display* display, Window window, const char* utf8, Atom legacy, con
 
 [[noreturn]] int ConnectionLost(Display*) { EndOnLostDisplay("X server"); }
 
+// A window manager that framed the window reads a place asked for as its frame's corner (the
+// default gravity): the client area lands that far in, by the extents it reports.
+void Move(const X11Window& x, int left, int top, int width, int height) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long frameLeft = 0, frameTop = 0;
+    if (XGetWindowProperty(x.display, x.window, XInternAtom(x.display, "_NET_FRAME_EXTENTS", False),
+                           0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4 && data) {
+        const long* extents = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+        frameLeft = extents[0];
+        frameTop = extents[2];
+    }
+    if (data) XFree(data);
+    left -= static_cast<int>(frameLeft);
+    top -= static_cast<int>(frameTop);
+    if (width > 0)
+        XMoveResizeWindow(x.display, x.window, left, top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    else
+        XMoveWindow(x.display, x.window, left, top);
+    XFlush(x.display);
+}
+
 }  // namespace
 
 bool X11ClientOrigin(SDL_Window* window, SDL_Point& out) {
@@ -146,8 +173,7 @@ bool X11ClientOrigin(SDL_Window* window, SDL_Point& out) {
 bool X11MoveClient(SDL_Window* window, int clientX, int clientY) {
     X11Window x;
     if (!X11Of(window, x)) return false;
-    XMoveWindow(x.display, x.window, clientX, clientY);
-    XFlush(x.display);
+    Move(x, clientX, clientY, 0, 0);
     return true;
 }
 
@@ -163,10 +189,7 @@ bool X11SizeClient(SDL_Window* window, int width, int height) {
 bool X11PlaceClient(SDL_Window* window, const SDL_Rect& client) {
     X11Window x;
     if (!X11Of(window, x)) return false;
-    XMoveResizeWindow(x.display, x.window, client.x, client.y,
-                      static_cast<unsigned>(std::max(1, client.w)),
-                      static_cast<unsigned>(std::max(1, client.h)));
-    XFlush(x.display);
+    Move(x, client.x, client.y, std::max(1, client.w), std::max(1, client.h));
     return true;
 }
 
@@ -191,18 +214,7 @@ unsigned long X11WatchFrame(SDL_Window* window) {
         if (parent == root || parent == 0) break;
         frame = at = parent;
     }
-    if (frame) {
-        XSelectInput(x.display, frame, StructureNotifyMask);
-        // From now on a place the program asks for is its client area's, whatever frame the
-        // window manager draws (or draws no longer, maximised): static gravity. The first
-        // place, before the window manager knew the window, was the frame's.
-        XSizeHints hints{};
-        long supplied = 0;
-        XGetWMNormalHints(x.display, x.window, &hints, &supplied);
-        hints.flags |= PWinGravity;
-        hints.win_gravity = StaticGravity;
-        XSetWMNormalHints(x.display, x.window, &hints);
-    }
+    if (frame) XSelectInput(x.display, frame, StructureNotifyMask);
     return trap.Failed() ? 0 : frame;
 }
 

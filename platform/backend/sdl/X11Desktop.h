@@ -38,9 +38,11 @@ bool X11WaitForInput(SDL_Window* window, int timeoutMs);
 // window manager put it into a frame, and wherever that frame went. False when not on X11.
 bool X11ClientOrigin(SDL_Window* window, SDL_Point& out);
 
-// Moves the window so that its client area's top-left corner lands at (x, y) on the screen (a
-// window that a window manager has not framed yet: its frame's corner, as it first appears).
-// No wait for the outcome: the window's ConfigureNotify tells it. False when not on X11.
+// Moves the window so that its client area's top-left corner lands at (x, y) on the screen: a
+// window manager places the frame there less the extents it reports (_NET_FRAME_EXTENTS); a
+// window without a frame goes there itself (one not framed yet: its frame's corner, as it first
+// appears). No wait for the outcome: the window's ConfigureNotify tells it. False when not on
+// X11.
 bool X11MoveClient(SDL_Window* window, int x, int y);
 
 // Sizes the client area (a window that may be sized), or places and sizes it at once; no wait
@@ -53,8 +55,7 @@ unsigned long X11WindowOf(SDL_Window* window);
 
 // Listens to the frame a window manager put the window in (the window's ancestor just below the
 // root), so that the frame's moves are heard even where the window manager tells the window
-// nothing, and asks it to place the window by its client area from now on. Returns that frame,
-// or 0 when the window has none.
+// nothing. Returns that frame, or 0 when the window has none.
 unsigned long X11WatchFrame(SDL_Window* window);
 
 // What an X event that SDL passed on (SDL_SYSWMEVENT) means for a window.
