@@ -26,10 +26,7 @@ Device::~Device() {
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return D3DRMERR_BADVALUE;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DRMDevice && riid != IID_IDirect3DRMDevice2) {

@@ -26,10 +26,7 @@ Frame::~Frame() {
 }
 
 HRESULT Frame::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return D3DRMERR_BADVALUE;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DRMFrame && riid != IID_IDirect3DRMFrame2) {

@@ -7,6 +7,7 @@
 #include "d3drm/Settings.h"
 #include "d3drm/Viewport.h"
 #include "support/ComObject.h"
+#include "support/WithMemory.h"
 
 namespace runtime::d3drm {
 
@@ -31,10 +32,7 @@ bool TargetSize(IDirect3DDevice2* device, DWORD& width, DWORD& height) {
 }  // namespace
 
 HRESULT RetainedMode::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return D3DRMERR_BADVALUE;
     *out = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirect3DRM) {
@@ -49,10 +47,7 @@ HRESULT RetainedMode::QueryInterface(REFIID riid, void** out) {
 }
 
 HRESULT RetainedMode::CreateFrame(LPDIRECT3DRMFRAME parent, LPDIRECT3DRMFRAME2* frame) {
-    if (HRESULT hr = Injected(kIface, "CreateFrame")) {
-        if (frame) *frame = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateFrame", frame)) return *hr;
     if (!frame) return D3DRMERR_BADVALUE;
     *frame = nullptr;
     Frame* parentFrame = nullptr;
@@ -60,16 +55,16 @@ HRESULT RetainedMode::CreateFrame(LPDIRECT3DRMFRAME parent, LPDIRECT3DRMFRAME2* 
         parentFrame = dynamic_cast<Frame*>(parent);
         if (!parentFrame) return D3DRMERR_BADOBJECT;
     }
-    *frame = new (std::nothrow) Frame(parentFrame);
-    return *frame ? D3DRM_OK : D3DRMERR_BADALLOC;
+    // A child takes its place in its parent's list as it is made.
+    Frame* made = nullptr;
+    if (!support::WithMemory([&] { made = new Frame(parentFrame); })) return D3DRMERR_BADALLOC;
+    *frame = made;
+    return D3DRM_OK;
 }
 
 HRESULT RetainedMode::CreateDeviceFromD3D(LPDIRECT3D2 d3d, LPDIRECT3DDEVICE2 device,
                                           LPDIRECT3DRMDEVICE2* result) {
-    if (HRESULT hr = Injected(kIface, "CreateDeviceFromD3D")) {
-        if (result) *result = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateDeviceFromD3D", result)) return *hr;
     if (!d3d || !device || !result) return D3DRMERR_BADVALUE;
     *result = nullptr;
     DWORD width = 0, height = 0;
@@ -81,10 +76,7 @@ HRESULT RetainedMode::CreateDeviceFromD3D(LPDIRECT3D2 d3d, LPDIRECT3DDEVICE2 dev
 HRESULT RetainedMode::CreateViewport(LPDIRECT3DRMDEVICE device, LPDIRECT3DRMFRAME camera, DWORD x,
                                      DWORD y, DWORD width, DWORD height,
                                      LPDIRECT3DRMVIEWPORT* viewport) {
-    if (HRESULT hr = Injected(kIface, "CreateViewport")) {
-        if (viewport) *viewport = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateViewport", viewport)) return *hr;
     if (!device || !camera || !viewport) return D3DRMERR_BADVALUE;
     *viewport = nullptr;
     auto* rmDevice = dynamic_cast<Device*>(device);

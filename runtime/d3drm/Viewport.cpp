@@ -29,10 +29,7 @@ Viewport::~Viewport() {
 }
 
 HRESULT Viewport::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return D3DRMERR_BADVALUE;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DRMViewport) return E_NOINTERFACE;
@@ -72,10 +69,7 @@ HRESULT Viewport::GetDevice(LPDIRECT3DRMDEVICE* device) {
 }
 
 HRESULT Viewport::GetDirect3DViewport(LPDIRECT3DVIEWPORT* viewport) {
-    if (HRESULT hr = Injected(kIface, "GetDirect3DViewport")) {
-        if (viewport) *viewport = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "GetDirect3DViewport", viewport)) return *hr;
     if (!viewport) return D3DRMERR_BADVALUE;
     immediate_->AddRef();
     *viewport = immediate_;

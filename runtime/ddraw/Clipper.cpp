@@ -17,7 +17,7 @@ HRESULT Clipper::Create(DWORD flags, Clipper** out) {
 }
 
 HRESULT Clipper::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected("IDirectDrawClipper", "QueryInterface")) return hr;
+    if (auto hr = InjectedFor("IDirectDrawClipper", "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirectDrawClipper) return E_NOINTERFACE;

@@ -1,7 +1,7 @@
 // The IDirect3D2 side of the DirectDraw object: device enumeration and creation, materials and
 // viewports.
 #include <new>
-#include <string>
+#include <vector>
 
 #include "ddraw/Device.h"
 #include "ddraw/DeviceCatalog.h"
@@ -10,6 +10,7 @@
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
 #include "ddraw/Viewport.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -20,11 +21,13 @@ constexpr const char* kIface = "IDirect3D2";
 HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context) {
     if (HRESULT hr = Injected(kIface, "EnumDevices")) return hr;
     if (!callback) return DDERR_INVALIDPARAMS;
-    for (DeviceEntry& e : DeviceCatalog()) {
-        // The callback gets copies: what it does to them does not reach the catalogue.
-        std::string name = e.name, description = e.description;
+    // The callback gets a catalogue made for this call: what it does to the names and the
+    // descriptions reaches nothing else.
+    std::vector<DeviceEntry> catalogue;
+    if (!support::WithMemory([&] { catalogue = DeviceCatalog(); })) return DDERR_OUTOFMEMORY;
+    for (DeviceEntry& e : catalogue) {
         GUID guid = e.guid;
-        if (callback(&guid, description.data(), name.data(), &e.hardwareDesc, &e.softwareDesc,
+        if (callback(&guid, e.description.data(), e.name.data(), &e.hardwareDesc, &e.softwareDesc,
                      context) == D3DENUMRET_CANCEL) {
             break;
         }
@@ -33,10 +36,7 @@ HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID contex
 }
 
 HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL2* material, IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateMaterial")) {
-        if (material) *material = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateMaterial", material)) return *hr;
     if (!material) return DDERR_INVALIDPARAMS;
     *material = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -45,10 +45,7 @@ HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL2* material, IUnknown* oute
 }
 
 HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT2* viewport, IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateViewport")) {
-        if (viewport) *viewport = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateViewport", viewport)) return *hr;
     if (!viewport) return DDERR_INVALIDPARAMS;
     *viewport = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -58,17 +55,16 @@ HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT2* viewport, IUnknown* oute
 
 HRESULT DirectDraw::CreateDevice(REFCLSID device, LPDIRECTDRAWSURFACE target,
                                  LPDIRECT3DDEVICE2* result) {
-    if (HRESULT hr = Injected(kIface, "CreateDevice")) {
-        if (result) *result = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateDevice", result)) return *hr;
     if (!target || !result) return DDERR_INVALIDPARAMS;
     *result = nullptr;
     auto* surface = dynamic_cast<Surface*>(target);
     if (!surface) return DDERR_INVALIDOBJECT;
     if (!(surface->Caps() & DDSCAPS_3DDEVICE)) return DDERR_INVALIDCAPS;
     DeviceEntry entry;
-    if (!FindDevice(device, entry)) return D3DERR_INVALID_DEVICE;
+    bool found = false;
+    if (!support::WithMemory([&] { found = FindDevice(device, entry); })) return DDERR_OUTOFMEMORY;
+    if (!found) return D3DERR_INVALID_DEVICE;
     Device* made = nullptr;
     HRESULT hr = Device::Create(this, surface, entry, &made);
     *result = made;

@@ -50,10 +50,7 @@ HRESULT DirectDraw::Create(DirectDraw** out) {
 }
 
 HRESULT DirectDraw::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectDraw) {
@@ -68,7 +65,7 @@ HRESULT DirectDraw::QueryInterface(REFIID riid, void** out) {
 }
 
 HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateClipper")) return hr;
+    if (auto hr = InjectedFor(kIface, "CreateClipper", clipper)) return *hr;
     if (!clipper) return DDERR_INVALIDPARAMS;
     *clipper = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -80,7 +77,7 @@ HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUn
 
 HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
                                   IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreatePalette")) return hr;
+    if (auto hr = InjectedFor(kIface, "CreatePalette", palette)) return *hr;
     if (!palette) return DDERR_INVALIDPARAMS;
     *palette = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -93,10 +90,7 @@ HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTD
 
 HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface,
                                   IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateSurface")) {
-        if (surface) *surface = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateSurface", surface)) return *hr;
     if (!desc || !surface) return DDERR_INVALIDPARAMS;
     *surface = nullptr;
     if (desc->dwSize != sizeof(DDSURFACEDESC)) return DDERR_INVALIDPARAMS;

@@ -33,7 +33,7 @@ Material::~Material() {
 }
 
 HRESULT Material::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) return hr;
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DMaterial2) return E_NOINTERFACE;
@@ -61,6 +61,7 @@ HRESULT Material::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DMATERIALHANDLE handle
     if (!device || !handle) return DDERR_INVALIDPARAMS;
     if (!dynamic_cast<Device*>(device)) return DDERR_INVALIDOBJECT;
     if (!handle_) handle_ = MaterialHandles().Add(this);
+    if (!handle_) return DDERR_OUTOFMEMORY;
     *handle = handle_;
     return D3D_OK;
 }

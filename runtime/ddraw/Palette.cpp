@@ -44,7 +44,7 @@ HRESULT Palette::Create(DWORD flags, const PALETTEENTRY* entries, Palette** out)
 }
 
 HRESULT Palette::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected("IDirectDrawPalette", "QueryInterface")) return hr;
+    if (auto hr = InjectedFor("IDirectDrawPalette", "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirectDrawPalette) return E_NOINTERFACE;

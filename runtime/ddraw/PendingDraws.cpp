@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ddraw/Device.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -17,9 +18,10 @@ std::vector<Device*>& Pending() {
 
 }  // namespace
 
-void AddPending(Device* device) {
+bool AddPending(Device* device) {
     std::vector<Device*>& p = Pending();
-    if (std::find(p.begin(), p.end(), device) == p.end()) p.push_back(device);
+    if (std::find(p.begin(), p.end(), device) != p.end()) return true;
+    return support::WithMemory([&] { p.push_back(device); });
 }
 
 void RemovePending(Device* device) {
@@ -27,11 +29,11 @@ void RemovePending(Device* device) {
     p.erase(std::remove(p.begin(), p.end(), device), p.end());
 }
 
-void FlushDrawsOn(const Surface& surface) {
+void FlushDrawsOn(const Surface& surface, const Device* except) {
     std::vector<Device*>& p = Pending();
     for (std::size_t i = 0; i < p.size();) {
         // A flush takes its device off the list.
-        if (p[i]->DrawsUse(surface))
+        if (p[i] != except && p[i]->DrawsUse(surface))
             p[i]->FlushDraws();
         else
             ++i;

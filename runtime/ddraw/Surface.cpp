@@ -55,7 +55,7 @@ Surface::~Surface() {
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) return hr;
+    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectDrawSurface) {

@@ -22,6 +22,7 @@ HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) 
     if (!device || !handle) return DDERR_INVALIDPARAMS;
     if (!dynamic_cast<Device*>(device)) return DDERR_INVALIDOBJECT;
     if (!textureHandle_) textureHandle_ = TextureHandles().Add(this);
+    if (!textureHandle_) return DDERR_OUTOFMEMORY;
     *handle = textureHandle_;
     return D3D_OK;
 }
@@ -53,14 +54,15 @@ HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) {
     return D3D_OK;
 }
 
-const raster::Texture& Surface::RasterTexture() {
+const raster::Texture* Surface::RasterTexture() {
     if (palette_ && palette_->Version() != texturePaletteVersion_) textureStale_ = true;
-    if (!textureStale_) return texture_;
+    if (!textureStale_) return &texture_;
     // Draws still to come may sample the texels about to be replaced, or draw the pixels
     // about to be read.
     FlushDraws();
     const raster::PixelFormat format = CurrentRasterFormat(false);
-    texels_.resize(static_cast<std::size_t>(width_) * height_);
+    if (!support::WithMemory([&] { texels_.resize(static_cast<std::size_t>(width_) * height_); }))
+        return nullptr;
     const PixelView view = Pixels();
     if (view.bits == 4) {
         for (int y = 0; y < height_; ++y) {
@@ -74,7 +76,7 @@ const raster::Texture& Surface::RasterTexture() {
                                        raster::FormatHasAlpha(format));
     texturePaletteVersion_ = palette_ ? palette_->Version() : 0;
     textureStale_ = false;
-    return texture_;
+    return &texture_;
 }
 
 }  // namespace runtime::ddraw

@@ -1,9 +1,11 @@
 // The fatal paths of the program: each failure the driver settings can cause, the message boxes
 // it shows in order, and exit code 1.
+#include <cstdint>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "ElfFile.h"
 #include "ViewerRun.h"
 
 using namespace viewertest;
@@ -105,9 +107,46 @@ TEST(Fatal, AMissingRuntimeLibraryShowsTheSetUpsBoxOnly) {
     fs::remove_all(folder);
 }
 
-// A call that answers a success code other than OK without giving its object takes the path of
-// its failure: the same boxes, debugger lines, exit code and picture as when it fails with a
-// code that has no name (the driver settings return either code without doing anything).
+// A runtime library cut short (a broken copy, a full disk at install) is a library that cannot
+// be loaded: the set-up's box and exit code 1, as for a missing one, never a crash inside the
+// loader. Cut after what the loader maps, it still loads and the program runs.
+TEST(Fatal, ATruncatedRuntimeLibraryShowsTheSetUpsBoxOnly) {
+    const fs::path built = fs::path(QUIB_HEADLESS).parent_path();
+    for (const char* library : {"libd3drm.so", "libddraw.so"}) {
+        const std::uintmax_t loaded = quibtest::LoadedEnd((built / library).string());
+        ASSERT_GT(loaded, 20000u) << library;
+        for (const std::uintmax_t length : {std::uintmax_t{1000}, loaded / 2, loaded - 1, loaded}) {
+            SCOPED_TRACE(std::string(library) + " cut at " + std::to_string(length) + " bytes of " +
+                         std::to_string(loaded) + " loaded");
+            const std::string folder = NewFolder();
+            const fs::path exe = fs::path(folder) / "quib-headless";
+            fs::copy_file(QUIB_HEADLESS, exe);
+            for (const auto& entry : fs::directory_iterator(built)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos &&
+                    name != library)
+                    fs::create_symlink(entry.path(), fs::path(folder) / name);
+            }
+            fs::copy_file(built / library, fs::path(folder) / library);
+            fs::resize_file(fs::path(folder) / library, length);
+            // In a child killed after a minute, as every run here.
+            const Outcome o = RunViewer(Launch{"frames 1\n", {}, {}, folder, exe.string()});
+            if (length == loaded) {
+                EXPECT_EQ(o.exitCode, 0) << o.err;
+                EXPECT_EQ(o.MessageBoxes(), std::vector<std::string>{}) << o.err;
+            } else {
+                EXPECT_EQ(o.exitCode, 1) << o.err;
+                EXPECT_EQ(o.MessageBoxes(), std::vector<std::string>{kSetUpFailed}) << o.err;
+                EXPECT_EQ(o.Count("D3Z:CreateDirectDrawWin\n"), 0);
+            }
+            fs::remove_all(folder);
+        }
+    }
+}
+
+// A call that answers OK without giving its object takes the path of its failure: the same
+// boxes, debugger lines, exit code and picture as when it fails with a code that has no name
+// (the driver settings answer either way without doing anything; "null" is the success).
 struct NullCase {
     const char* what;
     std::string variable;  // QUIB_DDRAW_FAIL or QUIB_D3DRM_FAIL
@@ -121,6 +160,8 @@ struct NullCase {
 TEST(Fatal, ASuccessWithoutItsObjectTakesThePathOfAFailure) {
     const std::string dd = "QUIB_DDRAW_FAIL", rm = "QUIB_D3DRM_FAIL";
     const Settings hardware = {{"QUIB_DDRAW_HW_DEVICES", "Quib HAL:rgb:16"}};
+    const Settings hardwarePal8 = {{"QUIB_DDRAW_HW_DEVICES", "Quib HAL:rgb:16"},
+                                   {"QUIB_DDRAW_TEXTURE_FORMATS", "pal8"}};
     const std::vector<std::string> unnamed = {"DirectDraw Error Unknown Error"};
     const std::vector<std::string> rmUnnamed = {"Direct3D-RM Error : Unknown Error"};
     const NullCase cases[] = {
@@ -171,10 +212,33 @@ TEST(Fatal, ASuccessWithoutItsObjectTakesThePathOfAFailure) {
          {},
          0,
          {}},
+        {"a palettized texture's system-memory copy beside a hardware device",
+         dd,
+         "IDirectDraw::CreateSurface:5",
+         hardwarePal8,
+         {},
+         0,
+         {}},
         {"a texture's IDirect3DTexture2",
          dd,
          "IDirectDrawSurface::QueryInterface:1",
          {},
+         {},
+         0,
+         {}},
+        // Beside a hardware device the texture is loaded from its system-memory copy: the
+        // texture's interface, then the copy's.
+        {"the IDirect3DTexture2 a hardware texture is loaded into",
+         dd,
+         "IDirectDrawSurface::QueryInterface:1",
+         hardware,
+         {},
+         0,
+         {}},
+        {"the IDirect3DTexture2 a hardware texture is loaded from",
+         dd,
+         "IDirectDrawSurface::QueryInterface:2",
+         hardware,
          {},
          0,
          {}},
@@ -221,7 +285,7 @@ TEST(Fatal, ASuccessWithoutItsObjectTakesThePathOfAFailure) {
     for (const NullCase& c : cases) {
         SCOPED_TRACE(c.what);
         Settings success = c.more, failure = c.more;
-        success.push_back({c.variable, c.call + ":0x1"});
+        success.push_back({c.variable, c.call + ":null"});
         failure.push_back({c.variable, c.call + ":0x8000FFFF"});  // a failure with no name
         const Outcome withSuccess = RunViewer(Launch{kScript, c.args, success});
         const Outcome withFailure = RunViewer(Launch{kScript, c.args, failure});

@@ -44,7 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"9", nullptr, nullptr, 1, true}, ScaleCase{"two", nullptr, nullptr, 1, true},
         ScaleCase{nullptr, "0", "192", 2, true}, ScaleCase{nullptr, "2x", nullptr, 1, true},
         // GDK_SCALE is not looked at after a usable QUIB_SCALE.
-        ScaleCase{"3", "1.5", nullptr, 3, false}));
+        ScaleCase{"3", "1.5", nullptr, 3, false},
+        // The largest scale each source may give, beside the smallest it may not.
+        ScaleCase{"8", "2", nullptr, 8, false}, ScaleCase{"1", "3", nullptr, 1, false},
+        ScaleCase{nullptr, "8", "96", 8, false}, ScaleCase{nullptr, "9", "192", 2, true},
+        ScaleCase{"-1", nullptr, nullptr, 1, true}, ScaleCase{nullptr, nullptr, "768", 8, false},
+        ScaleCase{nullptr, nullptr, "816", 8, false},
+        ScaleCase{nullptr, nullptr, "1e9", 8, false}));
 
 // Each setting passed over is said in a line of its own, with the scale used instead.
 TEST(Scale, EachSettingPassedOverIsSaidWithTheScaleUsed) {
@@ -55,6 +61,18 @@ TEST(Scale, EachSettingPassedOverIsSaidWithTheScaleUsed) {
     EXPECT_EQ(ChooseScale("+2", "3 ", "288").warning,
               "quib: ignoring QUIB_SCALE='+2': not a whole number from 1 to 8; using 3\n"
               "quib: ignoring GDK_SCALE='3 ': not a whole number from 1 to 8; using 3");
+}
+
+// A screen coordinate belongs to the block that holds it, left of and above the origin too.
+TEST(ScreenToLayer, RoundsDownOnBothSidesOfTheOrigin) {
+    using platform::backend::sdl::ScreenToLayer;
+    const struct {
+        int screen, scale, layer;
+    } cases[] = {{0, 2, 0},   {1, 2, 0},   {2, 2, 1},   {-1, 2, -1}, {-2, 2, -1},
+                 {-3, 2, -2}, {-4, 2, -2}, {-5, 3, -2}, {-6, 3, -2}, {7, 1, 7},
+                 {-7, 1, -7}, {-9, 8, -2}, {-8, 8, -1}, {15, 8, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenToLayer(c.screen, c.scale), c.layer) << c.screen << " at " << c.scale;
 }
 
 TEST(XftDpi, IsReadFromTheResourceDatabase) {

@@ -16,13 +16,29 @@ TEST(DesktopSetting, OnlyWholeDecimalDigitsWithinTheRangeCount) {
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"3", 3},       {"1", 1},        {"8", 8},       {"03", 3},   {"0008", 8},
-        {" 3", {}},     {"3 ", {}},      {"+3", {}},     {"-3", {}},  {"3.0", {}},
-        {"1.5", {}},    {"0x3", {}},     {"3\n", {}},    {"0", {}},   {"9", {}},
-        {"three", {}},  {"", {}},        {nullptr, {}},  {"99999999999999999999999", {}},
+        {"3", 3},
+        {"1", 1},
+        {"8", 8},
+        {"03", 3},
+        {"0008", 8},
+        {" 3", {}},
+        {"3 ", {}},
+        {"+3", {}},
+        {"-3", {}},
+        {"3.0", {}},
+        {"1.5", {}},
+        {"0x3", {}},
+        {"3\n", {}},
+        {"0", {}},
+        {"9", {}},
+        {"three", {}},
+        {"", {}},
+        {nullptr, {}},
+        {"99999999999999999999999", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReadSetting(kScale, c.text), c.value) << "'" << (c.text ? c.text : "(unset)") << "'";
+        EXPECT_EQ(ReadSetting(kScale, c.text), c.value)
+            << "'" << (c.text ? c.text : "(unset)") << "'";
     constexpr Setting kSwitch{"QUIB_DEBUG_OUTPUT", 0, 1};
     EXPECT_EQ(ReadSetting(kSwitch, "0"), 0);
     EXPECT_EQ(ReadSetting(kSwitch, "1"), 1);
