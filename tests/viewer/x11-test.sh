@@ -173,11 +173,12 @@ same_picture() {
     [[ "$ae" =~ ^[0-9.e+]+$ ]] || return 1
     awk -v a="$ae" -v m="$max_ae" 'BEGIN { exit !(a <= m) }'
 }
-# shows WID FILE REFERENCE: the window's client area, captured until it matches (3 s at most).
+# shows WID FILE REFERENCE: the window's client area, captured until it matches (6 s at most:
+# a sanitizer build on a busy machine takes that long to rebuild its renderer).
 shows() {
     local wid=$1 file=$2 reference=$3
     matches() { capture "$wid" "$file" && same_picture "$file" "$reference"; }
-    wait_for 3 matches
+    wait_for 6 matches
 }
 pixels_of() {  # pixels_of IMAGE COLOUR [CROP]: how many pixels (of the crop) are exactly COLOUR
     convert "$1" ${3:+-crop "$3" +repage} -alpha off -fill '#FF00FF' -opaque "$2" \
@@ -240,10 +241,14 @@ tap() {
     xdotool key --delay 0 "$1"
     sleep "${QUIB_X11_TAP_GAP:-0.15}"
 }
-# still_scene FILE: two captures a moment apart are the same: nothing moves the camera.
+# still_scene: two captures a moment apart come out the same, within 6 s (the program may still
+# be drawing the sizes a window manager just went through): nothing moves the camera.
 still_scene() {
-    capture "$main_wid" "$work/still-a.png" && sleep 0.3 && capture "$main_wid" "$work/still-b.png" &&
-        same_picture "$work/still-a.png" "$work/still-b.png"
+    two_alike() {
+        capture "$main_wid" "$work/still-a.png" && sleep 0.3 && capture "$main_wid" "$work/still-b.png" &&
+            same_picture "$work/still-a.png" "$work/still-b.png"
+    }
+    wait_for 6 two_alike
 }
 
 # launch NAME [VAR=VALUE...]: build/quib with those settings; sets quib_pid and main_wid (empty
@@ -636,7 +641,7 @@ phase_minimize() {
     focus_main
     tap 1
     changed() { capture "$main_wid" "$work/$setup-after-key.png" && ! same_picture "$work/$setup-after-key.png" "$work/$setup-before-min.png"; }
-    wait_for 3 changed || why+="a key changes nothing afterwards: no frames; "
+    wait_for 6 changed || why+="a key changes nothing afterwards: no frames; "
     alive || why+="the program ended; "
     note "$setup" minimize "$why" "minimised from the menu, $how: ${w0}x$h0 at $x0,$y0, drawing again"
 }
@@ -887,7 +892,7 @@ if selected wayland; then
         shot "$work/w-before-key.png"
         xdotool key Left
         turned() { shot "$work/w-key.png" && ! same_picture "$work/w-key.png" "$work/w-before-key.png"; }
-        wait_for 3 turned || why+="Left changed nothing; "
+        wait_for 6 turned || why+="Left changed nothing; "
         note wayland keys "$why" "Left turned the scene"
         # The menu opens at the pointer, as the menu drawn on X11; Escape closes it.
         why=""
