@@ -621,7 +621,9 @@ phase_minimize() {
     local why="" x0 y0 w0 h0 how
     focus_main
     read -r x0 y0 w0 h0 < <(geometry "$main_wid")
-    capture "$main_wid" "$work/$setup-before-min.png"
+    # The picture before, once the program has drawn the last size it was given.
+    still_scene || why+="the scene does not settle before Minimize (AE $ae); "
+    cp "$work/still-b.png" "$work/$setup-before-min.png"
     xdotool mousemove 1270 1010
     open_menu shift+F10 || why+="no menu; "
     xdotool key n
