@@ -185,9 +185,13 @@ TEST_F(EventRouterTest, AKeyboardGrabLetsGoOfHeldKeys) {
     EXPECT_TRUE(router.KeyboardTaken());
     EXPECT_FALSE(router.KeyboardTaken()) << "nothing is held any more";
     EXPECT_FALSE(router.Handle(KeyEvent(false, SDL_SCANCODE_S, SDLK_s))) << "already up";
-    router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s, true));  // SDL still thinks it is held
+    // SDL still thinks it is held and repeats it: not a press until it is pressed anew.
+    EXPECT_FALSE(router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s, true)));
+    EXPECT_FALSE(router.Handle(KeyEvent(false, SDL_SCANCODE_S, SDLK_s)));
+    EXPECT_TRUE(router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s)));
+    EXPECT_TRUE(router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s, true)));
     EXPECT_EQ(layer.calls, (Calls{"key 0x26 down", "key 0x53 down", "key 0x26 up", "key 0x53 up",
-                                  "key 0x53 down"}));
+                                  "key 0x53 down", "key 0x53 down"}));
 }
 
 TEST_F(EventRouterTest, WindowManagerMovesAndSizesButNotTheirEchoes) {
