@@ -19,7 +19,8 @@
 #               draws it; Escape closes it and the keyboard comes back to the main window
 #     movesize  Move and Size, picked by arrows and by mnemonic: the window manager's keyboard
 #               move (without one the program's own loop, steps of 8) moves and sizes by arrows,
-#               Enter keeps, Escape returns; the camera does not move, not even after S
+#               Enter keeps, Escape returns; the camera does not move, not even while the S
+#               that picked Size is held
 #     drag      the window manager's corner grip dragged (with one): no black bands, no dialog
 #               face over the picture
 #     maximize  maximised and restored three times from the menu: back at exactly its place
@@ -242,13 +243,16 @@ tap() {
     sleep "${QUIB_X11_TAP_GAP:-0.15}"
 }
 # still_scene: two captures a moment apart come out the same, within 6 s (the program may still
-# be drawing the sizes a window manager just went through): nothing moves the camera.
+# be drawing the sizes a window manager just went through): nothing moves the camera. The scene
+# is in them (a camera gone off into the void shows one colour, still or not).
 still_scene() {
     two_alike() {
         capture "$main_wid" "$work/still-a.png" && sleep 0.3 && capture "$main_wid" "$work/still-b.png" &&
             same_picture "$work/still-a.png" "$work/still-b.png"
     }
-    wait_for 6 two_alike
+    wait_for 6 two_alike || return 1
+    ae="the same, but all one colour"
+    [ "$(colours_of "$work/still-b.png")" -gt 1 ]
 }
 
 # launch NAME [VAR=VALUE...]: build/quib with those settings; sets quib_pid and main_wid (empty
@@ -473,6 +477,7 @@ choose() {
     fi
     case $1 in
     m | s) xdotool key "$1" ;;
+    held-s) xdotool keydown s ;;  # and held until the caller lets it go
     arrows-m) xdotool key Down Down Return ;;
     arrows-s) xdotool key Down Down Down Return ;;
     esac
@@ -513,10 +518,25 @@ phase_movesize() {
         xdotool key Escape
         wait_for 2 gone_to "$x1" "$y1" "$w1" "$h1" || why+="Escape left it at $(geometry "$main_wid"), not at $x1 $y1; "
     fi
-    # Size by mnemonic (S, a camera key too): Right Right Down Down, Enter keeps.
-    if choose s; then
+    # Size by mnemonic with the S held throughout (a camera key too): Right Right Down Down,
+    # Escape returns, and the picture is the one before: the S never moved the camera.
+    focus_main
+    still_scene || why+="the scene does not settle before Size (AE $ae); "
+    cp "$work/still-b.png" "$work/$setup-before-size.png"
+    if choose held-s; then
         xdotool key Right Right Down Down
-        wait_for 2 differs_from "$x1" "$y1" "$w1" "$h1"
+        wait_for 2 differs_from "$x1" "$y1" "$w1" "$h1" || why+="Right Right Down Down did not size it; "
+        xdotool key Escape
+        wait_for 2 gone_to "$x1" "$y1" "$w1" "$h1" || why+="Escape left it $(geometry "$main_wid"), not $x1 $y1 ${w1}x$h1; "
+        focus_main
+        shows "$main_wid" "$work/$setup-held-s.png" "$work/$setup-before-size.png" ||
+            why+="the S that picked Size, held, moved the camera (AE $ae); "
+    fi
+    xdotool keyup s
+    # Size by arrows: Right Right Down Down, Enter keeps.
+    if choose arrows-s; then
+        xdotool key Right Right Down Down
+        wait_for 2 differs_from "$x1" "$y1" "$w1" "$h1" || why+="Right Right Down Down did not size it; "
         xdotool key Return
         sleep 0.3
         read -r x y w h < <(geometry "$main_wid")
@@ -524,16 +544,6 @@ phase_movesize() {
         if [ "$own" = 1 ]; then [ "$sized" = 8x8 ] || why+="Size by Right Right Down Down: $sized, not 8x8; "
         else [ $((w - w1)) -gt 0 ] && [ $((h - h1)) -gt 0 ] || why+="Size by Right Right Down Down: $sized; "; fi
         [ "$x,$y" = "$x1,$y1" ] || why+="sizing by the right and bottom edges moved it; "
-        focus_main
-        still_scene || why+="the camera moves after S picked Size (AE $ae between two captures); "
-        w1=$w h1=$h
-    fi
-    # Size by arrows: Left Left Up Up, Escape returns.
-    if choose arrows-s; then
-        xdotool key Left Left Up Up
-        wait_for 2 differs_from "$x1" "$y1" "$w1" "$h1" || why+="Left Left Up Up did not size it; "
-        xdotool key Escape
-        wait_for 2 gone_to "$x1" "$y1" "$w1" "$h1" || why+="Escape left it $(geometry "$main_wid"), not $x1 $y1 ${w1}x$h1; "
     fi
     focus_main
     still_scene || why+="the scene moves after Move and Size (AE $ae); "
@@ -559,10 +569,18 @@ phase_drag() {
         read -r _ _ fw2 fh2 < <(geometry "$main_frame")
         [ $((fw2 - cw)) = $((fw - start_w)) ] && [ $((fh2 - ch)) = $((fh - start_h)) ]
     }
-    # The bottom-right corner of the frame is the window manager's grip for both edges.
+    # The bottom-right corner of the frame is the window manager's grip for both edges. A (a
+    # camera key; the arrows would size the window) is held as the drag begins and let go of
+    # during it: once the window manager has the keyboard (from the first motion on), the
+    # program has no key held.
+    xdotool keydown a
     xdotool mousemove $((fx + fw - 2)) $((fy + fh - 2)) mousedown 1
     sleep 0.2
     for i in $(seq "$steps"); do
+        if [ "$i" = 2 ]; then
+            still_scene || why+="the camera moves while the window manager has the keyboard, A held since before (AE $ae); "
+            xdotool keyup a
+        fi
         xdotool mousemove_relative -- 12 9
         wait_for 1 settled
         shot=$work/$setup-drag-$i.png
@@ -593,7 +611,9 @@ phase_drag() {
     done
     read -r _ _ end_w end_h < <(geometry "$main_wid")
     [ "$end_w" -gt "$start_w" ] && [ "$end_h" -gt "$start_h" ] || why+="the window did not grow (${start_w}x$start_h to ${end_w}x$end_h); "
-    note "$setup" drag "$why" "$steps captures while dragging ${start_w}x$start_h to ${end_w}x$end_h: picture or face, never black or all face"
+    focus_main
+    still_scene || why+="the camera goes on moving after A was let go of during the drag (AE $ae); "
+    note "$setup" drag "$why" "$steps captures while dragging ${start_w}x$start_h to ${end_w}x$end_h: picture or face, never black or all face; A let go of meanwhile"
 }
 
 phase_maximize() {
