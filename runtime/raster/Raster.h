@@ -90,6 +90,8 @@ enum class TextureBlend : uint8_t {
 enum class Filter : uint8_t { Nearest = 1, Linear = 2 };
 enum class Address : uint8_t { Wrap = 1, Mirror = 2, Clamp = 3 };
 
+// The states before the texture are one byte each and come first: SameDraw compares them as
+// bytes, so a new state goes among them, and the texture stays last.
 struct RenderState {
     Cull cull = Cull::CounterClockwise;
     bool zEnable = true;
