@@ -40,7 +40,8 @@ public:
     Binner(const Recording& r, RowWork* work, int row)
         : r_(r), work_(work), row0_(row << kTileShift), row1_(row0_ + kTileSize - 1) {}
     Binner(const Recording& r, int row0, int row1)
-        : r_(r), work_(nullptr), row0_(row0), row1_(row1) {}
+        : r_(r), work_(nullptr), row0_(row0), row1_(row1),
+          cut_(row0 > 0 || row1 < r.memory.height - 1) {}
 
     void Fill(Slot& s, const DrawCtx& c, const TLVertex& v) {
         s.v = &v;
@@ -60,9 +61,9 @@ public:
     }
 
     void Draw(const DrawRec& d) {
-        const DrawCtx& c = r_.ctxs[d.ctx];
+        const DrawCtx& c = ctxs_[d.ctx];
         const uint32_t ctx = d.ctx;
-        const TLVertex* v = r_.vertices.data() + d.first;
+        const TLVertex* v = vertices_ + d.first;
         const int count = static_cast<int>(d.count);
         switch (d.primitive) {
         case Primitive::TriangleList:
@@ -110,14 +111,14 @@ public:
         if (command.kind == Command::kClear)
             Clear(command.index);
         else
-            Draw(r_.draws[command.index]);
+            Draw(draws_[command.index]);
     }
 
     void Clear(uint32_t index) {
-        const Box& a = r_.clears[index].area;
+        const Box& a = clears_[index].area;
         if (!work_) {
             const Box cut{a.x0, std::max(a.y0, row0_), a.x1, std::min(a.y1, row1_)};
-            if (cut.y0 <= cut.y1) CarryOutClear(r_, r_.clears[index], cut);
+            if (cut.y0 <= cut.y1) CarryOutClear(r_, clears_[index], cut);
             return;
         }
         if (a.y1 < row0_ || a.y0 > row1_) return;
@@ -152,6 +153,10 @@ private:
         if (!work_) {
             TriSetup t;
             if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
+            if (!cut_) {
+                c.raster(c, t, Box{t.xo, t.yo, t.x1, t.y1});
+                return;
+            }
             const Box cut{t.xo, std::max(t.yo, row0_), t.x1, std::min(t.y1, row1_)};
             if (cut.y0 <= cut.y1) c.raster(c, t, cut);
             return;
@@ -173,8 +178,15 @@ private:
     }
 
     const Recording& r_;
+    // The recording's arrays, their addresses taken once: what the binning writes cannot move
+    // them, but the compiler cannot know.
+    const DrawCtx* const ctxs_ = r_.ctxs.data();
+    const TLVertex* const vertices_ = r_.vertices.data();
+    const DrawRec* const draws_ = r_.draws.data();
+    const ClearRec* const clears_ = r_.clears.data();
     RowWork* const work_;
-    const int row0_, row1_;  // the row's pixel rows
+    const int row0_, row1_;   // the row's pixel rows
+    const bool cut_ = false;  // drawn at once, but not the whole target
 };
 
 }  // namespace
