@@ -18,17 +18,27 @@ namespace {
 // push out what is still to be drawn.)
 constexpr std::size_t kStreamBytes = std::size_t{16} << 20;
 
-// Fills a box of one row after another with a value of `bytes` bytes. Rows of a tile are a few
+// Rows at least this long are filled by memset and memcpy.
+constexpr std::size_t kLongRow = 1024;
+
+// Fills a box of one row after another with a value of `bytes` bytes. A tile's rows are a few
 // hundred bytes: they are stored sixteen bytes at a time here rather than handed to memset or
-// memcpy, whose calls would cost more than the stores.
+// memcpy, whose calls would cost more than the stores; longer rows (a clear drawn whole) go to
+// them.
 void FillBox(uint8_t* base, std::ptrdiff_t pitch, const Box& b, int bytes, uint32_t value) {
     const int count = b.x1 - b.x0 + 1;
     const std::size_t rowBytes = static_cast<std::size_t>(count) * bytes;
     uint8_t* first = base + b.y0 * pitch + static_cast<std::ptrdiff_t>(b.x0) * bytes;
-    if (bytes == 3) {
-        uint8_t v[4];
-        std::memcpy(v, &value, 4);
-        for (int x = 0; x < count; ++x) std::memcpy(first + x * 3, v, 3);
+    uint8_t v[4];
+    std::memcpy(v, &value, 4);
+    if (bytes == 3 || rowBytes >= kLongRow) {
+        const bool uniform = bytes == 1 || ((bytes < 3 || v[2] == v[0]) &&
+                                            (bytes < 4 || v[3] == v[0]) && v[1] == v[0]);
+        if (uniform) {
+            for (int y = b.y0; y <= b.y1; ++y, first += pitch) std::memset(first, v[0], rowBytes);
+            return;
+        }
+        for (int x = 0; x < count; ++x) std::memcpy(first + x * bytes, v, bytes);
         uint8_t* row = first + pitch;
         for (int y = b.y0 + 1; y <= b.y1; ++y, row += pitch) std::memcpy(row, first, rowBytes);
         return;
@@ -38,13 +48,13 @@ void FillBox(uint8_t* base, std::ptrdiff_t pitch, const Box& b, int bytes, uint3
     const uint32_t word = bytes == 1   ? (value & 0xFF) * 0x01010101u
                           : bytes == 2 ? (value & 0xFFFF) * 0x00010001u
                                        : value;
-    const __m128i v = _mm_set1_epi32(static_cast<int>(word));
+    const __m128i w = _mm_set1_epi32(static_cast<int>(word));
     uint8_t tail[16];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(tail), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(tail), w);
     for (int y = b.y0; y <= b.y1; ++y, first += pitch) {
         std::size_t i = 0;
         for (; i + 16 <= rowBytes; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i), w);
         for (; i < rowBytes; ++i) first[i] = tail[i & 15];
     }
 }
