@@ -116,6 +116,9 @@ void Device::FlushDraws() {
 
 bool Device::PresentInto(HWND window, const RECT& visible, int srcX, int srcY,
                          const platform::PixelBuffer& format) {
+    // A frame carried out at once (one drawing thread) is presented by the plain copy.
+    SubmitDraws();
+    if (!queue_.InFlight()) return false;
     platform::PixelBuffer pixels;
     if (!QuibBeginWindowWrite(window, &visible, &format, &pixels, &FinishPresent, this))
         return false;

@@ -302,28 +302,33 @@ void Queue::Submit() {
     if (r_->commands.empty()) return;
     // One recording in flight at a time: the next waits for it (and takes its storage).
     Wait();
-    std::swap(r_, flight_);
-    Recording& r = *flight_;
-    r.threads = Participants(r);
-    if (r.threads > 1) {
+    int threads = Participants(*r_);
+    if (threads > 1) {
+        Recording& r = *r_;
+        r.threads = threads;
         try {
             ++r.flushes;
             ListRows(r);
             // The workers are participants 1 to threads, the caller 0.
-            if (r.work.size() < static_cast<std::size_t>(r.threads) + 1)
-                r.work.resize(static_cast<std::size_t>(r.threads) + 1);
+            if (r.work.size() < static_cast<std::size_t>(threads) + 1)
+                r.work.resize(static_cast<std::size_t>(threads) + 1);
             job_ = std::make_unique<FrameJob>(r);
         } catch (const std::bad_alloc&) {
-            r.threads = 1;  // no memory to share the work out: drawn whole here
+            job_.reset();  // no memory to share the work out: drawn whole here
         }
+        if (job_ && Workers::Get().Start(*job_, threads) > 0) {
+            // In flight: the other recording takes the next commands.
+            std::swap(r_, flight_);
+            threadsUsed_ = threads;
+            return;
+        }
+        job_.reset();
     }
-    threadsUsed_ = r.threads;
-    if (job_ && Workers::Get().Start(*job_, r.threads) > 0) return;
-    // One thread (or no worker free to take it): carried out here and now, whole.
-    job_.reset();
-    r.threads = 1;
-    DrawDirect(r);
-    Reset(r);
+    // One thread (or no worker free to take it): carried out here and now, whole, and the same
+    // recording takes the next commands.
+    threadsUsed_ = r_->threads = 1;
+    DrawDirect(*r_);
+    Reset(*r_);
 }
 
 bool Queue::Present(const PresentCopy& copy) {
