@@ -37,6 +37,8 @@ constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
 // it was drawn more slowly there than the caller draws it, and came out later.
 constexpr int64_t kPixelsPerThread = 1300000;
 
+std::atomic<bool> gHeld{false};  // Queue::HoldSubmissions
+
 bool SameMemory(const TargetMemory& m, const Target& t) {
     return m.color == t.color && m.pitch == t.pitch && m.width == t.width && m.height == t.height &&
            m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
@@ -303,7 +305,8 @@ void Queue::Submit() {
     // One recording in flight at a time: the next waits for it (and takes its storage).
     Wait();
     int threads = Participants(*r_);
-    if (threads > 1) {
+    const bool held = r_->threaded && gHeld.load(std::memory_order_relaxed);
+    if (threads > 1 || held) {
         Recording& r = *r_;
         r.threads = threads;
         try {
@@ -316,7 +319,8 @@ void Queue::Submit() {
         } catch (const std::bad_alloc&) {
             job_.reset();  // no memory to share the work out: drawn whole here
         }
-        if (job_ && Workers::Get().Start(*job_, threads) > 0) {
+        started_ = job_ && !held && Workers::Get().Start(*job_, threads) > 0;
+        if (job_ && (held || started_)) {
             // In flight: the other recording takes the next commands.
             std::swap(r_, flight_);
             threadsUsed_ = threads;
@@ -345,9 +349,14 @@ bool Queue::Present(const PresentCopy& copy) {
 
 void Queue::Wait() {
     if (!job_) return;
-    Workers::Get().Join(*job_);
+    if (started_)
+        Workers::Get().Join(*job_);
+    else
+        job_->Run(0);  // held: carried out here, alone
     Finished();
 }
+
+void Queue::HoldSubmissions(bool held) { gHeld.store(held, std::memory_order_relaxed); }
 
 void Queue::Flush() {
     Submit();

@@ -74,6 +74,11 @@ public:
     // a target's colour or depth buffer, a texture's texels.
     bool Uses(const void* memory) const;
 
+    // For tests: while held, every threaded queue's submission stays in flight with nothing of
+    // it drawn until something waits for it, which then carries it out alone. Whatever reads
+    // the pixels without waiting sees none of the frame, every time.
+    static void HoldSubmissions(bool held);
+
 private:
     void Begin(const Target& target);  // the first command of a recording
     // The threads that pay for themselves in carrying out r.
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<detail::Recording> r_;       // being recorded
     std::unique_ptr<detail::Recording> flight_;  // submitted (while job_), else spare storage
     std::unique_ptr<detail::FrameJob> job_;
+    bool started_ = false;  // job_ was handed to the workers (not held)
     int threadsUsed_ = 1;
 };
 

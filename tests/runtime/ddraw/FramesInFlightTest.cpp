@@ -3,6 +3,9 @@
 // whole frame, and whatever writes them comes after it: the back buffer's Lock, the window's
 // pixels as a capture reads them, GDI painting into the window, a resize of the window, and the
 // release of everything with the frame still in flight (the leak check sees every object go).
+// Each runs with the drawing threads free, and with every frame held in flight undrawn until
+// something waits for it, so that a reader that does not wait is caught every time.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,26 +58,29 @@ protected:
 };
 
 // Two frames, the second one's present returning while it is in flight: the window shows it
-// whole, and the back buffer's Lock sees what the window shows.
+// whole (not the first), and the back buffer's Lock sees what the window shows.
 TEST_F(FramesInFlight, TheWindowAndALockAfterThePresentSeeTheWholeFrame) {
     const std::vector<std::uint32_t> reference = Reference();
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(kWidth * kHeight));
-    for (const char* threads : kThreadCounts) {
-        SCOPED_TRACE(std::string(threads) + " threads");
-        RasterThreads count(threads);
-        TestWindow window(0, 0, kWidth, kHeight);
-        window.Fill(0);
-        ViewerStack stack;
-        ASSERT_TRUE(Build(stack, window));
-        const std::vector<Fan> fans = ViewerFans(kWidth, kHeight);
-        ASSERT_EQ(stack.RenderFrame(fans, true), DD_OK);
-        ASSERT_EQ(stack.RenderFrame(fans, true), DD_OK);
-        EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
-        for (int y = 0; y < kHeight; y += 7)
-            for (int x = 0; x < kWidth; x += 5)
-                ASSERT_EQ(ReadPixel(stack.back, x, y) & 0xFFFFFF, reference[y * kWidth + x])
-                    << x << ", " << y;
-    }
+    for (const char* threads : kThreadCounts)
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(std::string(threads) + " threads" + (hold ? ", frames held" : ""));
+            RasterThreads count(threads);
+            std::optional<HeldFrames> held;
+            if (hold) held.emplace();
+            TestWindow window(0, 0, kWidth, kHeight);
+            window.Fill(0);
+            ViewerStack stack;
+            ASSERT_TRUE(Build(stack, window));
+            // The first frame (the background alone) is another picture than the second.
+            ASSERT_EQ(stack.RenderFrame({}, true), DD_OK);
+            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+            EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
+            for (int y = 0; y < kHeight; y += 7)
+                for (int x = 0; x < kWidth; x += 5)
+                    ASSERT_EQ(ReadPixel(stack.back, x, y) & 0xFFFFFF, reference[y * kWidth + x])
+                        << x << ", " << y;
+        }
 }
 
 // GDI paints over the window while the frame presented there is still in flight: the painting
@@ -83,45 +89,52 @@ TEST_F(FramesInFlight, GdiPaintingOverTheWindowComesAfterTheFrame) {
     const std::vector<std::uint32_t> reference = Reference();
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(kWidth * kHeight));
     const RECT painted{100, 50, 540, 430};
-    for (const char* threads : kThreadCounts) {
-        SCOPED_TRACE(std::string(threads) + " threads");
-        RasterThreads count(threads);
-        TestWindow window(0, 0, kWidth, kHeight);
-        ViewerStack stack;
-        ASSERT_TRUE(Build(stack, window));
-        ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
-        HDC dc = GetDC(window.hwnd());
-        ASSERT_NE(dc, nullptr);
-        HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
-        FillRect(dc, &painted, brush);
-        DeleteObject(brush);
-        ReleaseDC(window.hwnd(), dc);
-        int wrong = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const bool inside = x >= painted.left && x < painted.right && y >= painted.top &&
-                                    y < painted.bottom;
-                wrong += window.Pixel(x, y) != (inside ? 0x123456u : reference[y * kWidth + x]);
-            }
-        EXPECT_EQ(wrong, 0);
-    }
+    for (const char* threads : kThreadCounts)
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(std::string(threads) + " threads" + (hold ? ", frames held" : ""));
+            RasterThreads count(threads);
+            std::optional<HeldFrames> held;
+            if (hold) held.emplace();
+            TestWindow window(0, 0, kWidth, kHeight);
+            ViewerStack stack;
+            ASSERT_TRUE(Build(stack, window));
+            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+            HDC dc = GetDC(window.hwnd());
+            ASSERT_NE(dc, nullptr);
+            HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+            FillRect(dc, &painted, brush);
+            DeleteObject(brush);
+            ReleaseDC(window.hwnd(), dc);
+            int wrong = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inside = x >= painted.left && x < painted.right &&
+                                        y >= painted.top && y < painted.bottom;
+                    wrong += window.Pixel(x, y) != (inside ? 0x123456u : reference[y * kWidth + x]);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 // The window grows while its frame is in flight: the part it had shows the whole frame.
 TEST_F(FramesInFlight, AResizeOfTheWindowKeepsTheWholeFrame) {
     const std::vector<std::uint32_t> reference = Reference();
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(kWidth * kHeight));
-    for (const char* threads : kThreadCounts) {
-        SCOPED_TRACE(std::string(threads) + " threads");
-        RasterThreads count(threads);
-        TestWindow window(0, 0, kWidth, kHeight);
-        ViewerStack stack;
-        ASSERT_TRUE(Build(stack, window));
-        ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
-        ASSERT_TRUE(SetWindowPos(window.hwnd(), nullptr, 0, 0, kWidth + 60, kHeight + 40,
-                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
-        EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
-    }
+    for (const char* threads : kThreadCounts)
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(std::string(threads) + " threads" + (hold ? ", frames held" : ""));
+            RasterThreads count(threads);
+            std::optional<HeldFrames> held;
+            if (hold) held.emplace();
+            TestWindow window(0, 0, kWidth, kHeight);
+            window.Fill(0);
+            ViewerStack stack;
+            ASSERT_TRUE(Build(stack, window));
+            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+            ASSERT_TRUE(SetWindowPos(window.hwnd(), nullptr, 0, 0, kWidth + 60, kHeight + 40,
+                                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+            EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
+        }
 }
 
 // Everything released the moment the present returns, the frame still in flight: the window
@@ -129,20 +142,23 @@ TEST_F(FramesInFlight, AResizeOfTheWindowKeepsTheWholeFrame) {
 TEST_F(FramesInFlight, ReleasingEverythingWithAFrameInFlightShowsItAndFreesAll) {
     const std::vector<std::uint32_t> reference = Reference();
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(kWidth * kHeight));
-    for (const char* threads : kThreadCounts) {
-        SCOPED_TRACE(std::string(threads) + " threads");
-        RasterThreads count(threads);
-        TestWindow window(0, 0, kWidth, kHeight);
-        window.Fill(0);
-        {
-            ViewerStack stack;
-            ASSERT_TRUE(Build(stack, window));
-            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
-            stack.Teardown();
+    for (const char* threads : kThreadCounts)
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(std::string(threads) + " threads" + (hold ? ", frames held" : ""));
+            RasterThreads count(threads);
+            std::optional<HeldFrames> held;
+            if (hold) held.emplace();
+            TestWindow window(0, 0, kWidth, kHeight);
+            window.Fill(0);
+            {
+                ViewerStack stack;
+                ASSERT_TRUE(Build(stack, window));
+                ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+                stack.Teardown();
+            }
+            EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
+            EXPECT_EQ(runtime->LiveObjects(), 0);
         }
-        EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
-        EXPECT_EQ(runtime->LiveObjects(), 0);
-    }
 }
 
 // The window goes while the frame presented into it is in flight: nothing is written into its
@@ -151,20 +167,23 @@ TEST_F(FramesInFlight, ReleasingEverythingWithAFrameInFlightShowsItAndFreesAll) 
 TEST_F(FramesInFlight, AWindowDestroyedWithAFrameInFlightIsNotWrittenAfterwards) {
     const std::vector<std::uint32_t> reference = Reference();
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(kWidth * kHeight));
-    for (const char* threads : kThreadCounts) {
-        SCOPED_TRACE(std::string(threads) + " threads");
-        RasterThreads count(threads);
-        ViewerStack stack;
-        {
-            TestWindow window(0, 0, kWidth, kHeight);
-            ASSERT_TRUE(Build(stack, window));
-            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+    for (const char* threads : kThreadCounts)
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(std::string(threads) + " threads" + (hold ? ", frames held" : ""));
+            RasterThreads count(threads);
+            std::optional<HeldFrames> held;
+            if (hold) held.emplace();
+            ViewerStack stack;
+            {
+                TestWindow window(0, 0, kWidth, kHeight);
+                ASSERT_TRUE(Build(stack, window));
+                ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+            }
+            for (int y = 0; y < kHeight; y += 9)
+                for (int x = 0; x < kWidth; x += 7)
+                    ASSERT_EQ(ReadPixel(stack.back, x, y) & 0xFFFFFF, reference[y * kWidth + x])
+                        << x << ", " << y;
         }
-        for (int y = 0; y < kHeight; y += 9)
-            for (int x = 0; x < kWidth; x += 7)
-                ASSERT_EQ(ReadPixel(stack.back, x, y) & 0xFFFFFF, reference[y * kWidth + x])
-                    << x << ", " << y;
-    }
 }
 
 }  // namespace
