@@ -7,6 +7,7 @@
 
 #include <quibddi.h>
 
+#include "ddraw/BandCopy.h"
 #include "ddraw/Handles.h"
 #include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
@@ -136,6 +137,8 @@ void Device::EndPresent() {
     if (!presentWindow_) return;
     const HWND window = presentWindow_;
     presentWindow_ = nullptr;
+    // The window shows the frame now: its copy onto the screen uses the drawing threads too.
+    LentThreads lent;
     QuibEndWindowWrite(window, this);
 }
 

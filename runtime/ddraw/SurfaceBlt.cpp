@@ -8,13 +8,13 @@
 
 #include <windows.h>
 
+#include "ddraw/BandCopy.h"
 #include "ddraw/Clipper.h"
 #include "ddraw/Device.h"
 #include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
 #include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
-#include "raster/Threads.h"
 #include "support/WithMemory.h"
 
 namespace runtime::ddraw {
@@ -34,17 +34,6 @@ bool Inside(const RECT& r, int width, int height) {
 // Source coordinate for destination offset d of a span of dstLen mapped from srcLen.
 int MapNearest(int d, int dstLen, int srcLen) {
     return static_cast<int>(static_cast<long long>(d) * srcLen / dstLen);
-}
-
-// GDI's band runner for the present: the bands on the drawing threads when there are enough of
-// them (GDI's bands are a quarter of a megabyte) to pay for waking the threads.
-constexpr int kBandsToShare = 8;
-void CopyBands(void*, int bands, QuibCopyBand band, void* job) {
-    if (bands < kBandsToShare) {
-        for (int i = 0; i < bands; ++i) band(job, i);
-        return;
-    }
-    raster::ParallelFor(bands, band, job);
 }
 
 }  // namespace
@@ -218,9 +207,10 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& src, const RECT& sre
             if (sourceDc) {
                 // The picture's rows are copied by the drawing threads, which have just
                 // finished the frame and are still awake; the Blt returns after the last row.
-                QuibSetBandRunner(&CopyBands, nullptr);
-                BitBlt(windowDc, visible.left, visible.top, vw, vh, sourceDc, sx, sy, SRCCOPY);
-                QuibSetBandRunner(nullptr, nullptr);
+                {
+                    LentThreads lent;
+                    BitBlt(windowDc, visible.left, visible.top, vw, vh, sourceDc, sx, sy, SRCCOPY);
+                }
                 QuibDeleteBufferDC(sourceDc);
             }
             ::ReleaseDC(window, windowDc);

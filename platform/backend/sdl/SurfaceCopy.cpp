@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/PixelCopy.h"
+
 namespace platform::backend::sdl {
 
 namespace {
@@ -51,23 +53,34 @@ void CopyRows(const PixelBuffer& from, Uint32 fromFormat, const SDL_Rect& r, SDL
     auto* dst = static_cast<std::uint8_t*>(to->pixels) +
                 static_cast<std::ptrdiff_t>(toY) * to->pitch +
                 static_cast<std::ptrdiff_t>(toX) * toBytes;
-    if (fromFormat == to->format->format) {
+    if (from.pitch < 0) {
+        // Bottom-up memory: SDL wants rows going down, so one row at a time.
         for (int y = 0; y < r.h; y++)
-            std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * to->pitch,
-                        src + static_cast<std::ptrdiff_t>(y) * from.pitch,
-                        static_cast<std::size_t>(r.w) * toBytes);
+            SDL_ConvertPixels(r.w, 1, fromFormat, src + static_cast<std::ptrdiff_t>(y) * from.pitch,
+                              -from.pitch, to->format->format,
+                              dst + static_cast<std::ptrdiff_t>(y) * to->pitch, to->pitch);
         return;
     }
-    if (from.pitch > 0) {
-        SDL_ConvertPixels(r.w, r.h, fromFormat, src, from.pitch, to->format->format, dst,
-                          to->pitch);
-        return;
-    }
-    // Bottom-up memory: SDL wants rows going down, so one row at a time.
-    for (int y = 0; y < r.h; y++)
-        SDL_ConvertPixels(r.w, 1, fromFormat, src + static_cast<std::ptrdiff_t>(y) * from.pitch,
-                          -from.pitch, to->format->format,
-                          dst + static_cast<std::ptrdiff_t>(y) * to->pitch, to->pitch);
+    // A large window's rows in bands on the threads its driver lent, if any.
+    struct Job {
+        const std::uint8_t* src;
+        std::uint8_t* dst;
+        int fromPitch, toPitch, w, toBytes;
+        Uint32 fromFormat, toFormat;
+        static void Rows(void* context, int first, int end) {
+            const Job& j = *static_cast<const Job*>(context);
+            const std::uint8_t* s = j.src + static_cast<std::ptrdiff_t>(first) * j.fromPitch;
+            std::uint8_t* d = j.dst + static_cast<std::ptrdiff_t>(first) * j.toPitch;
+            if (j.fromFormat != j.toFormat) {
+                SDL_ConvertPixels(j.w, end - first, j.fromFormat, s, j.fromPitch, j.toFormat, d,
+                                  j.toPitch);
+                return;
+            }
+            for (int y = first; y < end; y++, s += j.fromPitch, d += j.toPitch)
+                std::memcpy(d, s, static_cast<std::size_t>(j.w) * j.toBytes);
+        }
+    } job{src, dst, from.pitch, to->pitch, r.w, toBytes, fromFormat, to->format->format};
+    gdi::ForRowsInBands(r.h, static_cast<std::size_t>(r.w) * toBytes, &Job::Rows, &job);
 }
 
 }  // namespace
