@@ -36,7 +36,8 @@ void QuibSetBandRunner(QuibBandRunner runner, void* context);
 // waiting for input) first calls finish(context), which must return once the driver's writes
 // are done; then the window shows rect. QuibEndWindowWrite tells the same from the driver's
 // side: its writes are done and the window shows rect (nothing happens when the platform has
-// already finished them). A window has one such write at a time: a second Begin finishes the
+// already finished them). The write is the context's, wherever it was begun: hWnd may be a child
+// window that has gone since. A window has one such write at a time: a second Begin finishes the
 // first.
 typedef void (*QuibWriteFinish)(void* context);
 BOOL QuibBeginWindowWrite(HWND hWnd, const RECT* rect, const platform::PixelBuffer* format,

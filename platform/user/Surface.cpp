@@ -279,10 +279,15 @@ extern "C" BOOL QuibBeginWindowWrite(HWND hWnd, const RECT* rect,
 }
 
 extern "C" void QuibEndWindowWrite(HWND hWnd, void* context) {
-    Window* top = Find(hWnd);
-    while (top && top->IsChild()) top = Find(top->parent);
-    if (!top || !top->pendingWrite.finish || top->pendingWrite.context != context) return;
-    const RECT shown = top->pendingWrite.rect;
-    top->pendingWrite = {};
-    gdi::WindowPixelsChanged(top->handle, shown);
+    // The write is kept by the top-level window, found by its context: the window it was begun
+    // on may be a child that has gone since.
+    (void)hWnd;
+    for (auto& entry : State().windows) {
+        Window& top = *entry.second;
+        if (!top.pendingWrite.finish || top.pendingWrite.context != context) continue;
+        const RECT shown = top.pendingWrite.rect;
+        top.pendingWrite = {};
+        gdi::WindowPixelsChanged(top.handle, shown);
+        return;
+    }
 }

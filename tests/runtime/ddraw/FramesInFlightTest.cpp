@@ -186,5 +186,33 @@ TEST_F(FramesInFlight, AWindowDestroyedWithAFrameInFlightIsNotWrittenAfterwards)
         }
 }
 
+// A frame presented into a child window, the child destroyed while the frame is in flight,
+// then the device released: the parent keeps no write of the device's, and its next reader
+// finds the frame there (a write left behind would call the device after it has gone: the
+// address sanitizer's run sees it).
+TEST_F(FramesInFlight, AChildWindowDestroyedWithAFrameInFlightLeavesNoWriteOnItsParent) {
+    const std::vector<std::uint32_t> reference = Reference();
+    ASSERT_EQ(reference.size(), static_cast<std::size_t>(kWidth * kHeight));
+    for (const char* threads : kThreadCounts)
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(std::string(threads) + " threads" + (hold ? ", frames held" : ""));
+            RasterThreads count(threads);
+            std::optional<HeldFrames> held;
+            if (hold) held.emplace();
+            TestWindow parent(0, 0, kWidth + 40, kHeight + 30);
+            parent.Fill(0);
+            {
+                TestWindow child(parent.hwnd(), 0, 0, kWidth, kHeight);
+                ViewerStack stack;
+                ASSERT_TRUE(Build(stack, child));
+                ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+                ASSERT_TRUE(DestroyWindow(child.hwnd()));
+                stack.Teardown();
+            }
+            EXPECT_EQ(runtime->LiveObjects(), 0);
+            EXPECT_EQ(Differing(Shown(parent, kWidth, kHeight), reference), 0);
+        }
+}
+
 }  // namespace
 }  // namespace rt
