@@ -156,7 +156,9 @@ int Workers::Start(Job& job, int helpers) {
         busy_.store(false, std::memory_order_release);
         return 0;
     }
-    for (int i = 0; i < n; ++i) {
+    // The first slot last: a first worker still awake may take the job at once and wake the
+    // others, which must be invited by then.
+    for (int i = n - 1; i >= 0; --i) {
         slots_[i].job = &job;
         slots_[i].invited = n;
         slots_[i].state.store(kInvited, std::memory_order_seq_cst);
