@@ -99,26 +99,55 @@ Uint32 SdlFormatOf(const PixelBuffer& buffer) {
 namespace {
 
 // Each pixel of the converted rectangle in `from` (at 0, 0) as a scale x scale block of `to`
-// whose corner is at (toX, toY), cut off at the surface's edges.
+// whose corner is at (toX, toY), cut off at the surface's edges; a large one's rows in bands on
+// the threads the window's driver lent, if any.
 void Enlarge(const SDL_Surface* from, SDL_Surface* to, int toX, int toY, int scale) {
+    struct Job {
+        const SDL_Surface* from;
+        SDL_Surface* to;
+        int toX, toY, scale, bytes, right, bottom;
+        static void Rows(void* context, int first, int end) {
+            const Job& j = *static_cast<const Job*>(context);
+            const int bytes = j.bytes;
+            for (int y = first; y < end && j.toY + y * j.scale < j.bottom; y++) {
+                const auto* src = static_cast<const std::uint8_t*>(j.from->pixels) +
+                                  static_cast<std::ptrdiff_t>(y) * j.from->pitch;
+                auto* row = static_cast<std::uint8_t*>(j.to->pixels) +
+                            static_cast<std::ptrdiff_t>(j.toY + y * j.scale) * j.to->pitch;
+                std::uint8_t* out = row + static_cast<std::ptrdiff_t>(j.toX) * bytes;
+                const int count = j.right - j.toX;
+                if (bytes == 4) {
+                    for (int k = 0; k < count; k++) {
+                        std::uint32_t pixel;
+                        std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(k / j.scale) * 4, 4);
+                        std::memcpy(out + static_cast<std::ptrdiff_t>(k) * 4, &pixel, 4);
+                    }
+                } else {
+                    for (int k = 0; k < count; k++)
+                        std::memcpy(out + static_cast<std::ptrdiff_t>(k) * bytes,
+                                    src + static_cast<std::ptrdiff_t>(k / j.scale) * bytes,
+                                    static_cast<std::size_t>(bytes));
+                }
+                const std::size_t rowBytes = static_cast<std::size_t>(count) * bytes;
+                for (int copy = 1; copy < j.scale && j.toY + y * j.scale + copy < j.bottom; copy++)
+                    std::memcpy(out + static_cast<std::ptrdiff_t>(copy) * j.to->pitch, out,
+                                rowBytes);
+            }
+        }
+    };
     const int bytes = to->format->BytesPerPixel;
-    const int right = std::min(to->w, toX + from->w * scale);
-    const int bottom = std::min(to->h, toY + from->h * scale);
-    for (int y = 0; y < from->h && toY + y * scale < bottom; y++) {
-        const auto* src = static_cast<const std::uint8_t*>(from->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * from->pitch;
-        auto* first = static_cast<std::uint8_t*>(to->pixels) +
-                      static_cast<std::ptrdiff_t>(toY + y * scale) * to->pitch;
-        for (int x = toX; x < right; x++)
-            std::memcpy(first + static_cast<std::ptrdiff_t>(x) * bytes,
-                        src + static_cast<std::ptrdiff_t>((x - toX) / scale) * bytes,
-                        static_cast<std::size_t>(bytes));
-        const std::size_t rowBytes = static_cast<std::size_t>(right - toX) * bytes;
-        for (int copy = 1; copy < scale && toY + y * scale + copy < bottom; copy++)
-            std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * to->pitch +
-                            static_cast<std::ptrdiff_t>(toX) * bytes,
-                        first + static_cast<std::ptrdiff_t>(toX) * bytes, rowBytes);
-    }
+    const Job job{from,
+                  to,
+                  toX,
+                  toY,
+                  scale,
+                  bytes,
+                  std::min(to->w, toX + from->w * scale),
+                  std::min(to->h, toY + from->h * scale)};
+    // What a source row writes: scale rows of the surface.
+    const std::size_t written = static_cast<std::size_t>(std::max(0, job.right - toX)) * bytes *
+                                scale;
+    gdi::ForRowsInBands(from->h, written, &Job::Rows, const_cast<Job*>(&job));
 }
 
 }  // namespace

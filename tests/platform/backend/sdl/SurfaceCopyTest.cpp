@@ -153,7 +153,7 @@ void RunBandsOnThreads(void*, int bands, QuibCopyBand band, void* job) {
 }
 
 // A large window's copy, in bands on the threads its driver lent, lands as the copy on one
-// thread does, in the surface's format as it is and converted.
+// thread does, in the surface's format as it is and converted, and scaled.
 TEST(SurfaceCopyTest, ALargeCopyInBandsOnLentThreadsLandsWhole) {
     constexpr int kW = 700, kH = 400;  // over a megabyte: shared out
     Buffer32 buffer(kW, kH);
@@ -169,6 +169,29 @@ TEST(SurfaceCopyTest, ALargeCopyInBandsOnLentThreadsLandsWhole) {
         EXPECT_EQ(written.w, 687);
         EXPECT_EQ(written.h, 392);
         ExpectCopied(surface.get(), written);
+    }
+    // Scaled: each pixel a block, the blocks' rows in bands too.
+    for (const int scale : {2, 3}) {
+        SurfacePtr surface = MakeSurface(SDL_PIXELFORMAT_RGB888, kW, kH);
+        g_bands = 0;
+        QuibSetBandRunner(&RunBandsOnThreads, nullptr);
+        const SDL_Rect written = CopyToSurface(buffer.view, RECT{1, 2, kW, kH}, surface.get(),
+                                               scale);
+        QuibSetBandRunner(nullptr, nullptr);
+        EXPECT_GT(g_bands, 2) << scale;
+        ASSERT_EQ(written.x, scale);
+        ASSERT_EQ(written.y, 2 * scale);
+        ASSERT_EQ(written.w, kW - scale);
+        ASSERT_EQ(written.h, kH - 2 * scale);
+        SDL_Surface* s = surface.get();
+        int wrong = 0;
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++) {
+                const bool inside = x >= written.x && y >= written.y;
+                wrong += ReadRgb(s, x, y) !=
+                         AsStored(s, inside ? Colour(x / scale, y / scale) : kBackground);
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
     }
 }
 
