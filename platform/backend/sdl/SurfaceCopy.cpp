@@ -98,20 +98,21 @@ Uint32 SdlFormatOf(const PixelBuffer& buffer) {
 
 namespace {
 
-// Each pixel of the converted rectangle in `from` (at 0, 0) as a scale x scale block of `to`
-// whose corner is at (toX, toY), cut off at the surface's edges; a large one's rows in bands on
-// the threads the window's driver lent, if any.
-void Enlarge(const SDL_Surface* from, SDL_Surface* to, int toX, int toY, int scale) {
+// Each pixel of fromW x fromH pixels in the surface's format (rows fromPitch bytes apart) as a
+// scale x scale block of `to` whose corner is at (toX, toY), cut off at the surface's edges; a
+// large one's rows in bands on the threads the window's driver lent, if any.
+void Enlarge(const std::uint8_t* fromPixels, int fromPitch, int fromW, int fromH, SDL_Surface* to,
+             int toX, int toY, int scale) {
     struct Job {
-        const SDL_Surface* from;
+        const std::uint8_t* from;
+        int fromPitch;
         SDL_Surface* to;
         int toX, toY, scale, bytes, right, bottom;
         static void Rows(void* context, int first, int end) {
             const Job& j = *static_cast<const Job*>(context);
             const int bytes = j.bytes;
             for (int y = first; y < end && j.toY + y * j.scale < j.bottom; y++) {
-                const auto* src = static_cast<const std::uint8_t*>(j.from->pixels) +
-                                  static_cast<std::ptrdiff_t>(y) * j.from->pitch;
+                const std::uint8_t* src = j.from + static_cast<std::ptrdiff_t>(y) * j.fromPitch;
                 auto* row = static_cast<std::uint8_t*>(j.to->pixels) +
                             static_cast<std::ptrdiff_t>(j.toY + y * j.scale) * j.to->pitch;
                 std::uint8_t* out = row + static_cast<std::ptrdiff_t>(j.toX) * bytes;
@@ -136,18 +137,19 @@ void Enlarge(const SDL_Surface* from, SDL_Surface* to, int toX, int toY, int sca
         }
     };
     const int bytes = to->format->BytesPerPixel;
-    const Job job{from,
+    const Job job{fromPixels,
+                  fromPitch,
                   to,
                   toX,
                   toY,
                   scale,
                   bytes,
-                  std::min(to->w, toX + from->w * scale),
-                  std::min(to->h, toY + from->h * scale)};
+                  std::min(to->w, toX + fromW * scale),
+                  std::min(to->h, toY + fromH * scale)};
     // What a source row writes: scale rows of the surface.
     const std::size_t written = static_cast<std::size_t>(std::max(0, job.right - toX)) * bytes *
                                 scale;
-    gdi::ForRowsInBands(from->h, written, &Job::Rows, const_cast<Job*>(&job));
+    gdi::ForRowsInBands(fromH, written, &Job::Rows, const_cast<Job*>(&job));
 }
 
 }  // namespace
@@ -163,24 +165,32 @@ SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* t
     const Uint32 fromFormat = paletted ? Uint32{SDL_PIXELFORMAT_UNKNOWN} : SdlFormatOf(from);
     if (!paletted && fromFormat == SDL_PIXELFORMAT_UNKNOWN) return SDL_Rect{0, 0, 0, 0};
 
-    // At scale 1 straight into the surface; otherwise converted first, then enlarged.
-    SDL_Surface* converted = scale == 1
-                                 ? to
-                                 : SDL_CreateRGBSurfaceWithFormat(
-                                       0, r.w, r.h, to->format->BitsPerPixel, to->format->format);
-    if (!converted) return SDL_Rect{0, 0, 0, 0};
-    const int atX = scale == 1 ? r.x : 0, atY = scale == 1 ? r.y : 0;
     const bool locked = SDL_MUSTLOCK(to);
-    if (locked && SDL_LockSurface(to) != 0) {
-        if (converted != to) SDL_FreeSurface(converted);
-        return SDL_Rect{0, 0, 0, 0};
-    }
-    if (paletted)
-        CopyThroughPalette(from, r, converted, atX, atY);
-    else
-        CopyRows(from, fromFormat, r, converted, atX, atY);
-    if (converted != to) {
-        Enlarge(converted, to, r.x * scale, r.y * scale, scale);
+    if (locked && SDL_LockSurface(to) != 0) return SDL_Rect{0, 0, 0, 0};
+    if (scale == 1) {
+        // Straight into the surface.
+        if (paletted)
+            CopyThroughPalette(from, r, to, r.x, r.y);
+        else
+            CopyRows(from, fromFormat, r, to, r.x, r.y);
+    } else if (!paletted && fromFormat == to->format->format && from.pitch > 0) {
+        // Already in the surface's format: enlarged from the buffer itself.
+        Enlarge(from.Row(r.y) + static_cast<std::ptrdiff_t>(r.x) * (from.bitsPerPixel / 8),
+                from.pitch, r.w, r.h, to, r.x * scale, r.y * scale, scale);
+    } else {
+        // Converted first, then enlarged.
+        SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(
+            0, r.w, r.h, to->format->BitsPerPixel, to->format->format);
+        if (!converted) {
+            if (locked) SDL_UnlockSurface(to);
+            return SDL_Rect{0, 0, 0, 0};
+        }
+        if (paletted)
+            CopyThroughPalette(from, r, converted, 0, 0);
+        else
+            CopyRows(from, fromFormat, r, converted, 0, 0);
+        Enlarge(static_cast<const std::uint8_t*>(converted->pixels), converted->pitch, r.w, r.h, to,
+                r.x * scale, r.y * scale, scale);
         SDL_FreeSurface(converted);
     }
     if (locked) SDL_UnlockSurface(to);
