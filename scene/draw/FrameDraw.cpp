@@ -26,7 +26,8 @@ void DrawFrame(const FrameTargets& targets, const ScreenScene& screen, const Tex
     IDirect3DViewport* immediate = nullptr;
     IDirect3DViewport2* immediate2 = nullptr;
     viewport->GetDirect3DViewport(&immediate);
-    if (immediate) immediate->QueryInterface(IID_IDirect3DViewport2, reinterpret_cast<void**>(&immediate2));
+    if (immediate)
+        immediate->QueryInterface(IID_IDirect3DViewport2, reinterpret_cast<void**>(&immediate2));
     if (immediate2) immediate2->SetBackground(targets.background);
     viewport->Clear();
     device->SetCurrentViewport(immediate2);
