@@ -4,6 +4,7 @@
 
 #include "d3drm/Device.h"
 #include "d3drm/Settings.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::d3drm {
 
@@ -29,16 +30,9 @@ Viewport::~Viewport() {
 }
 
 HRESULT Viewport::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
-    if (!out) return D3DRMERR_BADVALUE;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DRMViewport) return E_NOINTERFACE;
-    *out = static_cast<IDirect3DRMViewport*>(this);
-    AddRef();
-    return D3DRM_OK;
+    return support::AnswerQuery(Injected(kIface, "QueryInterface"), D3DRMERR_BADVALUE, riid, out,
+                                support::Offer{static_cast<IDirect3DRMViewport*>(this),
+                                               {IID_IUnknown, IID_IDirect3DRMViewport}});
 }
 
 HRESULT Viewport::SetBack(D3DVALUE back) {

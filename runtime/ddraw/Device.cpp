@@ -9,6 +9,7 @@
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
 #include "ddraw/Viewport.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -68,16 +69,9 @@ HRESULT Device::Create(DirectDraw* owner, Surface* target, const DeviceEntry& en
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) {
-        if (out) *out = nullptr;
-        return hr;
-    }
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DDevice2) return E_NOINTERFACE;
-    *out = static_cast<IDirect3DDevice2*>(this);
-    AddRef();
-    return D3D_OK;
+    return support::AnswerQuery(
+        Injected(kIface, "QueryInterface"), DDERR_INVALIDPARAMS, riid, out,
+        support::Offer{static_cast<IDirect3DDevice2*>(this), {IID_IUnknown, IID_IDirect3DDevice2}});
 }
 
 HRESULT Device::GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC software) {

@@ -6,6 +6,7 @@
 #include "ddraw/Device.h"
 #include "ddraw/Handles.h"
 #include "ddraw/Settings.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -33,13 +34,9 @@ Material::~Material() {
 }
 
 HRESULT Material::QueryInterface(REFIID riid, void** out) {
-    if (HRESULT hr = Injected(kIface, "QueryInterface")) return hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DMaterial2) return E_NOINTERFACE;
-    *out = static_cast<IDirect3DMaterial2*>(this);
-    AddRef();
-    return D3D_OK;
+    return support::AnswerQuery(Injected(kIface, "QueryInterface"), DDERR_INVALIDPARAMS, riid, out,
+                                support::Offer{static_cast<IDirect3DMaterial2*>(this),
+                                               {IID_IUnknown, IID_IDirect3DMaterial2}});
 }
 
 HRESULT Material::SetMaterial(LPD3DMATERIAL material) {

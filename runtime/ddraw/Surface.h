@@ -12,6 +12,7 @@
 
 #include "ddraw/Formats.h"
 #include "ddraw/PixelAccess.h"
+#include "ddraw/VideoMemory.h"
 #include "raster/Raster.h"
 #include "support/ComObject.h"
 
@@ -125,7 +126,7 @@ private:
     DDPIXELFORMAT format_;
     DWORD zDepth_;  // the depth asked for (Z-buffers; stored as 16-bit words)
     std::unique_ptr<std::uint8_t, FreeDeleter> memory_;
-    std::uint64_t videoBytes_ = 0;  // taken from the video memory budget
+    VideoMemoryReservation video_;  // what the memory takes from the video memory budget
 
     bool lost_ = false;
     bool locked_ = false;
