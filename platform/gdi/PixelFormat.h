@@ -8,6 +8,8 @@
 
 #include <quibpixels.h>
 
+#include "gdi/ChannelMasks.h"
+
 namespace platform::gdi {
 
 using Rgb = std::uint32_t;  // 0xRRGGBB
@@ -22,9 +24,6 @@ constexpr COLORREF ColorRefFromRgb(Rgb c) {
     return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
 }
 inline Rgb RgbFromEntry(const PALETTEENTRY& e) { return MakeRgb(e.peRed, e.peGreen, e.peBlue); }
-
-// True for a non-zero mask whose set bits are contiguous.
-bool IsContiguousMask(std::uint32_t mask);
 
 // A buffer's masks with the defaults filled in (16 bits: 5-5-5; 24 and 32 bits: 8-8-8), so that
 // formats compare equal however their masks were given.
