@@ -51,8 +51,7 @@ bool SameFormat(const platform::PixelBuffer& a, const platform::PixelBuffer& b) 
     if (a.bitsPerPixel != b.bitsPerPixel) return false;
     if (IsIndexed(a))
         return SamePalette(a.palette, UsablePaletteSize(a), b.palette, UsablePaletteSize(b));
-    Masks ma = EffectiveMasks(a), mb = EffectiveMasks(b);
-    return ma.red == mb.red && ma.green == mb.green && ma.blue == mb.blue;
+    return EffectiveMasks(a) == EffectiveMasks(b);
 }
 
 void ReadRawRow(const std::uint8_t* row, int x, int n, int bpp, std::uint32_t* out) {
@@ -166,6 +165,15 @@ std::uint32_t RawForColor(const platform::PixelBuffer& buffer, Rgb color) {
     if (IsIndexed(buffer))
         return MatcherFor(buffer.palette, UsablePaletteSize(buffer))->Nearest(color);
     return DirectCodec(buffer).FromRgb(color);
+}
+
+void FillWithColor(const platform::PixelBuffer& buffer, const RECT& r, Rgb color) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    const std::vector<std::uint32_t> row(static_cast<std::size_t>(r.right - r.left),
+                                         RawForColor(buffer, color));
+    for (LONG y = r.top; y < r.bottom; ++y)
+        WriteRawRow(buffer.Row(y), r.left, static_cast<int>(row.size()), buffer.bitsPerPixel,
+                    row.data());
 }
 
 }  // namespace platform::gdi

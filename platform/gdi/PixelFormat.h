@@ -29,6 +29,7 @@ inline Rgb RgbFromEntry(const PALETTEENTRY& e) { return MakeRgb(e.peRed, e.peGre
 // formats compare equal however their masks were given.
 struct Masks {
     std::uint32_t red = 0, green = 0, blue = 0;
+    bool operator==(const Masks&) const = default;
 };
 Masks EffectiveMasks(const platform::PixelBuffer& buffer);
 
@@ -74,5 +75,7 @@ Rgb IndexedColor(const platform::PixelBuffer& buffer, std::uint32_t index);
 // GetPixel, FillRect); coordinates must be inside the buffer.
 Rgb ReadPixel(const platform::PixelBuffer& buffer, int x, int y);
 std::uint32_t RawForColor(const platform::PixelBuffer& buffer, Rgb color);
+// Fills r, which must lie inside the buffer, with the nearest raw value for a colour.
+void FillWithColor(const platform::PixelBuffer& buffer, const RECT& r, Rgb color);
 
 }  // namespace platform::gdi
