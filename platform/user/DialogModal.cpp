@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "user/Dialogs.h"
-#include "user/Queue.h"
 
 namespace platform::user {
 

@@ -1,6 +1,7 @@
 // Posting, peeking, getting and dispatching messages, and waiting for them.
 #include <cstdio>
 
+#include "user/KeyState.h"
 #include "user/Paint.h"
 #include "user/Queue.h"
 

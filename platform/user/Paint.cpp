@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gdi/WindowLayer.h"
-#include "user/Queue.h"
 #include "user/Surface.h"
 
 namespace platform::user {
