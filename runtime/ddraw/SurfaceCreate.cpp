@@ -102,10 +102,7 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
         } else {
             format = DesktopFormat();
         }
-        // 4-bit surfaces hold textures only; nothing draws into them.
-        if ((format.dwFlags & DDPF_PALETTEINDEXED4) && (caps & DDSCAPS_3DDEVICE)) {
-            return DDERR_INVALIDPIXELFORMAT;
-        }
+        if (IsTextureOnly(format) && (caps & DDSCAPS_3DDEVICE)) return DDERR_INVALIDPIXELFORMAT;
     }
 
     // Memory: the primary has none of its own (it is the screen).

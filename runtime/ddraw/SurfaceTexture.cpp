@@ -61,15 +61,7 @@ const raster::Texture& Surface::RasterTexture() {
     FlushDraws();
     const raster::PixelFormat format = CurrentRasterFormat(false);
     texels_.resize(static_cast<std::size_t>(width_) * height_);
-    const PixelView view = Pixels();
-    if (view.bits == 4) {
-        for (int y = 0; y < height_; ++y) {
-            ReadRowArgb(view, format, y, 0, width_,
-                        texels_.data() + static_cast<std::size_t>(y) * width_);
-        }
-    } else {
-        raster::ConvertTexels(view.base, pitch_, width_, height_, format, texels_.data(), width_);
-    }
+    ConvertToArgb(Pixels(), format, width_, height_, texels_.data());
     texture_ = raster::DescribeTexture(texels_.data(), width_, height_, width_,
                                        raster::FormatHasAlpha(format));
     texturePaletteVersion_ = palette_ ? palette_->Version() : 0;
