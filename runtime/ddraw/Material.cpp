@@ -22,11 +22,6 @@ DWORD Channel(float v) {
 
 }  // namespace
 
-HandleTable<Material>& MaterialHandles() {
-    static HandleTable<Material> table;
-    return table;
-}
-
 Material::Material() { data_.dwSize = sizeof(D3DMATERIAL); }
 
 Material::~Material() {

@@ -12,11 +12,6 @@
 
 namespace runtime::ddraw {
 
-HandleTable<Surface>& TextureHandles() {
-    static HandleTable<Surface> table;
-    return table;
-}
-
 HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) {
     if (HRESULT hr = Injected("IDirect3DTexture2", "GetHandle")) return hr;
     if (!device || !handle) return DDERR_INVALIDPARAMS;
