@@ -28,7 +28,6 @@ protected:
         if (left == 0) delete this;
         return left;
     }
-    ULONG RefCount() const { return refs_; }
 
 private:
     ULONG refs_ = 1;
