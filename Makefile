@@ -45,14 +45,15 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -E '_fuzz_'
 
 # The rasterizer's and the runtime's tests (the ones that draw) with ThreadSanitizer; any report
-# fails the run. The rasterizer's tests set their thread counts themselves, the runtime's run
-# at every count of TSAN_THREADS.
-TSAN_TESTS = raster_tests ddraw_tests d3drm_tests
+# fails the run. The rasterizer's tests and those of threads and memory refused set their thread
+# counts themselves, the runtime's run at every count of TSAN_THREADS.
+TSAN_TESTS = raster_tests ddraw_tests d3drm_tests runtime_resource_tests
 TSAN_RUN = TSAN_OPTIONS="halt_on_error=1 exitcode=66"
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -DQUIB_TSAN=ON -DQUIB_BENCH=OFF -DQUIB_DESKTOP=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD)/tests && $(TSAN_RUN) ./raster_tests --gtest_brief=1
+	cd $(TSAN_BUILD)/tests && $(TSAN_RUN) ./runtime_resource_tests --gtest_brief=1
 	@cd $(TSAN_BUILD)/tests && for n in $(TSAN_THREADS); do \
 	  for t in ddraw_tests d3drm_tests; do \
 	    echo "tsan: $$t at QUIB_RASTER_THREADS=$$n"; \

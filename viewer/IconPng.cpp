@@ -9,6 +9,8 @@
 #include <png.h>
 
 #include "backend/sdl/IconPixels.h"
+#include "kernel/MessageText.h"
+#include "kernel/OutputFile.h"
 #include "res/IconImages.h"
 #include "viewer/IconDesign.h"
 
@@ -28,8 +30,18 @@ bool WritePng(const std::string& path, int size, const std::vector<std::uint32_t
     out.width = static_cast<png_uint_32>(size);
     out.height = static_cast<png_uint_32>(size);
     out.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&out, path.c_str(), 0, rgba.data(), 0, nullptr)) {
-        std::fprintf(stderr, "quib-icon-png: %s: %s\n", path.c_str(), out.message);
+    // Encoded in memory (an icon is small), then written whole or not at all.
+    png_alloc_size_t bytes = 0;
+    std::vector<png_byte> encoded;
+    bool ok = png_image_write_to_memory(&out, nullptr, &bytes, 0, rgba.data(), 0, nullptr);
+    if (ok) {
+        encoded.resize(bytes);
+        ok = png_image_write_to_memory(&out, encoded.data(), &bytes, 0, rgba.data(), 0, nullptr);
+    }
+    std::string why = ok ? "" : out.message;
+    if (!ok || !platform::kernel::WriteWholeFile(path, encoded.data(), bytes, why)) {
+        std::fprintf(stderr, "quib-icon-png: %s: %s\n",
+                     platform::kernel::FileNameExcerpt(path).c_str(), why.c_str());
         return false;
     }
     return true;

@@ -8,19 +8,9 @@
 #include <unistd.h>
 #include <utility>
 
+#include "kernel/FileKind.h"
+
 namespace platform::kernel {
-namespace {
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "of an unknown kind";
-}
-
-}  // namespace
 
 std::optional<InputFile> InputFile::Open(const std::string& path, std::uint64_t maxBytes,
                                          std::string& why) {
@@ -38,7 +28,7 @@ std::optional<InputFile> InputFile::Open(const std::string& path, std::uint64_t 
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        why = std::string("not a regular file (") + KindOf(info.st_mode) + ")";
+        why = NotARegularFile(info.st_mode);
         return std::nullopt;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);

@@ -15,6 +15,7 @@
 #include <winbase.h>
 
 #include "kernel/ExecutablePath.h"
+#include "kernel/ModuleFile.h"
 
 namespace {
 
@@ -76,6 +77,13 @@ extern "C" HMODULE LoadLibraryA(LPCSTR fileName) {
     struct stat st {};
     if (stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // A file that would crash the loader (a truncated library) is refused like any other that
+    // it cannot load.
+    std::string why;
+    if (!platform::kernel::ModuleFileComplete(*path, why)) {
+        SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
     void* handle = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -8,6 +8,7 @@
 #include "d3drm/Viewport.h"
 #include "support/ComObject.h"
 #include "support/QueryInterface.h"
+#include "support/WithMemory.h"
 
 namespace runtime::d3drm {
 
@@ -50,8 +51,11 @@ HRESULT RetainedMode::CreateFrame(LPDIRECT3DRMFRAME parent, LPDIRECT3DRMFRAME2* 
         parentFrame = dynamic_cast<Frame*>(parent);
         if (!parentFrame) return D3DRMERR_BADOBJECT;
     }
-    *frame = new (std::nothrow) Frame(parentFrame);
-    return *frame ? D3DRM_OK : D3DRMERR_BADALLOC;
+    // A child takes its place in its parent's list as it is made.
+    Frame* made = nullptr;
+    if (!support::WithMemory([&] { made = new Frame(parentFrame); })) return D3DRMERR_BADALLOC;
+    *frame = made;
+    return D3DRM_OK;
 }
 
 HRESULT RetainedMode::CreateDeviceFromD3D(LPDIRECT3D2 d3d, LPDIRECT3DDEVICE2 device,

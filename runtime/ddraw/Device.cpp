@@ -10,6 +10,7 @@
 #include "ddraw/Surface.h"
 #include "ddraw/Viewport.h"
 #include "support/QueryInterface.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -36,8 +37,10 @@ Device::~Device() {
 HRESULT Device::Create(DirectDraw* owner, Surface* target, const DeviceEntry& entry, Device** out) {
     *out = nullptr;
     // Nothing draws into a 4-bit surface (Surface::Create refuses to make one a 3D device).
-    auto* device = new (std::nothrow) Device(owner, target, entry);
-    if (!device) return DDERR_OUTOFMEMORY;
+    // Its queue sets its recording's storage aside as it is made.
+    Device* device = nullptr;
+    if (!support::WithMemory([&] { device = new Device(owner, target, entry); }))
+        return DDERR_OUTOFMEMORY;
     // Defaults: perspective-correct, nearest filtering, wrap addressing, modulate, Z test on.
     DWORD* rs = device->renderStates_;
     rs[D3DRENDERSTATE_TEXTUREADDRESS] = D3DTADDRESS_WRAP;
@@ -91,9 +94,9 @@ HRESULT Device::AddViewport(LPDIRECT3DVIEWPORT2 viewport) {
     auto* v = dynamic_cast<Viewport*>(viewport);
     if (!v) return DDERR_INVALIDOBJECT;
     if (v->Owner()) return DDERR_INVALIDPARAMS;  // already on a device
+    if (!support::WithMemory([&] { viewports_.push_back(v); })) return DDERR_OUTOFMEMORY;
     v->AddRef();
     v->SetOwner(this);
-    viewports_.push_back(v);
     return D3D_OK;
 }
 

@@ -49,8 +49,9 @@ public:
     Surface* Target() const { return target_; }
     raster::Path Path() const { return entry_.path; }
 
-    // A viewport's clear, recorded in order with the draws.
-    void RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
+    // A viewport's clear, recorded in order with the draws; false when memory for it could not
+    // be had.
+    bool RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
                      bool clearColor, bool clearZ);
     // Whether a pending draw or clear draws into the surface or samples it.
     bool DrawsUse(const Surface& surface) const;
@@ -65,6 +66,9 @@ private:
     ~Device() override;
     // Brings the rasterizer's state in line with the render states.
     void UpdateRasterState();
+    // After a command is recorded: the device goes on the pending list, or (without memory for
+    // its place there) its commands are carried out at once.
+    void Recorded();
 
     DirectDraw* owner_;  // one reference each
     Surface* target_;

@@ -47,6 +47,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
     if (target_->Busy() || (z && z->Busy())) return DDERR_SURFACEBUSY;
 
     raster::Target t = target_->ColorTarget();
+    if (!target_->WritingTablesReady()) return DDERR_OUTOFMEMORY;
     if (z) {
         t.z = z->DepthWords();
         t.zPitch = z->Pitch();
@@ -60,21 +61,32 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
     // The texture is looked up now: one released since SetRenderState draws as none.
     raster_.texture = nullptr;
     if (DWORD handle = renderStates_[D3DRENDERSTATE_TEXTUREHANDLE]) {
-        if (Surface* texture = TextureHandles().Find(handle))
-            raster_.texture = &texture->RasterTexture();
+        if (Surface* texture = TextureHandles().Find(handle)) {
+            raster_.texture = texture->RasterTexture();
+            if (!raster_.texture) return DDERR_OUTOFMEMORY;  // no memory for its texels
+        }
     }
-    queue_.Draw(t, raster_, shape, static_cast<const raster::TLVertex*>(vertices),
-                static_cast<int>(count), entry_.path);
+    const bool recorded = queue_.Draw(t, raster_, shape,
+                                      static_cast<const raster::TLVertex*>(vertices),
+                                      static_cast<int>(count), entry_.path);
     raster_.texture = nullptr;
-    if (queue_.Pending()) AddPending(this);
+    Recorded();
+    if (!recorded) return DDERR_OUTOFMEMORY;
     target_->PixelsChanged();
     return D3D_OK;
 }
 
-void Device::RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
+bool Device::RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
                          bool clearColor, bool clearZ) {
-    queue_.Clear(target, rect, argb, clearColor, 1.0f, clearZ);
-    if (queue_.Pending()) AddPending(this);
+    const bool recorded = queue_.Clear(target, rect, argb, clearColor, 1.0f, clearZ);
+    Recorded();
+    return recorded;
+}
+
+void Device::Recorded() {
+    // Without memory for a place on the pending list nothing would carry the commands out
+    // before the surfaces are read: they are carried out now instead.
+    if (queue_.Pending() && !AddPending(this)) FlushDraws();
 }
 
 bool Device::DrawsUse(const Surface& surface) const {

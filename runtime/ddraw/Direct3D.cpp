@@ -1,7 +1,7 @@
 // The IDirect3D2 side of the DirectDraw object: device enumeration and creation, materials and
 // viewports.
 #include <new>
-#include <string>
+#include <vector>
 
 #include "ddraw/Device.h"
 #include "ddraw/DeviceCatalog.h"
@@ -10,6 +10,7 @@
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
 #include "ddraw/Viewport.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -20,11 +21,13 @@ constexpr const char* kIface = "IDirect3D2";
 HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context) {
     if (HRESULT hr = Injected(kIface, "EnumDevices")) return hr;
     if (!callback) return DDERR_INVALIDPARAMS;
-    for (DeviceEntry& e : DeviceCatalog()) {
-        // The callback gets copies: what it does to them does not reach the catalogue.
-        std::string name = e.name, description = e.description;
+    // The callback gets a catalogue made for this call: what it does to the names and the
+    // descriptions reaches nothing else.
+    std::vector<DeviceEntry> catalogue;
+    if (!support::WithMemory([&] { catalogue = DeviceCatalog(); })) return DDERR_OUTOFMEMORY;
+    for (DeviceEntry& e : catalogue) {
         GUID guid = e.guid;
-        if (callback(&guid, description.data(), name.data(), &e.hardwareDesc, &e.softwareDesc,
+        if (callback(&guid, e.description.data(), e.name.data(), &e.hardwareDesc, &e.softwareDesc,
                      context) == D3DENUMRET_CANCEL) {
             break;
         }
@@ -68,7 +71,9 @@ HRESULT DirectDraw::CreateDevice(REFCLSID device, LPDIRECTDRAWSURFACE target,
     if (!surface) return DDERR_INVALIDOBJECT;
     if (!(surface->Caps() & DDSCAPS_3DDEVICE)) return DDERR_INVALIDCAPS;
     DeviceEntry entry;
-    if (!FindDevice(device, entry)) return D3DERR_INVALID_DEVICE;
+    bool found = false;
+    if (!support::WithMemory([&] { found = FindDevice(device, entry); })) return DDERR_OUTOFMEMORY;
+    if (!found) return D3DERR_INVALID_DEVICE;
     Device* made = nullptr;
     HRESULT hr = Device::Create(this, surface, entry, &made);
     *result = made;

@@ -6,13 +6,16 @@
 
 #include <wintypes.h>
 
+#include "support/WithMemory.h"
+
 namespace runtime::ddraw {
 
 template <class T>
 class HandleTable {
 public:
-    DWORD Add(T* object) {
-        slots_.push_back(object);
+    // The new handle; 0 (no handle) when memory for it cannot be had.
+    DWORD Add(T* object) noexcept {
+        if (!support::WithMemory([&] { slots_.push_back(object); })) return 0;
         return static_cast<DWORD>(slots_.size());
     }
     void Remove(DWORD handle) {

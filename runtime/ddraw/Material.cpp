@@ -53,6 +53,7 @@ HRESULT Material::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DMATERIALHANDLE handle
     if (!device || !handle) return DDERR_INVALIDPARAMS;
     if (!dynamic_cast<Device*>(device)) return DDERR_INVALIDOBJECT;
     if (!handle_) handle_ = MaterialHandles().Add(this);
+    if (!handle_) return DDERR_OUTOFMEMORY;
     *handle = handle_;
     return D3D_OK;
 }

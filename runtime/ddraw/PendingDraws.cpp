@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ddraw/Device.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -17,9 +18,10 @@ std::vector<Device*>& Pending() {
 
 }  // namespace
 
-void AddPending(Device* device) {
+bool AddPending(Device* device) {
     std::vector<Device*>& p = Pending();
-    if (std::find(p.begin(), p.end(), device) == p.end()) p.push_back(device);
+    if (std::find(p.begin(), p.end(), device) != p.end()) return true;
+    return support::WithMemory([&] { p.push_back(device); });
 }
 
 void RemovePending(Device* device) {

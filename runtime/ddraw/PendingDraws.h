@@ -8,7 +8,8 @@ namespace runtime::ddraw {
 class Device;
 class Surface;
 
-void AddPending(Device* device);
+// False when memory for the device's place cannot be had.
+bool AddPending(Device* device);
 void RemovePending(Device* device);
 
 // Carries out the pending draws of every device that draws into the surface or samples it.

@@ -79,11 +79,15 @@ public:
 
     // The colour target for drawing (8-bit formats with their palette and inverse table).
     raster::Target ColorTarget();
+    // After ColorTarget or CurrentRasterFormat(true): false when an 8-bit surface has no
+    // inverse table, memory for it having been refused (its colours cannot be written then).
+    bool WritingTablesReady() const;
     // The depth words of a Z-buffer.
     std::uint16_t* DepthWords() { return reinterpret_cast<std::uint16_t*>(memory_.get()); }
     int Pitch() const { return pitch_; }
-    // The texels as the rasterizer reads them, converted afresh if the pixels changed.
-    const raster::Texture& RasterTexture();
+    // The texels as the rasterizer reads them, converted afresh if the pixels changed; null when
+    // memory for them cannot be had.
+    const raster::Texture* RasterTexture();
     // The pixels changed behind the surface's back (drawing, a Blt into it).
     void PixelsChanged() { textureStale_ = true; }
     // The surface's memory and its texels as draws use them (null where it has none).

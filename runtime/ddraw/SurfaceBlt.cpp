@@ -13,6 +13,7 @@
 #include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
 #include "raster/Workers.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -72,12 +73,17 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
     }
     if (IsPrimary()) {
         if (fill) return DDERR_UNSUPPORTED;
-        return BltToWindow(destRect, *src, srect);
+        HRESULT hr = DDERR_OUTOFMEMORY;  // for a stretched copy's buffer
+        support::WithMemory([&] { hr = BltToWindow(destRect, *src, srect); });
+        return hr;
     }
     RECT drect = destRect ? *destRect : RECT{0, 0, width_, height_};
     if (!Inside(drect, width_, height_)) return DDERR_INVALIDRECT;
     if (EmptyRect(drect) || (src && EmptyRect(srect))) return DD_OK;
-    HRESULT hr = fill ? Fill(drect, fill, *fx) : BltBetweenSurfaces(drect, *src, srect);
+    // A copy's buffers are had before a pixel is written.
+    HRESULT hr = DDERR_OUTOFMEMORY;
+    support::WithMemory(
+        [&] { hr = fill ? Fill(drect, fill, *fx) : BltBetweenSurfaces(drect, *src, srect); });
     if (hr == DD_OK) PixelsChanged();
     return hr;
 }
@@ -128,6 +134,7 @@ HRESULT Surface::BltBetweenSurfaces(const RECT& dest, Surface& src, const RECT& 
     }
     const raster::PixelFormat srcFormat = src.CurrentRasterFormat(false);
     const raster::PixelFormat dstFormat = CurrentRasterFormat(true);
+    if (!WritingTablesReady()) return DDERR_OUTOFMEMORY;
     std::vector<std::uint32_t> line(static_cast<std::size_t>(sw)),
         out(static_cast<std::size_t>(dw));
     for (int y = 0; y < dh; ++y) {

@@ -142,9 +142,12 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
     surface->memory_ = std::move(memory);
     surface->pitch_ = static_cast<int>(pitch);
     surface->video_ = std::move(video);
+    if ((primary && !RegisterForLoss(surface, LossKind::Primary)) ||
+        (zbuffer && !RegisterForLoss(surface, LossKind::ZBuffer))) {
+        surface->Release();  // gives its memory back
+        return DDERR_OUTOFMEMORY;
+    }
     if (primary) owner->SetPrimary(surface);
-    if (primary) RegisterForLoss(surface, LossKind::Primary);
-    if (zbuffer) RegisterForLoss(surface, LossKind::ZBuffer);
     *out = surface;
     return DD_OK;
 }

@@ -6,6 +6,7 @@
 
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -48,9 +49,10 @@ void Check() {
 
 }  // namespace
 
-void RegisterForLoss(Surface* surface, LossKind kind) {
-    Get().live.emplace_back(surface, kind);
+bool RegisterForLoss(Surface* surface, LossKind kind) {
+    if (!support::WithMemory([&] { Get().live.emplace_back(surface, kind); })) return false;
     Check();
+    return true;
 }
 
 void UnregisterFromLoss(Surface* surface) {

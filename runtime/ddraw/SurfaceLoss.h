@@ -9,7 +9,8 @@ class Surface;
 enum class LossKind { Primary, ZBuffer };
 
 // Surfaces register while they live, so that a trigger can reach them.
-void RegisterForLoss(Surface* surface, LossKind kind);
+// False when memory for its place on the list cannot be had.
+bool RegisterForLoss(Surface* surface, LossKind kind);
 void UnregisterFromLoss(Surface* surface);
 // Called after each successful Blt onto a primary surface.
 void CountPresentation();

@@ -17,6 +17,7 @@ HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) 
     if (!device || !handle) return DDERR_INVALIDPARAMS;
     if (!dynamic_cast<Device*>(device)) return DDERR_INVALIDOBJECT;
     if (!textureHandle_) textureHandle_ = TextureHandles().Add(this);
+    if (!textureHandle_) return DDERR_OUTOFMEMORY;
     *handle = textureHandle_;
     return D3D_OK;
 }
@@ -48,20 +49,21 @@ HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) {
     return D3D_OK;
 }
 
-const raster::Texture& Surface::RasterTexture() {
+const raster::Texture* Surface::RasterTexture() {
     if (palette_ && palette_->Version() != texturePaletteVersion_) textureStale_ = true;
-    if (!textureStale_) return texture_;
+    if (!textureStale_) return &texture_;
     // Draws still to come may sample the texels about to be replaced, or draw the pixels
     // about to be read.
     FlushDraws();
     const raster::PixelFormat format = CurrentRasterFormat(false);
-    texels_.resize(static_cast<std::size_t>(width_) * height_);
+    if (!support::WithMemory([&] { texels_.resize(static_cast<std::size_t>(width_) * height_); }))
+        return nullptr;
     ConvertToArgb(Pixels(), format, width_, height_, texels_.data());
     texture_ = raster::DescribeTexture(texels_.data(), width_, height_, width_,
                                        raster::FormatHasAlpha(format));
     texturePaletteVersion_ = palette_ ? palette_->Version() : 0;
     textureStale_ = false;
-    return texture_;
+    return &texture_;
 }
 
 }  // namespace runtime::ddraw

@@ -9,6 +9,7 @@
 
 #include "ddraw/Palette.h"
 #include "raster/Texels.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -90,13 +91,16 @@ raster::PixelFormat Surface::CurrentRasterFormat(bool forWriting) {
         inverse_.clear();
     }
     // Only 8-bit targets use the inverse table; 4-bit writes search their 16 entries.
-    if (forWriting && inverse_.empty() && StoredBits(format_) == 8) {
-        inverse_.resize(32768);
+    if (forWriting && inverse_.empty() && StoredBits(format_) == 8 &&
+        support::WithMemory([&] { inverse_.resize(32768); }))
         raster::BuildInverse(rasterPalette_, inverse_.data());
-    }
     f.palette = rasterPalette_;
     f.inverse = inverse_.empty() ? nullptr : inverse_.data();
     return f;
+}
+
+bool Surface::WritingTablesReady() const {
+    return !IsPalettized(format_) || StoredBits(format_) != 8 || !inverse_.empty();
 }
 
 raster::Target Surface::ColorTarget() {

@@ -7,6 +7,7 @@
 #include "ddraw/Device.h"
 #include "ddraw/Formats.h"
 #include "ddraw/Settings.h"
+#include "support/WithMemory.h"
 
 namespace runtime::ddraw {
 
@@ -15,13 +16,16 @@ HRESULT Device::EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback, LPV
     if (!callback) return DDERR_INVALIDPARAMS;
     const Settings& s = CurrentSettings();
     std::vector<std::string> names;
-    if (s.customTextureFormats) {
-        names = s.textureFormats;
-    } else {
-        int count = 0;
-        const char* const* defaults = DefaultTextureFormatNames(count);
-        names.assign(defaults, defaults + count);
-    }
+    const bool listed = support::WithMemory([&] {
+        if (s.customTextureFormats) {
+            names = s.textureFormats;
+        } else {
+            int count = 0;
+            const char* const* defaults = DefaultTextureFormatNames(count);
+            names.assign(defaults, defaults + count);
+        }
+    });
+    if (!listed) return DDERR_OUTOFMEMORY;
     for (const std::string& name : names) {
         DDSURFACEDESC desc;
         std::memset(&desc, 0, sizeof(desc));

@@ -78,22 +78,25 @@ HRESULT Viewport::Clear(DWORD count, LPD3DRECT rects, DWORD flags) {
     const Material* background = MaterialHandles().Find(background_);
     const D3DCOLOR color = background ? (background->DiffuseColor() | 0xFF000000u) : 0xFF000000u;
     raster::Target t = target->ColorTarget();
+    if ((flags & D3DCLEAR_TARGET) && !target->WritingTablesReady()) return DDERR_OUTOFMEMORY;
     if (z) {
         t.z = z->DepthWords();
         t.zPitch = z->Pitch();
     }
     const raster::Rect area = Area();
-    for (DWORD i = 0; i < count; ++i) {
+    HRESULT result = D3D_OK;
+    for (DWORD i = 0; i < count && result == D3D_OK; ++i) {
         // Each rectangle is cut to the viewport; the rasterizer cuts it to the target.
         raster::Rect r{
             std::max<LONG>(rects[i].x1, area.left), std::max<LONG>(rects[i].y1, area.top),
             std::min<LONG>(rects[i].x2, area.right), std::min<LONG>(rects[i].y2, area.bottom)};
         if (r.left >= r.right || r.top >= r.bottom) continue;
-        device_->RecordClear(t, r, color, (flags & D3DCLEAR_TARGET) != 0,
-                             (flags & D3DCLEAR_ZBUFFER) != 0 && z != nullptr);
+        if (!device_->RecordClear(t, r, color, (flags & D3DCLEAR_TARGET) != 0,
+                                  (flags & D3DCLEAR_ZBUFFER) != 0 && z != nullptr))
+            result = DDERR_OUTOFMEMORY;
     }
     if (flags & D3DCLEAR_TARGET) target->PixelsChanged();
-    return D3D_OK;
+    return result;
 }
 
 }  // namespace runtime::ddraw

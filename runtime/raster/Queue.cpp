@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <emmintrin.h>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,20 @@ bool SameMemory(const TargetMemory& m, const Target& t) {
            m.bitsPerPixel == t.format.bitsPerPixel && m.z == t.z && m.zPitch == t.zPitch;
 }
 
+// Room for `more` elements at the end of v: false when memory for it cannot be had. Only a queue
+// that draws on the calling thread grows its storage; a threaded one set it aside at the start
+// and flushes before it would run out.
+template <class T>
+bool Room(std::vector<T>& v, std::size_t more) noexcept {
+    if (v.capacity() - v.size() >= more) return true;
+    try {
+        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 namespace detail {
@@ -47,6 +62,9 @@ namespace detail {
 class FlushJob final : public Job {
 public:
     explicit FlushJob(Recording& r) : r_(r) {}
+
+    // After the job: whether some chunk could not be set up for want of memory.
+    bool Failed() const { return failed_.load(std::memory_order_relaxed); }
 
     // Called by the recording thread: chunks [0, count) may be set up.
     void Publish(int count) { published_.store(count, std::memory_order_release); }
@@ -80,6 +98,7 @@ public:
             else
                 std::this_thread::yield();
         }
+        if (failed_.load(std::memory_order_relaxed)) return;
         // Each participant has a band of tiles of its own, the same from frame to frame, so
         // that a tile's pixels are in the caches of the core that drew them last; when its
         // band is done it helps with the others'.
@@ -117,7 +136,13 @@ private:
             if (c < published) {
                 if (!nextChunk_.compare_exchange_weak(c, c + 1, std::memory_order_relaxed))
                     continue;
-                SetupChunk(r_, r_.chunks[c]);
+                try {
+                    SetupChunk(r_, r_.chunks[c]);
+                } catch (const std::bad_alloc&) {
+                    // The chunk's bins could not grow: no tile is drawn from this recording,
+                    // and the flushing thread draws it whole instead.
+                    failed_.store(true, std::memory_order_relaxed);
+                }
                 chunksDone_.fetch_add(1, std::memory_order_release);
                 idle = 0;
                 continue;
@@ -141,6 +166,7 @@ private:
     std::atomic<int> nextClear_{0}, clearDone_{0};
     std::atomic<int> published_{0}, nextChunk_{0}, chunksDone_{0};
     std::atomic<bool> closed_{false};
+    std::atomic<bool> failed_{false};
     // The next tile of each band, each on a cache line of its own.
     struct alignas(64) Band {
         std::atomic<int> next{0};
@@ -148,11 +174,24 @@ private:
     std::vector<Band> band_;
 
 public:
-    // Bands are set once the participants are known: before the job starts.
-    void Bands() {
-        band_ = std::vector<Band>(static_cast<std::size_t>(r_.threads));
+    // Bands are set once the participants are known: before the job starts. False when memory
+    // for them cannot be had.
+    bool Bands() noexcept {
+        try {
+            band_ = std::vector<Band>(static_cast<std::size_t>(r_.threads));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         for (int b = 1; b < r_.threads; ++b)
             band_[b].next.store(BandEnd(b - 1), std::memory_order_relaxed);
+        return true;
+    }
+
+    // A job with its bands, or none when memory for it cannot be had.
+    static std::unique_ptr<FlushJob> Make(Recording& r) noexcept {
+        std::unique_ptr<FlushJob> job(new (std::nothrow) FlushJob(r));
+        if (job && !job->Bands()) job.reset();
+        return job;
     }
 };
 
@@ -163,13 +202,14 @@ Queue::Queue(bool threaded) : r_(std::make_unique<Recording>()) {
     r.threaded = threaded;
     r.chunks.resize(kMaxChunks);
     if (!threaded) return;
-    Workers::Get().AddUser();
     // Workers set up chunks while recording goes on, so the storage must never move. This is
     // address space only: pages are taken as the scene fills them.
     r.vertices.reserve(kMaxVertices);
     r.draws.reserve(kMaxDraws);
     r.clears.reserve(kMaxClears);
     r.ctxs.reserve(kMaxContexts);
+    // Last: a queue that could not be made (no memory for its storage) keeps no workers.
+    Workers::Get().AddUser();
 }
 
 Queue::~Queue() {
@@ -188,9 +228,9 @@ bool Queue::Uses(const void* memory) const {
     return false;
 }
 
-void Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
+bool Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
                  const TLVertex* vertices, int count, Path path) {
-    if (!vertices || count < 3) return;
+    if (!vertices || count < 3) return true;
     Recording& r = *r_;
     // A draw like the last one (the common case) reuses its context, and its target's memory
     // is the pending one.
@@ -202,14 +242,17 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
         Flush();
         same = false;
     }
-    if (static_cast<std::size_t>(count) > kMaxVertices) return;
+    if (static_cast<std::size_t>(count) > kMaxVertices) return true;
     if (r.draws.empty()) {
-        if (!target.color || target.width <= 0 || target.height <= 0) return;
+        if (!target.color || target.width <= 0 || target.height <= 0) return true;
         Begin(target);
     }
+    if (!r.threaded && (!Room(r.vertices, static_cast<std::size_t>(count)) || !Room(r.draws, 1) ||
+                        !Room(r.ctxs, 1)))
+        return false;
     if (!same) {
         DrawCtx c;
-        if (!MakeDrawCtx(target, state, c)) return;
+        if (!MakeDrawCtx(target, state, c)) return true;
         c.raster = SelectRaster(path);
         r.ctxs.push_back(c);
         r.lastValid = true;
@@ -226,6 +269,7 @@ void Queue::Draw(const Target& target, const RenderState& state, Primitive primi
     r.vertices.insert(r.vertices.end(), vertices, vertices + count);
     r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive, false});
     Recorded();
+    return true;
 }
 
 void Queue::Begin(const Target& target) {
@@ -254,8 +298,8 @@ void Queue::Recorded() {
     r.chunkBegin = end;
     ++r.chunkCount;
     if (!job_) {
-        auto job = std::make_unique<FlushJob>(r);
-        job->Bands();
+        std::unique_ptr<FlushJob> job = FlushJob::Make(r);
+        if (!job) return;  // the flush sets the chunks up instead
         job->Publish(r.chunkCount);
         // Another queue's work may have the workers; then this one's waits for its flush.
         if (Workers::Get().Start(*job, r.threads - 1)) job_ = std::move(job);
@@ -264,20 +308,21 @@ void Queue::Recorded() {
     job_->Publish(r.chunkCount);
 }
 
-void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
+bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
                   bool clearZ) {
     const int l = std::max(rect.left, 0), t = std::max(rect.top, 0);
     const int rt = std::min(rect.right, target.width), b = std::min(rect.bottom, target.height);
-    if (l >= rt || t >= b || !target.color) return;
+    if (l >= rt || t >= b || !target.color) return true;
     FormatInfo f;
     const bool color = clearColor && DecodeFormat(target.format, f);
     const bool depth = clearZ && target.z;
-    if (!color && !depth) return;
+    if (!color && !depth) return true;
     Recording& r = *r_;
     if (!r.draws.empty() && (!SameMemory(r.memory, target) || r.clears.size() >= kMaxClears ||
                              r.draws.size() >= kMaxDraws))
         Flush();
     if (r.draws.empty()) Begin(target);
+    if (!r.threaded && (!Room(r.clears, 1) || !Room(r.draws, 1))) return false;
     ClearRec c;
     c.area = {l, t, rt - 1, b - 1};
     c.raw = color ? ArgbToRaw(f, argb) : 0;
@@ -291,16 +336,17 @@ void Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
         DrawRec{static_cast<uint32_t>(r.clears.size() - 1), 0, 0, Primitive::TriangleList, true});
     if (first && r.threads > 1 && !job_) {
         // A frame's first clear: the workers carry it out while the frame is recorded.
-        auto job = std::make_unique<FlushJob>(r);
-        job->Bands();
-        job->ClearEarly(r.clears.back());
-        r.clears.back().early = true;
-        if (Workers::Get().Start(*job, r.threads - 1))
-            job_ = std::move(job);
-        else
-            r.clears.back().early = false;
+        if (std::unique_ptr<FlushJob> job = FlushJob::Make(r)) {
+            job->ClearEarly(r.clears.back());
+            r.clears.back().early = true;
+            if (Workers::Get().Start(*job, r.threads - 1))
+                job_ = std::move(job);
+            else
+                r.clears.back().early = false;
+        }
     }
     Recorded();
+    return true;
 }
 
 void Queue::Flush() {
@@ -327,16 +373,21 @@ void Queue::Flush() {
         c.view = ViewOf(r);
         r.chunkBegin = c.end;
     }
+    bool failed = true;
     if (job_) {
         job_->Close(r.chunkCount);
         Workers::Get().Join(*job_);
+        failed = job_->Failed();
         job_.reset();
-    } else {
-        FlushJob job(r);
-        job.Bands();
+    } else if (FlushJob job(r); job.Bands()) {
         job.Close(r.chunkCount);
         Workers::Get().Run(job, r.threads);
+        failed = job.Failed();
     }
+    // Memory the set-up or the binning could not get: no tile has been drawn, and the calling
+    // thread draws the recording whole, each triangle as it came, which needs none and gives
+    // the same pixels.
+    if (failed) DrawDirect(r);
     Reset();
 }
 

@@ -20,7 +20,8 @@ class FlushJob;
 class Queue {
 public:
     // threaded: flushes may use the worker threads (the queue keeps them alive); otherwise
-    // everything runs on the thread that flushes.
+    // everything runs on the thread that flushes. Throws std::bad_alloc when the storage a
+    // threaded queue sets aside cannot be had.
     explicit Queue(bool threaded = true);
     ~Queue();  // carries out what is pending
     Queue(const Queue&) = delete;
@@ -31,12 +32,14 @@ public:
     // memory is not to be read before it either: a recording's first command, when it is a
     // clear, is carried out by the workers while the rest is recorded. A draw or clear
     // into other memory than the pending ones flushes those first, and so does one that would
-    // take the recording past its bounds.
-    void Draw(const Target& target, const RenderState& state, Primitive primitive,
+    // take the recording past its bounds. False when memory for the recording cannot be had:
+    // nothing is recorded then.
+    bool Draw(const Target& target, const RenderState& state, Primitive primitive,
               const TLVertex* vertices, int count, Path path);
-    void Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
+    bool Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
                bool clearZ);
 
+    // Never fails: what cannot be binned for want of memory is drawn on the calling thread.
     void Flush();
     bool Pending() const;
     // Whether a pending draw or clear reads or writes the memory that starts at this address:

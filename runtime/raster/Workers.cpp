@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <emmintrin.h>
+#include <exception>
 #include <sched.h>
 
 namespace runtime::raster::detail {
@@ -43,7 +44,10 @@ void Workers::AddUser() {
 
 void Workers::RemoveUser() {
     std::unique_lock lock(mutex_);
-    if (--users_ == 0) Stop(lock);
+    if (--users_ == 0) {
+        Stop(lock);
+        startable_ = kAnyCount;  // the next user may find the system less pressed
+    }
 }
 
 bool Workers::InUse() const {
@@ -76,10 +80,19 @@ void Workers::Stop(std::unique_lock<std::mutex>& lock) {
 
 void Workers::Resize(std::unique_lock<std::mutex>& lock, int threads) {
     // Only between jobs, so no worker is inside one.
+    threads = std::min(threads, startable_);
     if (static_cast<int>(threads_.size()) > threads) Stop(lock);
     while (static_cast<int>(threads_.size()) < threads) {
         const int index = static_cast<int>(threads_.size());
-        threads_.emplace_back([this, index] { Loop(index); });
+        try {
+            threads_.emplace_back([this, index] { Loop(index); });
+        } catch (const std::exception&) {
+            // A thread the system will not give (no memory for its stack or its state, too many
+            // threads): the work is shared among those there are, and no flush asks again
+            // until the pool is given up.
+            startable_ = index;
+            return;
+        }
     }
 }
 

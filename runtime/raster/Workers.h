@@ -1,6 +1,7 @@
 // The rasterizer's worker threads: started when a flush first needs them, joined when the last
 // queue goes (or the library unloads). The thread that asks for work takes part in it, so a
-// count of 1 runs everything on the caller and starts no thread at all.
+// count of 1 runs everything on the caller and starts no thread at all, and a worker the system
+// will not start means fewer workers, never a failure.
 #pragma once
 
 #include <atomic>
@@ -67,6 +68,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::vector<std::thread> threads_;
+    // As many workers as could be started when one could not (until the last user goes).
+    static constexpr int kAnyCount = 1 << 30;
+    int startable_ = kAnyCount;
     int users_ = 0;
     int wanted_ = 0;
     bool stopping_ = false;

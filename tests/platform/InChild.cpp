@@ -14,7 +14,13 @@ int RunInChild(const std::function<int()>& body, unsigned limitSeconds) {
         // The alarm's default action ends the child; _exit leaves the parent's test state alone.
         signal(SIGALRM, SIG_DFL);
         alarm(limitSeconds);
-        _exit(body() & 0xFF);
+        // An exception must not carry the child back into the tests.
+        int code = kEscapedFromChild;
+        try {
+            code = body() & 0xFF;
+        } catch (...) {
+        }
+        _exit(code);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)

@@ -6,8 +6,10 @@
 
 namespace quibtest {
 
-// body's result as the child's exit code (0 to 255), or -1 when the child was killed (it was
-// still running after the limit) or did not end normally.
+// body's result as the child's exit code (0 to 255), kEscapedFromChild when an exception left
+// body, or -1 when the child was killed (it was still running after the limit) or did not end
+// normally.
+inline constexpr int kEscapedFromChild = 255;
 int RunInChild(const std::function<int()>& body, unsigned limitSeconds = 30);
 
 }  // namespace quibtest

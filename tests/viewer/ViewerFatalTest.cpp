@@ -1,9 +1,11 @@
 // The fatal paths of the program: each failure the driver settings can cause, the message boxes
 // it shows in order, and exit code 1.
+#include <cstdint>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "ElfFile.h"
 #include "ViewerRun.h"
 
 using namespace viewertest;
@@ -103,6 +105,43 @@ TEST(Fatal, AMissingRuntimeLibraryShowsTheSetUpsBoxOnly) {
     // The window was destroyed on the way out: its clean-up ran.
     EXPECT_EQ(o.Count("D3Z:Direct3Z Cleanup\n"), 1);
     fs::remove_all(folder);
+}
+
+// A runtime library cut short (a broken copy, a full disk at install) is a library that cannot
+// be loaded: the set-up's box and exit code 1, as for a missing one, never a crash inside the
+// loader. Cut after what the loader maps, it still loads and the program runs.
+TEST(Fatal, ATruncatedRuntimeLibraryShowsTheSetUpsBoxOnly) {
+    const fs::path built = fs::path(QUIB_HEADLESS).parent_path();
+    for (const char* library : {"libd3drm.so", "libddraw.so"}) {
+        const std::uintmax_t loaded = quibtest::LoadedEnd((built / library).string());
+        ASSERT_GT(loaded, 20000u) << library;
+        for (const std::uintmax_t length : {std::uintmax_t{1000}, loaded / 2, loaded - 1, loaded}) {
+            SCOPED_TRACE(std::string(library) + " cut at " + std::to_string(length) + " bytes of " +
+                         std::to_string(loaded) + " loaded");
+            const std::string folder = NewFolder();
+            const fs::path exe = fs::path(folder) / "quib-headless";
+            fs::copy_file(QUIB_HEADLESS, exe);
+            for (const auto& entry : fs::directory_iterator(built)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos &&
+                    name != library)
+                    fs::create_symlink(entry.path(), fs::path(folder) / name);
+            }
+            fs::copy_file(built / library, fs::path(folder) / library);
+            fs::resize_file(fs::path(folder) / library, length);
+            // In a child killed after a minute, as every run here.
+            const Outcome o = RunViewer(Launch{"frames 1\n", {}, {}, folder, exe.string()});
+            if (length == loaded) {
+                EXPECT_EQ(o.exitCode, 0) << o.err;
+                EXPECT_EQ(o.MessageBoxes(), std::vector<std::string>{}) << o.err;
+            } else {
+                EXPECT_EQ(o.exitCode, 1) << o.err;
+                EXPECT_EQ(o.MessageBoxes(), std::vector<std::string>{kSetUpFailed}) << o.err;
+                EXPECT_EQ(o.Count("D3Z:CreateDirectDrawWin\n"), 0);
+            }
+            fs::remove_all(folder);
+        }
+    }
 }
 
 // A call that answers a success code other than OK without giving its object takes the path of

@@ -109,6 +109,7 @@ Outcome RunViewer(const Launch& run) {
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
+        if (run.beforeStart) run.beforeStart();
         execv(args[0], args.data());
         _exit(127);
     }

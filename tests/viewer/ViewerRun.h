@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ struct Launch {
     Settings env;                   // driver settings
     std::string folder;             // working folder; empty: a new one
     std::string program;            // empty: build/quib-headless
+    // Run in the child just before the program starts (a resource limit, say).
+    std::function<void()> beforeStart;
 };
 
 struct Outcome {

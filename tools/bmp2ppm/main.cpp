@@ -1,26 +1,28 @@
 // bmp2ppm FILE OUT.ppm: decodes a BMP file exactly as LoadImage does and writes its pixels as a
 // binary PPM, so a loaded bitmap can be looked at or compared outside the viewer.
+//
+// Exit code 0 when written; 1 when the BMP cannot be read or decoded or the output cannot be
+// written (nothing is left of it then); 2 for a wrong command line, or an output named where no
+// regular file can go (a FIFO, a device, a folder).
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gdi/bmp/BmpFile.h"
 #include "gdi/bmp/BmpReader.h"
+#include "kernel/MessageText.h"
+#include "kernel/OutputFile.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+using platform::kernel::FileNameExcerpt;
+using platform::kernel::OutputFile;
 
-bool WritePpm(const platform::gdi::bmp::DecodedBitmap& bitmap, const char* path, std::string& why) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
-    if (!file) {
-        why = "cannot create the output file";
-        return false;
-    }
-    std::fprintf(file.get(), "P6\n%d %d\n255\n", bitmap.width, bitmap.height);
+bool WritePpm(const platform::gdi::bmp::DecodedBitmap& bitmap, OutputFile& file, std::string& why) {
+    const std::string header = "P6\n" + std::to_string(bitmap.width) + " " +
+                               std::to_string(bitmap.height) + "\n255\n";
+    if (!file.Write(header.data(), header.size(), why)) return false;
     std::vector<unsigned char> row(static_cast<std::size_t>(bitmap.width) * 3);
     for (int y = 0; y < bitmap.height; ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
@@ -29,16 +31,14 @@ bool WritePpm(const platform::gdi::bmp::DecodedBitmap& bitmap, const char* path,
             row[3 * x + 1] = static_cast<unsigned char>(rgb >> 8);
             row[3 * x + 2] = static_cast<unsigned char>(rgb);
         }
-        if (std::fwrite(row.data(), 1, row.size(), file.get()) != row.size()) {
-            why = "cannot write the output file";
-            return false;
-        }
+        if (!file.Write(row.data(), row.size(), why)) return false;
     }
-    if (std::fflush(file.get()) != 0) {
-        why = "cannot write the output file";
-        return false;
-    }
-    return true;
+    return file.Commit(why);
+}
+
+int Fail(const char* name, const std::string& why, int code) {
+    std::fprintf(stderr, "bmp2ppm: %s: %s\n", FileNameExcerpt(name).c_str(), why.c_str());
+    return code;
 }
 
 }  // namespace
@@ -48,15 +48,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bmp2ppm FILE OUT.ppm\n");
         return 2;
     }
-    platform::gdi::bmp::DecodedBitmap bitmap;
+    // The output first: a name that can never be written is a mistake of the command line.
     std::string why;
-    if (!platform::gdi::bmp::LoadBmpFile(argv[1], bitmap, &why)) {
-        std::fprintf(stderr, "bmp2ppm: %s: %s\n", argv[1], why.c_str());
-        return 1;
-    }
-    if (!WritePpm(bitmap, argv[2], why)) {
-        std::fprintf(stderr, "bmp2ppm: %s: %s\n", argv[2], why.c_str());
-        return 1;
-    }
+    bool refused = false;
+    std::optional<OutputFile> out = OutputFile::Create(argv[2], why, &refused);
+    if (!out) return Fail(argv[2], "cannot write: " + why, refused ? 2 : 1);
+    platform::gdi::bmp::DecodedBitmap bitmap;
+    if (!platform::gdi::bmp::LoadBmpFile(argv[1], bitmap, &why)) return Fail(argv[1], why, 1);
+    if (!WritePpm(bitmap, *out, why)) return Fail(argv[2], "cannot write: " + why, 1);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "photograph/BmpWriter.h"
 
-#include <cstdio>
-#include <memory>
+#include "kernel/OutputFile.h"
 
 namespace photo {
 
@@ -62,12 +61,9 @@ std::vector<uint8_t> EncodeBmp24(const Image& image) {
     return out;
 }
 
-bool WriteBmp24(const std::string& path, const Image& image) {
+bool WriteBmp24(const std::string& path, const Image& image, std::string& why, bool* refused) {
     const std::vector<uint8_t> bytes = EncodeBmp24(image);
-    std::unique_ptr<FILE, decltype(&std::fclose)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
-    return std::fflush(f.get()) == 0;
+    return platform::kernel::WriteWholeFile(path, bytes.data(), bytes.size(), why, refused);
 }
 
 }  // namespace photo

@@ -12,7 +12,9 @@ namespace photo {
 
 std::vector<uint8_t> EncodeBmp24(const Image& image);
 
-// False if the file cannot be written completely.
-bool WriteBmp24(const std::string& path, const Image& image);
+// Writes the file whole or not at all (kernel/OutputFile.h): false with the reason, and refused
+// set when the name is one where no regular file can go.
+bool WriteBmp24(const std::string& path, const Image& image, std::string& why,
+                bool* refused = nullptr);
 
 }  // namespace photo

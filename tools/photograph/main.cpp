@@ -1,8 +1,11 @@
 // photograph OUTDIR: renders the four reference photographs into OUTDIR/Quib1.bmp .. Quib4.bmp.
+// Exit code 0 when all are written; 1 when one cannot be written (nothing is left of that one);
+// 2 for a wrong command line or a name in OUTDIR where no regular file can go.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "kernel/MessageText.h"
 #include "photograph/BmpWriter.h"
 #include "photograph/Renderer.h"
 #include "scene/SceneGeometry.h"
@@ -19,11 +22,14 @@ int main(int argc, char** argv) {
         const photo::Image img = photo::RenderPhotograph(view, kSize, kSize,
                                                          photo::RenderSettings{});
         const std::string path = dir + "/" + scene::kPhotographNames[view];
-        if (!photo::WriteBmp24(path, img)) {
-            std::fprintf(stderr, "photograph: cannot write %s\n", path.c_str());
-            return 1;
+        std::string why;
+        bool refused = false;
+        if (!photo::WriteBmp24(path, img, why, &refused)) {
+            std::fprintf(stderr, "photograph: cannot write '%s': %s\n",
+                         platform::kernel::FileNameExcerpt(path).c_str(), why.c_str());
+            return refused ? 2 : 1;
         }
-        std::printf("wrote %s\n", path.c_str());
+        std::printf("wrote %s\n", platform::kernel::FileNameExcerpt(path).c_str());
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -81,7 +81,8 @@ private:
     std::function<void(const char*, const char*)> messageBoxObserver_;
 };
 
-// Writes an RGB picture as a PNG file; false with a reason on failure.
+// Writes an RGB picture as a PNG file (kernel/OutputFile.h: only in place of a regular file or
+// none, and whole or not at all); false with a reason that names the file.
 bool WritePng(const RgbImage& image, const std::string& path, std::string& error);
 
 // The desktop's colour behind the windows.

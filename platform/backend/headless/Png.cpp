@@ -1,39 +1,72 @@
-// PNG files of RGB pictures.
-#include <cerrno>
+// PNG files of RGB pictures, written through kernel/OutputFile.h: a picture that cannot be
+// written whole leaves no file.
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <optional>
 
 #include <png.h>
 
 #include "backend/headless/HeadlessBackend.h"
+#include "kernel/MessageText.h"
+#include "kernel/OutputFile.h"
 
 namespace platform::backend::headless {
+
+namespace {
+
+struct Sink {
+    platform::kernel::OutputFile& file;
+    std::string why;
+};
+
+void WriteData(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    // png_error leaves through the set-up's setjmp; nothing here needs destroying by then.
+    if (!sink->file.Write(data, length, sink->why)) png_error(png, "write failed");
+}
+
+void FlushData(png_structp) {}
+
+// The encoder's own reason (memory it could not get, say) ends up in the message; its warnings
+// are not for the user.
+[[noreturn]] void EncoderError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
+    if (sink->why.empty()) sink->why = message;
+    png_longjmp(png, 1);
+}
+
+void EncoderWarning(png_structp, png_const_charp) {}
+
+}  // namespace
 
 bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {
         error = "nothing to capture (the picture is empty)";
         return false;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    const std::string name = "'" + platform::kernel::FileNameExcerpt(path) + "'";
+    std::string why;
+    std::optional<platform::kernel::OutputFile> file = platform::kernel::OutputFile::Create(path,
+                                                                                            why);
     if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + name + ": " + why;
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    Sink sink{*file, {}};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, &EncoderError,
+                                              &EncoderWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory writing " + path;
+        error = "out of memory writing " + name;
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot write " + path;
+        error = "cannot write " + name + ": " +
+                (sink.why.empty() ? "the PNG encoder failed" : sink.why);
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &sink, &WriteData, &FlushData);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -43,8 +76,8 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
                                &image.pixels[static_cast<std::size_t>(y) * image.width * 3]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (!file->Commit(why)) {
+        error = "cannot write " + name + ": " + why;
         return false;
     }
     return true;

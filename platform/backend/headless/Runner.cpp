@@ -42,9 +42,6 @@ void PrintHelp(const ProgramInfo& program) {
         UsageText(program).c_str(), program.name, kMaxScriptBytes);
 }
 
-// A file name in a message: whole unless it is absurdly long, and printable.
-std::string FileName(const std::string& path) { return Excerpt(path, 256); }
-
 [[noreturn]] void Refuse(const ProgramInfo& program, const std::string& problem, bool withUsage) {
     std::fprintf(stderr, "%s: %s\n%s", program.name, problem.c_str(),
                  withUsage ? UsageText(program).c_str() : "");
@@ -80,12 +77,15 @@ ParseResult LoadScript(const std::string& path, const ProgramInfo& program) {
     std::string why;
     std::optional<platform::kernel::InputFile> file = platform::kernel::InputFile::Open(
         path, kMaxScriptBytes, why);
-    if (!file) Refuse(program, "cannot read the script '" + FileName(path) + "': " + why, false);
+    if (!file)
+        Refuse(program, "cannot read the script '" + FileNameExcerpt(path) + "': " + why, false);
     ScriptReader reader;
     char buffer[64 * 1024];
     for (;;) {
         std::optional<std::size_t> got = file->Read(buffer, sizeof buffer, why);
-        if (!got) Refuse(program, "cannot read the script '" + FileName(path) + "': " + why, false);
+        if (!got)
+            Refuse(program, "cannot read the script '" + FileNameExcerpt(path) + "': " + why,
+                   false);
         if (*got == 0 || !reader.Feed(std::string_view(buffer, *got))) break;
     }
     return reader.Finish();
@@ -145,7 +145,7 @@ int RunHeadless(int argc, char** argv, const ProgramInfo& program) {
     std::string name = "<default script>";
     if (scriptPath) {
         parsed = LoadScript(*scriptPath, program);
-        name = FileName(*scriptPath);
+        name = FileNameExcerpt(*scriptPath);
     } else {
         parsed = ParseScript("frames 1\n");
     }

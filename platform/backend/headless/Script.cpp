@@ -137,6 +137,10 @@ struct Parser {
                         : name == "capture-active" ? StepKind::CaptureActive
                                                    : StepKind::CaptureWindow;
             step.file = text.substr(start, end - start + 1);
+            // The system would take the name as ending there and write another file.
+            if (step.file.find('\0') != std::string::npos)
+                return Fail(line, name + ": the file name '" + FileNameExcerpt(step.file) +
+                                      "' holds a NUL byte");
         } else {
             return Fail(line, "unknown step " + Quoted(name));
         }
@@ -223,26 +227,6 @@ ParseResult ParseScript(std::string_view text) {
     ScriptReader reader;
     reader.Feed(text);
     return reader.Finish();
-}
-
-std::string Excerpt(std::string_view text, std::size_t limit) {
-    std::size_t cut = std::min(text.size(), limit);
-    // Cut before a character, not within one of UTF-8's sequences.
-    if (cut < text.size())
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    std::string out;
-    for (std::size_t i = 0; i < cut; ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x20 || b == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    if (cut < text.size()) out += "...";
-    return out;
 }
 
 }  // namespace platform::backend::headless

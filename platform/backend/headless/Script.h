@@ -25,6 +25,8 @@
 
 #include <wintypes.h>
 
+#include "kernel/MessageText.h"
+
 namespace platform::backend::headless {
 
 enum class StepKind {
@@ -97,9 +99,9 @@ private:
 // A whole script's text.
 ParseResult ParseScript(std::string_view text);
 
-// Text quoted in a message, kept short and printable: at most limit bytes (cut at a character's
-// start, "..." added), control bytes written as \xNN.
-std::string Excerpt(std::string_view text, std::size_t limit = 40);
+// Text quoted in a message, kept short and printable (kernel/MessageText.h).
+using platform::kernel::Excerpt;
+using platform::kernel::FileNameExcerpt;
 
 // The virtual-key code of a key name; 0 when the name is unknown.
 UINT KeyCodeFromName(const std::string& name);

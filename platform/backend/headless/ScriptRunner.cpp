@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <afxwin.h>
 
@@ -174,21 +175,23 @@ void ScriptRunner::Capture(const Step& step, CaptureWhat what) {
     static constexpr const char* kNames[] = {"capture", "capture-client", "capture-active",
                                              "capture-window"};
     const char* name = kNames[static_cast<int>(what)];
-    platform::backend::headless::RgbImage image;
-    if (what == CaptureWhat::Screen) {
-        image = backend_.ComposeScreen();
-    } else if (what == CaptureWhat::MainClient) {
-        image = backend_.ComposeClient(MainWindow(&step));
+    HWND window = nullptr;
+    if (what == CaptureWhat::MainClient) {
+        window = MainWindow(&step);
     } else if (what == CaptureWhat::ActiveClient) {
-        HWND active = GetActiveWindow();
-        if (!active) Fail(step, std::string(name) + ": no window is active");
-        image = backend_.ComposeClient(active);
-    } else {
-        HWND topmost = nullptr;
+        window = GetActiveWindow();
+        if (!window) Fail(step, std::string(name) + ": no window is active");
+    } else if (what == CaptureWhat::TopmostClient) {
         for (HWND w : platform::backend::TopLevelWindowsBottomToTop())
-            if (platform::backend::IsTopLevelShown(w)) topmost = w;
-        if (!topmost) Fail(step, std::string(name) + ": no window is shown");
-        image = backend_.ComposeClient(topmost);
+            if (platform::backend::IsTopLevelShown(w)) window = w;
+        if (!window) Fail(step, std::string(name) + ": no window is shown");
+    }
+    platform::backend::headless::RgbImage image;
+    try {
+        image = what == CaptureWhat::Screen ? backend_.ComposeScreen()
+                                            : backend_.ComposeClient(window);
+    } catch (const std::bad_alloc&) {
+        Fail(step, std::string(name) + ": not enough memory for the picture");
     }
     std::string error;
     if (!platform::backend::headless::WritePng(image, step.file, error))

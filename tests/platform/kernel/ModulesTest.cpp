@@ -1,6 +1,9 @@
-// Run-time module loading: "x.dll" is "libx.so" beside the executable, and nowhere else.
+// Run-time module loading: "x.dll" is "libx.so" beside the executable, and nowhere else; a file
+// the loader cannot take whole is refused, not loaded.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -8,6 +11,10 @@
 
 #include <quibtest.h>
 #include <windows.h>
+
+#include "ElfFile.h"
+#include "InChild.h"
+#include "kernel/ModuleFile.h"
 
 namespace {
 
@@ -128,6 +135,65 @@ TEST_F(ModuleElsewhere, TestsMayNameTheModuleFolder) {
     FreeLibrary(module);
     QuibSetModuleDirectory(nullptr);
     EXPECT_EQ(LoadLibraryA("quibelsewhere.dll"), nullptr);
+}
+
+// A library cut short anywhere within what the loader maps is refused as a bad image (the loader
+// itself would touch the missing pages and die of SIGBUS); cut after that (only the debugging
+// sections lost) it still loads.
+TEST_F(ModuleElsewhere, ATruncatedModuleIsABadImageNotACrash) {
+    QuibSetModuleDirectory(dir.c_str());
+    const fs::path whole = dir / "libquibelsewhere.so";
+    const std::uint64_t size = fs::file_size(whole), loaded = quibtest::LoadedEnd(whole.string());
+    ASSERT_GT(loaded, 8192u);
+    ASSERT_LE(loaded, size);
+    const struct {
+        std::uint64_t length;
+        bool loads;
+    } cases[] = {{0, false},          {1, false},     {63, false},         {64, false},
+                 {1000, false},       {4096, false},  {loaded / 2, false}, {loaded - 4096, false},
+                 {loaded - 1, false}, {loaded, true}, {size, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("cut at " + std::to_string(c.length) + " of " + std::to_string(size) +
+                     " bytes, " + std::to_string(loaded) + " loaded");
+        const fs::path cut = dir / "libquibcut.so";
+        fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
+        fs::resize_file(cut, c.length);
+        // In a child with a time limit: a loader that crashes fails the case, not the test run.
+        const int code = quibtest::RunInChild([&] {
+            SetLastError(0);
+            HMODULE module = LoadLibraryA("quibcut.dll");
+            if (!module) return GetLastError() == ERROR_BAD_EXE_FORMAT ? 0 : 2;
+            auto fn = reinterpret_cast<ValueFn>(
+                reinterpret_cast<void (*)()>(GetProcAddress(module, "QuibTestModuleValue")));
+            return fn && fn() == 42 ? 1 : 3;
+        });
+        EXPECT_EQ(code, c.loads ? 1 : 0) << "0: refused as a bad image, 1: loaded and working, "
+                                         << "2: another error, 3: loaded but broken, -1: crashed";
+    }
+}
+
+TEST(ModuleFile, TheReasonSaysWhereTheFileEnds) {
+    char pattern[] = "/tmp/quib-modules-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern, cut = dir / "cut.so";
+    fs::copy_file(ExecutableDir() / "libquibtestmod.so", cut);
+    const std::uint64_t loaded = quibtest::LoadedEnd(cut.string());
+    std::string why;
+    EXPECT_TRUE(platform::kernel::ModuleFileComplete(cut.string(), why)) << why;
+    fs::resize_file(cut, loaded - 1);
+    EXPECT_FALSE(platform::kernel::ModuleFileComplete(cut.string(), why));
+    EXPECT_EQ(why.rfind("truncated: a segment ends at byte " + std::to_string(loaded) +
+                            " of a file of " + std::to_string(loaded - 1),
+                        0),
+              0u)
+        << why;
+    fs::resize_file(cut, 20);
+    EXPECT_FALSE(platform::kernel::ModuleFileComplete(cut.string(), why));
+    EXPECT_EQ(why, "not an ELF file (too short)");
+    { std::ofstream(cut, std::ios::binary) << std::string(4096, 'x'); }
+    EXPECT_FALSE(platform::kernel::ModuleFileComplete(cut.string(), why));
+    EXPECT_EQ(why, "not a 64-bit little-endian ELF file");
+    fs::remove_all(dir);
 }
 
 TEST(Modules, TheProgramsOwnHandleIsNotALibrary) {

@@ -87,7 +87,8 @@ TEST(BmpFile, WritesExactlyTheEncodedBytes) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("quib_bmp_test_" +
                        std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".bmp");
-    ASSERT_TRUE(photo::WriteBmp24(path.string(), img));
+    std::string why;
+    ASSERT_TRUE(photo::WriteBmp24(path.string(), img, why)) << why;
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> read((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
@@ -97,7 +98,11 @@ TEST(BmpFile, WritesExactlyTheEncodedBytes) {
 }
 
 TEST(BmpFile, ReportsAnUnwritablePath) {
-    EXPECT_FALSE(photo::WriteBmp24("/nonexistent-folder/x.bmp", Numbered(2, 2)));
+    std::string why;
+    bool refused = true;
+    EXPECT_FALSE(photo::WriteBmp24("/nonexistent-folder/x.bmp", Numbered(2, 2), why, &refused));
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+    EXPECT_FALSE(refused) << "a missing folder is the file system's answer, not a refused name";
 }
 
 }  // namespace

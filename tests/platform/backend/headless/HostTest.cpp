@@ -1,15 +1,21 @@
 // The headless host program: its options, the scripts it refuses, their exit codes and messages.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "FullDisk.h"
+#include "InChild.h"
 
 namespace {
 
@@ -235,6 +241,161 @@ TEST(HostInformation, HelpAndVersionExitWithZeroBeforeAnyWindow) {
     EXPECT_EQ(version.stderrText, "");
     // Without them the program does start.
     EXPECT_NE(RunHost("").stdoutText.find(kStarted), std::string::npos);
+}
+
+// Each capture step writes only where a regular file is or none yet, at once and whole or not at
+// all: a refused or failed capture is an error of its line (exit code 2), names the file
+// printably, and leaves nothing behind.
+struct CaptureCase {
+    const char* name;
+    const char* step;
+    // The capture's file name in the test's folder (made there by prepare when it runs).
+    std::function<std::string(const fs::path& folder)> prepare;
+    std::string message;  // after "SCRIPT:2: STEP: "; FOLDER stands for the test's folder
+    quibtest::FullDisk disk = quibtest::FullDisk::FileSizeLimit;
+    bool fullDisk = false;
+};
+
+[[maybe_unused]] void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
+
+class HostCaptureRefused : public ::testing::TestWithParam<CaptureCase> {};
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at; (at = text.find(what)) != std::string::npos;)
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+TEST_P(HostCaptureRefused, ExitsWithTwoNamingTheLineAndLeavesNothing) {
+    const CaptureCase& c = GetParam();
+    const fs::path folder = Folder() / "captures";
+    fs::create_directories(folder);
+    const std::string target = c.prepare(folder);
+    const std::string script = WriteScript(
+        "capture.txt", std::string("frames 1\n") + c.step + " " + target + "\n");
+    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "quib-headless-smoke";
+    const std::vector<std::string> argv = {exe.string(), "--screen", "320x240x32", "--script",
+                                           script};
+    const std::string expected = script + ":2: " + c.step + ": " +
+                                 Replace(c.message, "FOLDER", folder.string());
+    // The run and the checks of what it left, in a child under a time limit: a capture that
+    // blocks fails the test instead of hanging it.
+    auto runAndCheck = [&] {
+        const std::vector<std::string> before = quibtest::FolderNames(folder.string());
+        const quibtest::ProgramRun run = quibtest::RunProgram(argv);
+        if (run.exitCode < 0) return 8;  // killed, or ended by a signal
+        if (run.exitCode != 2) return 10 + run.exitCode;
+        if (run.err.find("quib-smoke: " + expected) == std::string::npos) {
+            std::fprintf(stderr, "message: %s\nwanted: %s\n", run.err.c_str(), expected.c_str());
+            return 2;
+        }
+        for (char b : run.err)
+            if (b == '\x1B' || b == '\x07' || b == '\0') return 3;
+        if (fs::exists(folder / "fifo") && !fs::is_fifo(folder / "fifo")) return 4;
+        return quibtest::FolderNames(folder.string()) == before ? 0 : 4;
+    };
+    const int code = c.fullDisk
+                         ? quibtest::RunWithFullDisk(c.disk, folder.string(), {{"old.png", "old"}},
+                                                     [&] {
+                                                         const int r = runAndCheck();
+                                                         if (r != 0) return r;
+                                                         std::ifstream in(folder / "old.png");
+                                                         std::string kept;
+                                                         std::getline(in, kept);
+                                                         return kept == "old" ? 0 : 5;
+                                                     })
+                         : quibtest::RunInChild(runAndCheck);
+    if (code == quibtest::kCannotFillDisk) {
+        fs::remove_all(FolderPath());
+        GTEST_SKIP() << "no right to mount a full file system here";
+    }
+    EXPECT_EQ(code, 0) << "8: killed or crashed, 10+N: exit code N, 2: another message, 3: a raw "
+                          "control byte in it, "
+                       << "4: a file left or lost, 5: the old file changed, -1: blocked";
+    fs::remove_all(FolderPath());
+}
+
+std::string MakeFifo(const fs::path& folder) {
+    if (mkfifo((folder / "fifo").c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo";
+    return (folder / "fifo").string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, HostCaptureRefused,
+    ::testing::Values(
+        // A FIFO without a reader: every capture step, as each writes the same way.
+        CaptureCase{"ScreenToAFifo", "capture", MakeFifo,
+                    "cannot write 'FOLDER/fifo': not a regular file (a FIFO)"},
+        CaptureCase{"ClientToAFifo", "capture-client", MakeFifo,
+                    "cannot write 'FOLDER/fifo': not a regular file (a FIFO)"},
+        CaptureCase{"ActiveToAFifo", "capture-active", MakeFifo,
+                    "cannot write 'FOLDER/fifo': not a regular file (a FIFO)"},
+        CaptureCase{"WindowToAFifo", "capture-window", MakeFifo,
+                    "cannot write 'FOLDER/fifo': not a regular file (a FIFO)"},
+        CaptureCase{"ToAFolder", "capture",
+                    [](const fs::path& folder) {
+                        fs::create_directory(folder / "sub");
+                        return (folder / "sub").string();
+                    },
+                    "cannot write 'FOLDER/sub': not a regular file (a folder)"},
+        CaptureCase{"ToADevice", "capture",
+                    [](const fs::path&) { return std::string("/dev/null"); },
+                    "cannot write '/dev/null': not a regular file (a character device)"},
+        // The name is refused as it is read: the system would take it as ending at the NUL and
+        // write another file.
+        CaptureCase{"ANulInTheName", "capture",
+                    [](const fs::path& folder) {
+                        return (folder / "a").string() + std::string(1, '\0') + "b.png";
+                    },
+                    "the file name 'FOLDER/a\\x00b.png' holds a NUL byte"},
+        // Control bytes (here a terminal's command to set its title) are shown, not sent.
+        CaptureCase{"ControlBytesInTheName", "capture",
+                    [](const fs::path& folder) {
+                        return (folder / "missing/\x1B]0;title\x07.png").string();
+                    },
+                    "cannot write 'FOLDER/missing/\\x1B]0;title\\x07.png': No such file"},
+        CaptureCase{"ALongName", "capture",
+                    [](const fs::path&) { return "/" + std::string(3000, 'n'); },
+                    "cannot write '/" + std::string(255, 'n') + "...': File name too long"},
+        // A full disk: the reason, no piece of the picture, and a file of that name as it was.
+        CaptureCase{"OnAFullDisk", "capture",
+                    [](const fs::path& folder) { return (folder / "old.png").string(); },
+                    "cannot write 'FOLDER/old.png': No space left on device",
+                    quibtest::FullDisk::Tmpfs, true},
+        CaptureCase{"PastTheFileSizeLimit", "capture-client",
+                    [](const fs::path& folder) { return (folder / "old.png").string(); },
+                    "cannot write 'FOLDER/old.png': File too large",
+                    quibtest::FullDisk::FileSizeLimit, true}),
+    [](const ::testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
+
+// A picture the runner has no memory for (a screen of 16384 x 16384 pixels under an address
+// space of 600 MB): an error of the capture's line, exit code 2, and no file.
+TEST(HostCapture, APictureWithoutMemoryForItIsAnErrorOfItsLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
+#endif
+    const fs::path folder = Folder() / "memory";
+    fs::create_directories(folder);
+    const std::string script = WriteScript(
+        "memory.txt", "frames 1\ncapture " + (folder / "huge.png").string() + "\n");
+    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "quib-headless-smoke";
+    const int code = quibtest::RunInChild([&] {
+        const rlimit space{600u << 20, 600u << 20};
+        if (setrlimit(RLIMIT_AS, &space) != 0) return 9;
+        const quibtest::ProgramRun run = quibtest::RunProgram(
+            {exe.string(), "--screen", "16384x16384x32", "--script", script});
+        if (run.exitCode < 0) return 8;  // killed, or ended by a signal
+        if (run.exitCode != 2) return 10 + run.exitCode;
+        if (run.err.find("memory.txt:2: capture: not enough memory for the picture") ==
+            std::string::npos) {
+            std::fprintf(stderr, "message: %s\n", run.err.c_str());
+            return 2;
+        }
+        return quibtest::FolderNames(folder.string()).empty() ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0) << "8: killed or crashed, 10+N: exit code N, 2: another message, 4: a file "
+                          "left, -1: crashed";
+    fs::remove_all(FolderPath());
 }
 
 TEST(HostCapture, WritesThePictureNamedInTheScript) {

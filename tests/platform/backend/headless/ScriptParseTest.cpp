@@ -125,21 +125,6 @@ TEST(ScriptParse, ALineMayBeAsLongAsTheBound) {
     EXPECT_EQ(r.steps[1].line, 2);
 }
 
-TEST(ScriptParse, ExcerptsAreShortAndPrintable) {
-    EXPECT_EQ(Excerpt("frames 1"), "frames 1");
-    EXPECT_EQ(Excerpt(std::string(40, 'a')), std::string(40, 'a'));
-    EXPECT_EQ(Excerpt(std::string(41, 'a')), std::string(40, 'a') + "...");
-    EXPECT_EQ(Excerpt(std::string("a\x01\x1B[2J\x7F", 7)), "a\\x01\\x1B[2J\\x7F");
-    EXPECT_EQ(Excerpt(std::string_view("\0x", 2)), "\\x00x");
-    // Not within a character: 13 three-byte characters fill 39 bytes, the 14th is left out.
-    std::string kana;
-    for (int i = 0; i < 20; ++i) kana += "\xE3\x81\x82";
-    EXPECT_EQ(Excerpt(kana), kana.substr(0, 39) + "...");
-    // A longer limit, as file names get.
-    EXPECT_EQ(Excerpt(std::string(256, 'p'), 256), std::string(256, 'p'));
-    EXPECT_EQ(Excerpt(std::string(300, 'p'), 256), std::string(256, 'p') + "...");
-}
-
 struct BadLine {
     std::string script;
     int line;
