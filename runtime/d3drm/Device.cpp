@@ -28,7 +28,7 @@ Device::~Device() {
 
 HRESULT Device::QueryInterface(REFIID riid, void** out) {
     return support::AnswerQuery(
-        Injected(kIface, "QueryInterface"), D3DRMERR_BADVALUE, riid, out,
+        InjectedFor(kIface, "QueryInterface", out), D3DRMERR_BADVALUE, riid, out,
         support::Offer{static_cast<IDirect3DRMDevice2*>(this),
                        {IID_IUnknown, IID_IDirect3DRMDevice, IID_IDirect3DRMDevice2}});
 }

@@ -21,10 +21,7 @@ DWORD Channel(D3DVALUE v) {
 }  // namespace
 
 QUIB_EXPORT HRESULT Direct3DRMCreate(LPDIRECT3DRM* d3drm) {
-    if (HRESULT hr = Injected("d3drm", "Direct3DRMCreate")) {
-        if (d3drm) *d3drm = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor("d3drm", "Direct3DRMCreate", d3drm)) return *hr;
     if (!d3drm) return D3DRMERR_BADVALUE;
     *d3drm = new (std::nothrow) RetainedMode();
     return *d3drm ? D3DRM_OK : D3DRMERR_BADALLOC;

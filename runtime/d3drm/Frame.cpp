@@ -28,7 +28,7 @@ Frame::~Frame() {
 
 HRESULT Frame::QueryInterface(REFIID riid, void** out) {
     return support::AnswerQuery(
-        Injected(kIface, "QueryInterface"), D3DRMERR_BADVALUE, riid, out,
+        InjectedFor(kIface, "QueryInterface", out), D3DRMERR_BADVALUE, riid, out,
         support::Offer{static_cast<IDirect3DRMFrame2*>(this),
                        {IID_IUnknown, IID_IDirect3DRMFrame, IID_IDirect3DRMFrame2}});
 }

@@ -34,16 +34,13 @@ bool TargetSize(IDirect3DDevice2* device, DWORD& width, DWORD& height) {
 
 HRESULT RetainedMode::QueryInterface(REFIID riid, void** out) {
     return support::AnswerQuery(
-        Injected(kIface, "QueryInterface"), D3DRMERR_BADVALUE, riid, out,
+        InjectedFor(kIface, "QueryInterface", out), D3DRMERR_BADVALUE, riid, out,
         support::Offer{static_cast<IDirect3DRM*>(this), {IID_IUnknown, IID_IDirect3DRM}},
         support::Offer{static_cast<IDirect3DRM2*>(this), {IID_IDirect3DRM2}});
 }
 
 HRESULT RetainedMode::CreateFrame(LPDIRECT3DRMFRAME parent, LPDIRECT3DRMFRAME2* frame) {
-    if (HRESULT hr = Injected(kIface, "CreateFrame")) {
-        if (frame) *frame = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateFrame", frame)) return *hr;
     if (!frame) return D3DRMERR_BADVALUE;
     *frame = nullptr;
     Frame* parentFrame = nullptr;
@@ -60,10 +57,7 @@ HRESULT RetainedMode::CreateFrame(LPDIRECT3DRMFRAME parent, LPDIRECT3DRMFRAME2* 
 
 HRESULT RetainedMode::CreateDeviceFromD3D(LPDIRECT3D2 d3d, LPDIRECT3DDEVICE2 device,
                                           LPDIRECT3DRMDEVICE2* result) {
-    if (HRESULT hr = Injected(kIface, "CreateDeviceFromD3D")) {
-        if (result) *result = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateDeviceFromD3D", result)) return *hr;
     if (!d3d || !device || !result) return D3DRMERR_BADVALUE;
     *result = nullptr;
     DWORD width = 0, height = 0;
@@ -75,10 +69,7 @@ HRESULT RetainedMode::CreateDeviceFromD3D(LPDIRECT3D2 d3d, LPDIRECT3DDEVICE2 dev
 HRESULT RetainedMode::CreateViewport(LPDIRECT3DRMDEVICE device, LPDIRECT3DRMFRAME camera, DWORD x,
                                      DWORD y, DWORD width, DWORD height,
                                      LPDIRECT3DRMVIEWPORT* viewport) {
-    if (HRESULT hr = Injected(kIface, "CreateViewport")) {
-        if (viewport) *viewport = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateViewport", viewport)) return *hr;
     if (!device || !camera || !viewport) return D3DRMERR_BADVALUE;
     *viewport = nullptr;
     auto* rmDevice = dynamic_cast<Device*>(device);

@@ -30,7 +30,8 @@ Viewport::~Viewport() {
 }
 
 HRESULT Viewport::QueryInterface(REFIID riid, void** out) {
-    return support::AnswerQuery(Injected(kIface, "QueryInterface"), D3DRMERR_BADVALUE, riid, out,
+    return support::AnswerQuery(InjectedFor(kIface, "QueryInterface", out), D3DRMERR_BADVALUE, riid,
+                                out,
                                 support::Offer{static_cast<IDirect3DRMViewport*>(this),
                                                {IID_IUnknown, IID_IDirect3DRMViewport}});
 }
@@ -66,10 +67,7 @@ HRESULT Viewport::GetDevice(LPDIRECT3DRMDEVICE* device) {
 }
 
 HRESULT Viewport::GetDirect3DViewport(LPDIRECT3DVIEWPORT* viewport) {
-    if (HRESULT hr = Injected(kIface, "GetDirect3DViewport")) {
-        if (viewport) *viewport = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "GetDirect3DViewport", viewport)) return *hr;
     if (!viewport) return D3DRMERR_BADVALUE;
     immediate_->AddRef();
     *viewport = immediate_;

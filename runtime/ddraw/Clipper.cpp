@@ -18,7 +18,7 @@ HRESULT Clipper::Create(DWORD flags, Clipper** out) {
 }
 
 HRESULT Clipper::QueryInterface(REFIID riid, void** out) {
-    return support::AnswerQuery(Injected("IDirectDrawClipper", "QueryInterface"),
+    return support::AnswerQuery(InjectedFor("IDirectDrawClipper", "QueryInterface", out),
                                 DDERR_INVALIDPARAMS, riid, out,
                                 support::Offer{static_cast<IDirectDrawClipper*>(this),
                                                {IID_IUnknown, IID_IDirectDrawClipper}});

@@ -73,7 +73,7 @@ HRESULT Device::Create(DirectDraw* owner, Surface* target, const DeviceEntry& en
 
 HRESULT Device::QueryInterface(REFIID riid, void** out) {
     return support::AnswerQuery(
-        Injected(kIface, "QueryInterface"), DDERR_INVALIDPARAMS, riid, out,
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
         support::Offer{static_cast<IDirect3DDevice2*>(this), {IID_IUnknown, IID_IDirect3DDevice2}});
 }
 

@@ -3,7 +3,7 @@
 // a reported hardware device like MMX. It keeps the render and light states and holds the
 // viewports added to it. Its draws and its viewports' clears are recorded and carried out
 // together: at EndScene, at its release, and before anything else reads or changes the
-// surfaces they involve (see PendingDraws.h).
+// surfaces they involve, another device's drawing into its target too (see PendingDraws.h).
 #pragma once
 
 #include <vector>

@@ -66,6 +66,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
             if (!raster_.texture) return DDERR_OUTOFMEMORY;  // no memory for its texels
         }
     }
+    // Another device's draws into the target come first.
+    FlushDrawsOn(*target_, this);
     const bool recorded = queue_.Draw(t, raster_, shape,
                                       static_cast<const raster::TLVertex*>(vertices),
                                       static_cast<int>(count), entry_.path);
@@ -78,6 +80,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitive, D3DVERTEXTYPE vertexTy
 
 bool Device::RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
                          bool clearColor, bool clearZ) {
+    FlushDrawsOn(*target_, this);
     const bool recorded = queue_.Clear(target, rect, argb, clearColor, 1.0f, clearZ);
     Recorded();
     return recorded;

@@ -36,10 +36,7 @@ HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID contex
 }
 
 HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL2* material, IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateMaterial")) {
-        if (material) *material = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateMaterial", material)) return *hr;
     if (!material) return DDERR_INVALIDPARAMS;
     *material = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -48,10 +45,7 @@ HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL2* material, IUnknown* oute
 }
 
 HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT2* viewport, IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateViewport")) {
-        if (viewport) *viewport = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateViewport", viewport)) return *hr;
     if (!viewport) return DDERR_INVALIDPARAMS;
     *viewport = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -61,10 +55,7 @@ HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT2* viewport, IUnknown* oute
 
 HRESULT DirectDraw::CreateDevice(REFCLSID device, LPDIRECTDRAWSURFACE target,
                                  LPDIRECT3DDEVICE2* result) {
-    if (HRESULT hr = Injected(kIface, "CreateDevice")) {
-        if (result) *result = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateDevice", result)) return *hr;
     if (!target || !result) return DDERR_INVALIDPARAMS;
     *result = nullptr;
     auto* surface = dynamic_cast<Surface*>(target);

@@ -52,13 +52,13 @@ HRESULT DirectDraw::Create(DirectDraw** out) {
 
 HRESULT DirectDraw::QueryInterface(REFIID riid, void** out) {
     return support::AnswerQuery(
-        Injected(kIface, "QueryInterface"), DDERR_INVALIDPARAMS, riid, out,
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
         support::Offer{static_cast<IDirectDraw*>(this), {IID_IUnknown, IID_IDirectDraw}},
         support::Offer{static_cast<IDirect3D2*>(this), {IID_IDirect3D2}});
 }
 
 HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateClipper")) return hr;
+    if (auto hr = InjectedFor(kIface, "CreateClipper", clipper)) return *hr;
     if (!clipper) return DDERR_INVALIDPARAMS;
     *clipper = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -70,7 +70,7 @@ HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUn
 
 HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
                                   IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreatePalette")) return hr;
+    if (auto hr = InjectedFor(kIface, "CreatePalette", palette)) return *hr;
     if (!palette) return DDERR_INVALIDPARAMS;
     *palette = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -83,10 +83,7 @@ HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTD
 
 HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface,
                                   IUnknown* outer) {
-    if (HRESULT hr = Injected(kIface, "CreateSurface")) {
-        if (surface) *surface = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor(kIface, "CreateSurface", surface)) return *hr;
     if (!desc || !surface) return DDERR_INVALIDPARAMS;
     *surface = nullptr;
     if (desc->dwSize != sizeof(DDSURFACEDESC)) return DDERR_INVALIDPARAMS;

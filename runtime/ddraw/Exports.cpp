@@ -10,10 +10,7 @@
 using namespace runtime::ddraw;
 
 QUIB_EXPORT HRESULT DirectDrawCreate(GUID* driver, LPDIRECTDRAW* dd, IUnknown* outer) {
-    if (HRESULT hr = Injected("ddraw", "DirectDrawCreate")) {
-        if (dd) *dd = nullptr;
-        return hr;
-    }
+    if (auto hr = InjectedFor("ddraw", "DirectDrawCreate", dd)) return *hr;
     if (!dd) return DDERR_INVALIDPARAMS;
     *dd = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;

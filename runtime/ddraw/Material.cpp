@@ -29,7 +29,8 @@ Material::~Material() {
 }
 
 HRESULT Material::QueryInterface(REFIID riid, void** out) {
-    return support::AnswerQuery(Injected(kIface, "QueryInterface"), DDERR_INVALIDPARAMS, riid, out,
+    return support::AnswerQuery(InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS,
+                                riid, out,
                                 support::Offer{static_cast<IDirect3DMaterial2*>(this),
                                                {IID_IUnknown, IID_IDirect3DMaterial2}});
 }

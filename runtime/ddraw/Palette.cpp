@@ -45,7 +45,7 @@ HRESULT Palette::Create(DWORD flags, const PALETTEENTRY* entries, Palette** out)
 }
 
 HRESULT Palette::QueryInterface(REFIID riid, void** out) {
-    return support::AnswerQuery(Injected("IDirectDrawPalette", "QueryInterface"),
+    return support::AnswerQuery(InjectedFor("IDirectDrawPalette", "QueryInterface", out),
                                 DDERR_INVALIDPARAMS, riid, out,
                                 support::Offer{static_cast<IDirectDrawPalette*>(this),
                                                {IID_IUnknown, IID_IDirectDrawPalette}});

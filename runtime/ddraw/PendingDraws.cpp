@@ -29,11 +29,11 @@ void RemovePending(Device* device) {
     p.erase(std::remove(p.begin(), p.end(), device), p.end());
 }
 
-void FlushDrawsOn(const Surface& surface) {
+void FlushDrawsOn(const Surface& surface, const Device* except) {
     std::vector<Device*>& p = Pending();
     for (std::size_t i = 0; i < p.size();) {
         // A flush takes its device off the list.
-        if (p[i]->DrawsUse(surface))
+        if (p[i] != except && p[i]->DrawsUse(surface))
             p[i]->FlushDraws();
         else
             ++i;

@@ -12,7 +12,8 @@ class Surface;
 bool AddPending(Device* device);
 void RemovePending(Device* device);
 
-// Carries out the pending draws of every device that draws into the surface or samples it.
-void FlushDrawsOn(const Surface& surface);
+// Carries out the pending draws of every device that draws into the surface or samples it, but
+// those of except (a device about to draw into the surface itself).
+void FlushDrawsOn(const Surface& surface, const Device* except = nullptr);
 
 }  // namespace runtime::ddraw

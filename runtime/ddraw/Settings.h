@@ -5,7 +5,9 @@
 //                            models: rgb, mono or rgb+mono; zdepths: 16, 24, 32 joined by '+',
 //                            or none.
 //   QUIB_DDRAW_TEXTURE_FORMATS  "pal8,rgb565,..." the texture formats offered, in this order.
-//   QUIB_DDRAW_FAIL          "Method:N:code,..." the Nth call of a method fails with code.
+//   QUIB_DDRAW_FAIL          "Method:N:code,..." the Nth call of a method fails with code;
+//                            code "null": a call that hands out an object answers DD_OK
+//                            without one (see support/FailPlan.h).
 //   QUIB_DDRAW_LOSE          "primary[:N],zbuffer[:N]" surfaces of that kind are lost once,
 //                            after N presentations (Blt onto the primary); N = 0 (the default)
 //                            loses them as they are made.
@@ -56,6 +58,12 @@ void ReloadSettings();
 // The first thing each method does: counts the call and returns the injected failure, if any.
 inline HRESULT Injected(const char* iface, const char* method) {
     return Failures().Check(iface, method);
+}
+
+// The same for a method that hands out an object through out (see support::InjectedFor).
+template <class T>
+std::optional<HRESULT> InjectedFor(const char* iface, const char* method, T** out) {
+    return support::InjectedFor(Failures(), iface, method, out);
 }
 
 }  // namespace runtime::ddraw

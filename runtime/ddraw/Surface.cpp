@@ -55,7 +55,7 @@ Surface::~Surface() {
 
 HRESULT Surface::QueryInterface(REFIID riid, void** out) {
     return support::AnswerQuery(
-        Injected(kIface, "QueryInterface"), DDERR_INVALIDPARAMS, riid, out,
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
         support::Offer{static_cast<IDirectDrawSurface*>(this),
                        {IID_IUnknown, IID_IDirectDrawSurface}},
         support::Offer{(caps_ & DDSCAPS_TEXTURE) ? static_cast<IDirect3DTexture2*>(this) : nullptr,

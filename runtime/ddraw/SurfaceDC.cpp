@@ -8,7 +8,7 @@
 namespace runtime::ddraw {
 
 HRESULT Surface::GetDC(HDC* dc) {
-    if (HRESULT hr = Injected("IDirectDrawSurface", "GetDC")) return hr;
+    if (auto hr = InjectedFor("IDirectDrawSurface", "GetDC", dc)) return *hr;
     if (!dc) return DDERR_INVALIDPARAMS;
     *dc = nullptr;
     if (IsPrimary() || IsZBuffer()) return DDERR_CANTCREATEDC;

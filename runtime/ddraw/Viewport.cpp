@@ -17,7 +17,7 @@ constexpr const char* kIface = "IDirect3DViewport2";
 
 HRESULT Viewport::QueryInterface(REFIID riid, void** out) {
     return support::AnswerQuery(
-        Injected(kIface, "QueryInterface"), DDERR_INVALIDPARAMS, riid, out,
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
         support::Offer{static_cast<IDirect3DViewport2*>(this),
                        {IID_IUnknown, IID_IDirect3DViewport, IID_IDirect3DViewport2}});
 }

@@ -23,8 +23,10 @@ void FailPlan::Parse(const char* text) {
             nth.pop_back();
         }
         unsigned long long n = 0, code = 0;
-        if (!ParseNumber(nth, n) || n == 0 || !ParseNumber(code_text, code) || code == 0 ||
-            code > 0xFFFFFFFFull) {
+        rule.nullObject = code_text == "null";
+        if (!ParseNumber(nth, n) || n == 0 ||
+            (!rule.nullObject &&
+             (!ParseNumber(code_text, code) || code == 0 || code > 0xFFFFFFFFull))) {
             continue;
         }
         rule.nth = static_cast<unsigned long>(n);
@@ -33,8 +35,9 @@ void FailPlan::Parse(const char* text) {
     }
 }
 
-HRESULT FailPlan::CheckSlow(const char* iface, const char* method) {
-    HRESULT result = 0;
+FailPlan::Verdict FailPlan::DecideSlow(const char* iface, const char* method) {
+    Verdict result;
+    bool decided = false;
     for (Rule& rule : rules_) {
         bool match = rule.name == method;
         if (!match) {
@@ -45,8 +48,9 @@ HRESULT FailPlan::CheckSlow(const char* iface, const char* method) {
         }
         if (!match) continue;
         ++rule.seen;
-        if (result == 0 && (rule.seen == rule.nth || (rule.andLater && rule.seen > rule.nth))) {
-            result = rule.code;
+        if (!decided && (rule.seen == rule.nth || (rule.andLater && rule.seen > rule.nth))) {
+            result = {rule.code, rule.nullObject};
+            decided = true;
         }
     }
     return result;

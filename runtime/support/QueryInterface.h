@@ -1,9 +1,10 @@
-// QueryInterface as every object of the runtime answers it: an injected failure first (the out
+// QueryInterface as every object of the runtime answers it: an injected answer first (the out
 // pointer nulled), then a missing out pointer, then the first of the object's offers that names
 // the identifier, with a reference added; E_NOINTERFACE for anything else.
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 
 #include <wintypes.h>
 
@@ -31,14 +32,14 @@ bool TakeOffer(const Offer<Interface>& offer, REFIID riid, void** out) {
     return false;
 }
 
-// injected: the failure plan's answer for this call (0: none). badPointer: the library's code for
-// a null out pointer.
+// injected: the failure plan's answer for this call (InjectedFor: none, or the code to return
+// with *out null). badPointer: the library's code for a null out pointer.
 template <class... Interfaces>
-HRESULT AnswerQuery(HRESULT injected, HRESULT badPointer, REFIID riid, void** out,
+HRESULT AnswerQuery(std::optional<HRESULT> injected, HRESULT badPointer, REFIID riid, void** out,
                     const Offer<Interfaces>&... offers) {
     if (injected) {
         if (out) *out = nullptr;
-        return injected;
+        return *injected;
     }
     if (!out) return badPointer;
     *out = nullptr;

@@ -89,6 +89,7 @@ TEST_F(WindowSurfaces, ColourModelFollowsThePreferenceUnlessTheDriverTexturesIn3
         dd.driverCaps.dwCaps = c.caps;
         dd.driverCaps.ddsCaps.dwCaps = c.surfaceCaps;
         g_d3z.bPreferRGB = c.preferRGB;
+        g_d3z.colorModel = 0xDEAD;  // not what the case before left
         DebugOutput([] { CreateDirectDrawWin(NULL); });
         EXPECT_EQ(g_d3z.colorModel, c.model)
             << c.preferRGB << " " << c.caps << " " << c.surfaceCaps;

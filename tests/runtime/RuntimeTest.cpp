@@ -1,5 +1,7 @@
 #include "RuntimeTest.h"
 
+#include <cstdlib>
+
 namespace rt {
 
 DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a) {
@@ -99,9 +101,10 @@ Ref<IDirectDrawSurface> RuntimeTest::MakeSurface(IDirectDraw* dd, DDSURFACEDESC 
 }
 
 Ref<IDirectDrawSurface> RuntimeTest::MakeTarget(IDirectDraw* dd, int width, int height,
-                                                const DDPIXELFORMAT* format) {
+                                                const DDPIXELFORMAT* format, bool texture) {
     DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT,
-                                  DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY,
+                                  (texture ? DDSCAPS_TEXTURE : DDSCAPS_OFFSCREENPLAIN) |
+                                      DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY,
                                   static_cast<DWORD>(width), static_cast<DWORD>(height));
     if (format) {
         d.dwFlags |= DDSD_PIXELFORMAT;
@@ -126,11 +129,11 @@ Ref<IDirect3D2> RuntimeTest::Direct3D(IDirectDraw* dd) {
 }
 
 void RuntimeTest::BuildDrawSetup(DrawSetup& s, int width, int height, const GUID& device,
-                                 const DDPIXELFORMAT* format, bool withZ) {
+                                 const DDPIXELFORMAT* format, bool withZ, bool textureTarget) {
     s.dd = MakeDirectDraw();
     ASSERT_TRUE(s.dd);
     s.d3d = Direct3D(s.dd.Get());
-    s.target = MakeTarget(s.dd.Get(), width, height, format);
+    s.target = MakeTarget(s.dd.Get(), width, height, format, textureTarget);
     ASSERT_TRUE(s.d3d && s.target);
     if (withZ) {
         s.zbuffer = MakeZBuffer(s.dd.Get(), width, height);
@@ -193,6 +196,40 @@ std::uint32_t RuntimeTest::ReadPixel(IDirectDrawSurface* s, int x, int y) {
     }
     s->Unlock(nullptr);
     return v;
+}
+
+std::vector<std::uint32_t> RuntimeTest::AllPixels(IDirectDrawSurface* s) {
+    DDSURFACEDESC d = Locked(s);
+    if (!d.lpSurface) return {};
+    const int bits = BitsOf(d);
+    std::vector<std::uint32_t> out;
+    out.reserve(static_cast<std::size_t>(d.dwWidth) * d.dwHeight);
+    for (DWORD y = 0; y < d.dwHeight; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(d.lpSurface) +
+                          static_cast<std::ptrdiff_t>(y) * d.lPitch;
+        for (DWORD x = 0; x < d.dwWidth; ++x) {
+            std::uint32_t v = 0;
+            if (bits == 4)
+                v = (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
+            else
+                std::memcpy(&v, row + x * (bits / 8), static_cast<std::size_t>(bits / 8));
+            out.push_back(v);
+        }
+    }
+    s->Unlock(nullptr);
+    return out;
+}
+
+RasterThreads::RasterThreads(const char* count) {
+    if (const char* given = std::getenv("QUIB_RASTER_THREADS")) {
+        had_ = true;
+        kept_ = given;
+    }
+    SetSetting("QUIB_RASTER_THREADS", count);
+}
+
+RasterThreads::~RasterThreads() {
+    SetSetting("QUIB_RASTER_THREADS", had_ ? kept_.c_str() : nullptr);
 }
 
 void RuntimeTest::WritePixel(IDirectDrawSurface* s, int x, int y, std::uint32_t value) {

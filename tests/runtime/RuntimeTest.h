@@ -47,9 +47,10 @@ protected:
     Ref<IDirectDraw> MakeDirectDraw();
     Ref<IDirectDrawSurface> MakeSurface(IDirectDraw* dd, DDSURFACEDESC desc,
                                         HRESULT expect = DD_OK);
-    // An off-screen 3D-device surface of a format (default: the desktop's).
+    // An off-screen 3D-device surface of a format (default: the desktop's); with texture, a
+    // texture as well.
     Ref<IDirectDrawSurface> MakeTarget(IDirectDraw* dd, int width, int height,
-                                       const DDPIXELFORMAT* format = nullptr);
+                                       const DDPIXELFORMAT* format = nullptr, bool texture = false);
     Ref<IDirectDrawSurface> MakeZBuffer(IDirectDraw* dd, int width, int height, DWORD depth = 16);
     Ref<IDirect3D2> Direct3D(IDirectDraw* dd);
 
@@ -57,11 +58,14 @@ protected:
     // made current and a black background material.
     void BuildDrawSetup(struct DrawSetup& setup, int width, int height,
                         const GUID& device = IID_IDirect3DRGBDevice,
-                        const DDPIXELFORMAT* format = nullptr, bool withZ = true);
+                        const DDPIXELFORMAT* format = nullptr, bool withZ = true,
+                        bool textureTarget = false);
 
     // Raw pixel value of a surface through Lock.
     static std::uint32_t ReadPixel(IDirectDrawSurface* s, int x, int y);
     static void WritePixel(IDirectDrawSurface* s, int x, int y, std::uint32_t value);
+    // Every raw pixel value (depth value of a Z-buffer), row by row, through one Lock.
+    static std::vector<std::uint32_t> AllPixels(IDirectDrawSurface* s);
     // The colour bits of a 32-bit pixel (the unused top byte left out).
     static std::uint32_t Rgb(IDirectDrawSurface* s, int x, int y) {
         return ReadPixel(s, x, y) & 0xFFFFFF;
@@ -69,6 +73,22 @@ protected:
 
     const Runtime* runtime = nullptr;
 };
+
+// Sets QUIB_RASTER_THREADS (null: unset) for as long as it lives, then puts back what was there.
+class RasterThreads {
+public:
+    explicit RasterThreads(const char* count);
+    ~RasterThreads();
+    RasterThreads(const RasterThreads&) = delete;
+    RasterThreads& operator=(const RasterThreads&) = delete;
+
+private:
+    bool had_ = false;
+    std::string kept_;
+};
+
+// The counts the runtime's tests try: one thread, two, three and the processors.
+inline constexpr const char* kThreadCounts[] = {"1", "2", "3", "0"};
 
 // A device drawing into a target with a Z-buffer and a viewport over all of it.
 struct DrawSetup {

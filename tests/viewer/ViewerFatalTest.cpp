@@ -144,9 +144,9 @@ TEST(Fatal, ATruncatedRuntimeLibraryShowsTheSetUpsBoxOnly) {
     }
 }
 
-// A call that answers a success code other than OK without giving its object takes the path of
-// its failure: the same boxes, debugger lines, exit code and picture as when it fails with a
-// code that has no name (the driver settings return either code without doing anything).
+// A call that answers OK without giving its object takes the path of its failure: the same
+// boxes, debugger lines, exit code and picture as when it fails with a code that has no name
+// (the driver settings answer either way without doing anything; "null" is the success).
 struct NullCase {
     const char* what;
     std::string variable;  // QUIB_DDRAW_FAIL or QUIB_D3DRM_FAIL
@@ -160,6 +160,8 @@ struct NullCase {
 TEST(Fatal, ASuccessWithoutItsObjectTakesThePathOfAFailure) {
     const std::string dd = "QUIB_DDRAW_FAIL", rm = "QUIB_D3DRM_FAIL";
     const Settings hardware = {{"QUIB_DDRAW_HW_DEVICES", "Quib HAL:rgb:16"}};
+    const Settings hardwarePal8 = {{"QUIB_DDRAW_HW_DEVICES", "Quib HAL:rgb:16"},
+                                   {"QUIB_DDRAW_TEXTURE_FORMATS", "pal8"}};
     const std::vector<std::string> unnamed = {"DirectDraw Error Unknown Error"};
     const std::vector<std::string> rmUnnamed = {"Direct3D-RM Error : Unknown Error"};
     const NullCase cases[] = {
@@ -210,10 +212,33 @@ TEST(Fatal, ASuccessWithoutItsObjectTakesThePathOfAFailure) {
          {},
          0,
          {}},
+        {"a palettized texture's system-memory copy beside a hardware device",
+         dd,
+         "IDirectDraw::CreateSurface:5",
+         hardwarePal8,
+         {},
+         0,
+         {}},
         {"a texture's IDirect3DTexture2",
          dd,
          "IDirectDrawSurface::QueryInterface:1",
          {},
+         {},
+         0,
+         {}},
+        // Beside a hardware device the texture is loaded from its system-memory copy: the
+        // texture's interface, then the copy's.
+        {"the IDirect3DTexture2 a hardware texture is loaded into",
+         dd,
+         "IDirectDrawSurface::QueryInterface:1",
+         hardware,
+         {},
+         0,
+         {}},
+        {"the IDirect3DTexture2 a hardware texture is loaded from",
+         dd,
+         "IDirectDrawSurface::QueryInterface:2",
+         hardware,
          {},
          0,
          {}},
@@ -260,7 +285,7 @@ TEST(Fatal, ASuccessWithoutItsObjectTakesThePathOfAFailure) {
     for (const NullCase& c : cases) {
         SCOPED_TRACE(c.what);
         Settings success = c.more, failure = c.more;
-        success.push_back({c.variable, c.call + ":0x1"});
+        success.push_back({c.variable, c.call + ":null"});
         failure.push_back({c.variable, c.call + ":0x8000FFFF"});  // a failure with no name
         const Outcome withSuccess = RunViewer(Launch{kScript, c.args, success});
         const Outcome withFailure = RunViewer(Launch{kScript, c.args, failure});

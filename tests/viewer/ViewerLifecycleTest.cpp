@@ -54,6 +54,20 @@ std::vector<std::string> FirstSetUp(int w, int h) {
             "phase 4\n"};
 }
 
+// QUIB_RASTER_THREADS=1 runs the program on its one thread; a count of 3 gives it two more
+// while it draws. (The program pauses for real a while after its frames, so that the threads
+// it has then are seen.)
+TEST_F(Lifecycle, TheProgramHasTheDrawingThreadsItIsToldAndNoMore) {
+    for (const auto& [threads, most] : {std::pair{"1", 1}, std::pair{"3", 3}}) {
+        Launch run{
+            "frames 3\nwait 400\nframes 1\n", {"--realtime"}, {{"QUIB_RASTER_THREADS", threads}}};
+        run.watchThreads = true;
+        const Outcome o = Start(run);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.mostThreads, most) << "QUIB_RASTER_THREADS=" << threads;
+    }
+}
+
 TEST_F(Lifecycle, DebugLinesOfAStartAResizeAMoveAndAClose) {
     const Outcome o = Start(
         Launch{"resize 640 480\nframes 1\nresize 800 600\nframes 1\nmove 100 80\nframes 1\n"});

@@ -1,9 +1,11 @@
 #include "ViewerRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -40,6 +42,16 @@ std::vector<std::string> Lines(const std::string& text) {
 
 bool StartsWith(const std::string& s, const char* prefix) {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The threads a process has now, as the system lists them.
+int ThreadsOf(pid_t pid) {
+    int n = 0;
+    if (DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+        while (const dirent* e = readdir(dir)) n += e->d_name[0] != '.';
+        closedir(dir);
+    }
+    return n;
 }
 
 }  // namespace
@@ -121,7 +133,8 @@ Outcome RunViewer(const Launch& run) {
     bool killed = false;
     for (;;) {
         pollfd p{errPipe[0], POLLIN, 0};
-        const int ready = poll(&p, 1, 1000);
+        const int ready = poll(&p, 1, run.watchThreads ? 5 : 1000);
+        if (run.watchThreads) outcome.mostThreads = std::max(outcome.mostThreads, ThreadsOf(pid));
         if (ready > 0) {
             const ssize_t n = read(errPipe[0], buffer, sizeof(buffer));
             if (n <= 0) break;

@@ -25,12 +25,14 @@ struct Launch {
     std::string program;            // empty: build/quib-headless
     // Run in the child just before the program starts (a resource limit, say).
     std::function<void()> beforeStart;
+    bool watchThreads = false;  // count the program's threads as it runs
 };
 
 struct Outcome {
     int exitCode = -1;
-    std::string err;     // standard error: debugger lines and message boxes
-    std::string folder;  // where the captures went
+    std::string err;      // standard error: debugger lines and message boxes
+    std::string folder;   // where the captures went
+    int mostThreads = 0;  // the most threads the program had at once (with watchThreads)
     // The rendering layer's debugger lines, in order, each with its newline.
     std::vector<std::string> DebugLines() const;
     // The texts of the message boxes, in order (caption dropped).

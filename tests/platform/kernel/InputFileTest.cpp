@@ -106,6 +106,37 @@ TEST_F(InputFileTest, ReadsNoMoreThanTheFileHeldWhenItWasOpened) {
     EXPECT_EQ(got, "0123456789");
 }
 
+// ReadAt counts from its offset within the size the file had when it was opened, however much
+// the file has grown since, and leaves Read where it was.
+TEST_F(InputFileTest, ReadingAtAnOffsetStopsAtTheSizeWhenOpenedAfterTheFileGrew) {
+    const std::string path = Write("grown.txt", "0123456789");
+    std::string why;
+    std::optional<InputFile> file = InputFile::Open(path, 100, why);
+    ASSERT_TRUE(file) << why;
+    std::ofstream(path, std::ios::app) << "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    char first[3];
+    ASSERT_EQ(file->Read(first, sizeof first, why), std::optional<std::size_t>(3)) << why;
+    struct Case {
+        std::uint64_t offset;
+        std::size_t count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {4, 64, "456789"}, {9, 64, "9"}, {1, 2, "12"}, {6, 4, "6789"},
+        {7, 3, "789"},     {10, 64, ""}, {11, 64, ""}, {0, 64, "0123456789"},
+    };
+    for (const Case& c : cases) {
+        char buffer[64];
+        std::optional<std::size_t> n = file->ReadAt(c.offset, buffer, c.count, why);
+        ASSERT_TRUE(n) << why;
+        EXPECT_EQ(std::string(buffer, *n), c.expected) << "at " << c.offset << ", " << c.count;
+    }
+    char rest[64];
+    std::optional<std::size_t> n = file->Read(rest, sizeof rest, why);
+    ASSERT_TRUE(n) << why;
+    EXPECT_EQ(std::string(rest, *n), "3456789") << "Read goes on where it was";
+}
+
 TEST_F(InputFileTest, AFileThatShrankGivesWhatIsLeft) {
     const std::string path = Write("shrinking.txt", "0123456789");
     std::string why;

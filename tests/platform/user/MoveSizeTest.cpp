@@ -137,16 +137,31 @@ TEST_F(MoveSize, EachStepIsAMoveOrSizeTheProgramHears) {
     EXPECT_EQ(log, (std::vector<std::string>{"WM_SIZE 0 300x208", "WM_SIZE 0 300x200"}));
 }
 
-TEST_F(MoveSize, SizeStopsAtTheSmallestClientArea) {
-    std::vector<Stroke> strokes{{VK_RIGHT}};
-    for (int i = 0; i < 300 / kStep + 5; ++i) strokes.push_back({VK_LEFT});
-    strokes.push_back({VK_RETURN});
-    Feed(strokes);
-    SendMessageA(hWnd, WM_SYSCOMMAND, SC_SIZE, 0);
-    RECT client{};
-    GetClientRect(hWnd, &client);
-    EXPECT_EQ(client.right, kStep);
-    EXPECT_EQ(client.bottom, 200);
+// Each edge stops where the client area is smallest, the opposite edge staying where it was.
+TEST_F(MoveSize, SizeStopsAtTheSmallestClientAreaAtEveryEdge) {
+    const struct {
+        const char* edge;
+        UINT choose, shrink;
+        RECT expected;  // on the screen, from 100, 80, 400, 280
+    } cases[] = {
+        {"right", VK_RIGHT, VK_LEFT, {100, 80, 100 + kStep, 280}},
+        {"left", VK_LEFT, VK_RIGHT, {400 - kStep, 80, 400, 280}},
+        {"bottom", VK_DOWN, VK_UP, {100, 80, 400, 80 + kStep}},
+        {"top", VK_UP, VK_DOWN, {100, 280 - kStep, 400, 280}},
+    };
+    for (const auto& c : cases) {
+        MoveWindow(hWnd, 100, 80, 300, 200, TRUE);
+        Drain();
+        std::vector<Stroke> strokes{{c.choose}};
+        for (int i = 0; i < 300 / kStep + 5; ++i) strokes.push_back({c.shrink});
+        strokes.push_back({VK_RETURN});
+        Feed(strokes);
+        SendMessageA(hWnd, WM_SYSCOMMAND, SC_SIZE, 0);
+        const RECT after = ClientOnScreen();
+        EXPECT_TRUE(EqualRect(&after, &c.expected))
+            << c.edge << ": " << after.left << "," << after.top << "," << after.right << ","
+            << after.bottom;
+    }
 }
 
 TEST_F(MoveSize, NotForAMaximisedWindowNorSizeForAFixedOne) {

@@ -144,16 +144,33 @@ TEST_F(PictureKept, AMinimisedWindowComesBackWithItsPicture) {
     EXPECT_EQ(Name(Pixel(size.cx - 1, size.cy - 1)), "picture");
 }
 
-// A class that asks for a full redraw on a width change gets it.
-TEST_F(PictureKept, HorizontalRedrawClassesRepaintEverything) {
-    HWND other = PictureWindow("PictureKeptRedraw", DefWindowProcA, CS_HREDRAW);
-    ASSERT_NE(other, nullptr);
-    SetWindowPos(other, nullptr, 0, 0, 120, 80, SWP_NOMOVE | SWP_NOZORDER);
-    Drain();
-    HDC dc = GetDC(other);
-    EXPECT_EQ(Name(GetPixel(dc, 0, 0)), "face");
-    ReleaseDC(other, dc);
-    DestroyWindow(other);
+// A class that asks for a full redraw on a change of width (height) gets it for that change, and
+// only for that one.
+TEST_F(PictureKept, RedrawClassesRepaintEverythingWhenTheirSideChanges) {
+    const struct {
+        const char* name;
+        UINT style;
+        int width, height;  // from 100 x 80
+        const char* atOrigin;
+    } cases[] = {
+        {"PictureKeptH", CS_HREDRAW, 120, 80, "face"},
+        {"PictureKeptHTaller", CS_HREDRAW, 100, 95, "picture"},
+        {"PictureKeptV", CS_VREDRAW, 100, 95, "face"},
+        {"PictureKeptVShorter", CS_VREDRAW, 100, 60, "face"},
+        {"PictureKeptVWider", CS_VREDRAW, 120, 80, "picture"},
+        {"PictureKeptHV", CS_HREDRAW | CS_VREDRAW, 100, 95, "face"},
+        {"PictureKeptNone", 0, 120, 95, "picture"},
+    };
+    for (const auto& c : cases) {
+        HWND other = PictureWindow(c.name, DefWindowProcA, c.style);
+        ASSERT_NE(other, nullptr) << c.name;
+        SetWindowPos(other, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
+        Drain();
+        HDC dc = GetDC(other);
+        EXPECT_EQ(Name(GetPixel(dc, 0, 0)), c.atOrigin) << c.name;
+        ReleaseDC(other, dc);
+        DestroyWindow(other);
+    }
 }
 
 // The update region: each separate part gets a WM_PAINT of its own, and its erase covers that
@@ -207,6 +224,149 @@ TEST_F(PictureKept, SeparatePartsArePaintedAndErasedOneByOne) {
         DispatchMessageA(&msg);
     }
     EXPECT_EQ(paints, 2);
+    DestroyWindow(other);
+}
+
+// Parts that overlap become one, erased if either asked for it, whichever came first; more
+// parts than the region keeps separately become their bounding box, erased if any was.
+TEST_F(PictureKept, MergedPartsKeepTheirErase) {
+    HWND other = PictureWindow("PictureKeptMerge", PaintRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    auto pixel = [&](int x, int y) {
+        HDC dc = GetDC(other);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(other, dc);
+        return Name(c);
+    };
+    const RECT a{0, 0, 20, 20}, b{10, 10, 30, 30};
+    for (bool erasedFirst : {true, false}) {
+        SCOPED_TRACE(erasedFirst ? "the erased part first" : "the erased part second");
+        platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
+        g_painted.clear();
+        InvalidateRect(other, &a, erasedFirst ? TRUE : FALSE);
+        InvalidateRect(other, &b, erasedFirst ? FALSE : TRUE);
+        Drain();
+        ASSERT_EQ(g_painted.size(), 1u);
+        const RECT merged{0, 0, 30, 30};
+        EXPECT_TRUE(EqualRect(&g_painted[0], &merged));
+        EXPECT_EQ(pixel(2, 2), "face");
+        EXPECT_EQ(pixel(28, 28), "face");
+        EXPECT_EQ(pixel(40, 40), "picture");
+    }
+
+    // Four separate parts are painted one by one; a fifth makes them one box.
+    for (int parts : {4, 5}) {
+        SCOPED_TRACE(std::to_string(parts) + " parts");
+        platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
+        g_painted.clear();
+        for (int i = 0; i < parts; ++i) {
+            const RECT r{i * 20, 0, i * 20 + 10, 10};
+            InvalidateRect(other, &r, i == 1 ? TRUE : FALSE);
+        }
+        Drain();
+        if (parts == 4) {
+            EXPECT_EQ(g_painted.size(), 4u);
+            EXPECT_EQ(pixel(25, 5), "face") << "the part that asked for it is erased";
+            EXPECT_EQ(pixel(5, 5), "picture");
+            EXPECT_EQ(pixel(15, 5), "picture") << "between the parts";
+        } else {
+            ASSERT_EQ(g_painted.size(), 1u);
+            const RECT box{0, 0, 90, 10};
+            EXPECT_TRUE(EqualRect(&g_painted[0], &box));
+            EXPECT_EQ(pixel(5, 5), "face");
+            EXPECT_EQ(pixel(15, 5), "face") << "the box is erased whole";
+            EXPECT_EQ(pixel(85, 5), "face");
+            EXPECT_EQ(pixel(5, 15), "picture");
+        }
+    }
+    DestroyWindow(other);
+}
+
+// What BeginPaint says of the erase: still to do when the procedure's WM_ERASEBKGND did not
+// erase, done when it did, none asked when the part was invalidated without it.
+std::vector<BOOL> g_erases;
+LRESULT g_eraseAnswer = 0;
+LRESULT CALLBACK EraseRecorder(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ERASEBKGND) return g_eraseAnswer;
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps{};
+        BeginPaint(hWnd, &ps);
+        g_erases.push_back(ps.fErase);
+        g_painted.push_back(ps.rcPaint);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+TEST_F(PictureKept, UpdateWindowPaintsEveryPartAndBeginPaintSaysWhatTheEraseLeft) {
+    HWND other = PictureWindow("PictureKeptErase", EraseRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    const RECT a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{70, 0, 80, 10};
+    for (LRESULT answer : {LRESULT{0}, LRESULT{1}}) {
+        g_eraseAnswer = answer;
+        g_erases.clear();
+        g_painted.clear();
+        InvalidateRect(other, &a, TRUE);
+        InvalidateRect(other, &b, FALSE);
+        InvalidateRect(other, &c, TRUE);
+        UpdateWindow(other);
+        ASSERT_EQ(g_painted.size(), 3u) << "one WM_PAINT a part, all of them at once";
+        const std::vector<BOOL> expected{answer ? FALSE : TRUE, FALSE, answer ? FALSE : TRUE};
+        EXPECT_EQ(g_erases, expected) << "WM_ERASEBKGND answered " << answer;
+        RECT bounds{};
+        EXPECT_FALSE(GetUpdateRect(other, &bounds, FALSE));
+    }
+    DestroyWindow(other);
+}
+
+// A window's update region reaches its children in their own coordinates.
+TEST_F(PictureKept, InvalidatingAWindowInvalidatesItsChildrenWhereTheyLie) {
+    HWND other = PictureWindow("PictureKeptParent", PaintRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PaintRecorder;
+    wc.lpszClassName = "PictureKeptChild";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND child = CreateWindowExA(0, "PictureKeptChild", "", WS_CHILD | WS_VISIBLE, 30, 20, 40, 30,
+                                 other, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    Drain();
+    const RECT inParent{35, 25, 45, 35}, inChild{5, 5, 15, 15};
+    InvalidateRect(other, &inParent, FALSE);
+    RECT bounds{};
+    EXPECT_TRUE(GetUpdateRect(child, &bounds, FALSE));
+    EXPECT_TRUE(EqualRect(&bounds, &inChild));
+    const RECT away{0, 0, 10, 10};
+    Drain();
+    InvalidateRect(other, &away, FALSE);
+    EXPECT_FALSE(GetUpdateRect(child, &bounds, FALSE)) << "a part beside the child";
+    DestroyWindow(other);
+}
+
+// ValidateRect takes away only what it covers whole: a part it covers in part is still painted
+// (whole, as the region keeps whole rectangles), and a part it covers whole is not.
+TEST_F(PictureKept, ValidatingPartOfAPartLeavesItToPaint) {
+    HWND other = PictureWindow("PictureKeptValidate", PaintRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    g_painted.clear();
+    const RECT a{0, 0, 40, 30}, b{60, 50, 90, 70};
+    InvalidateRect(other, &a, FALSE);
+    InvalidateRect(other, &b, FALSE);
+    const RECT leftOfA{0, 0, 20, 30}, aboveA{-5, -5, 50, 10}, overB{55, 45, 95, 75};
+    ValidateRect(other, &leftOfA);
+    ValidateRect(other, &aboveA);
+    RECT bounds{};
+    EXPECT_TRUE(GetUpdateRect(other, &bounds, FALSE));
+    const RECT both{0, 0, 90, 70};
+    EXPECT_TRUE(EqualRect(&bounds, &both));
+    ValidateRect(other, &overB);
+    EXPECT_TRUE(GetUpdateRect(other, &bounds, FALSE));
+    EXPECT_TRUE(EqualRect(&bounds, &a));
+    Drain();
+    ASSERT_EQ(g_painted.size(), 1u);
+    EXPECT_TRUE(EqualRect(&g_painted[0], &a));
+    EXPECT_FALSE(GetUpdateRect(other, &bounds, FALSE));
     DestroyWindow(other);
 }
 

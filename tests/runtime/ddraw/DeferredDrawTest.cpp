@@ -1,6 +1,7 @@
-// Drawing is deferred, yet nothing can tell: whatever reads or changes the pixels, the palette
-// or a texture that pending draws involve sees them carried out first, each draw shows its
-// texture as it was when it was drawn, and releasing with draws pending frees everything.
+// Drawing is deferred, yet nothing can tell: writes to the target come after the draws before
+// them, clears keep their place, each draw shows its texture and palette as they were when it
+// was drawn, and releasing with draws pending frees everything. (Every reader and writer of the
+// target and its depth, each in a case of its own: DeferredReadersTest.cpp.)
 #include <functional>
 
 #include "RuntimeTest.h"
@@ -57,47 +58,6 @@ public:
     DrawSetup s;
 };
 
-// Each way of looking at the target (or its depth) right after a draw, inside the scene.
-TEST_F(DeferredDrawTest, WhatReadsTheTargetSeesTheDrawsBeforeIt) {
-    struct Case {
-        const char* name;
-        std::function<std::uint32_t(DeferredDrawTest&)> read;  // pixel (4, 4)
-        std::uint32_t drawn;
-    };
-    const Case cases[] = {
-        {"Lock of the target", [](DeferredDrawTest& t) { return Rgb(t.s.target.Get(), 4, 4); },
-         0x00FF00},
-        {"Lock of the Z-buffer",
-         [](DeferredDrawTest& t) { return ReadPixel(t.s.zbuffer.Get(), 4, 4); }, 0x8000},
-        {"Blt from the target",
-         [](DeferredDrawTest& t) {
-             Ref<IDirectDrawSurface> copy = t.MakeTarget(t.s.dd.Get(), kSize, kSize, &t.rgb32);
-             EXPECT_EQ(copy->Blt(nullptr, t.s.target.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
-             return Rgb(copy.Get(), 4, 4);
-         },
-         0x00FF00},
-        {"GetDC of the target",
-         [](DeferredDrawTest& t) {
-             HDC dc = nullptr;
-             EXPECT_EQ(t.s.target->GetDC(&dc), DD_OK);
-             const COLORREF c = GetPixel(dc, 4, 4);  // 0x00BBGGRR
-             t.s.target->ReleaseDC(dc);
-             return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 |
-                                               GetBValue(c));
-         },
-         0x00FF00},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        D3DRECT all{0, 0, kSize, kSize};
-        ASSERT_EQ(s.viewport->Clear(1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER), D3D_OK);
-        ASSERT_EQ(s.device->BeginScene(), D3D_OK);
-        DrawColumns(0, kSize, 0xFF00FF00);
-        EXPECT_EQ(c.read(*this), c.drawn);
-        ASSERT_EQ(s.device->EndScene(), D3D_OK);
-    }
-}
-
 TEST_F(DeferredDrawTest, WritesToTheTargetComeAfterTheDrawsBeforeThem) {
     ASSERT_EQ(s.device->BeginScene(), D3D_OK);
     DrawColumns(0, kSize, 0xFF00FF00);
@@ -134,48 +94,59 @@ TEST_F(DeferredDrawTest, ClearsKeepTheirPlaceAmongTheDraws) {
 TEST_F(DeferredDrawTest, EachDrawShowsItsTextureAsItWasWhenDrawn) {
     struct Case {
         const char* name;
-        std::function<void(DeferredDrawTest&, IDirectDrawSurface*)> change;  // to blue
+        std::function<void(DeferredDrawTest&, IDirectDrawSurface*, std::uint32_t rgb)> change;
     };
     const Case cases[] = {
-        {"Lock", [](DeferredDrawTest&, IDirectDrawSurface* t) { Paint(t, 0x0000FF); }},
+        {"Lock",
+         [](DeferredDrawTest&, IDirectDrawSurface* t, std::uint32_t rgb) { Paint(t, rgb); }},
         {"Blt fill",
-         [](DeferredDrawTest&, IDirectDrawSurface* t) {
+         [](DeferredDrawTest&, IDirectDrawSurface* t, std::uint32_t rgb) {
              DDBLTFX fx;
              std::memset(&fx, 0, sizeof(fx));
              fx.dwSize = sizeof(fx);
-             fx.dwFillColor = 0x0000FF;
+             fx.dwFillColor = rgb;
              EXPECT_EQ(t->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
          }},
         {"Load",
-         [](DeferredDrawTest& test, IDirectDrawSurface* t) {
+         [](DeferredDrawTest& test, IDirectDrawSurface* t, std::uint32_t rgb) {
              D3DTEXTUREHANDLE unused = 0;
-             Ref<IDirectDrawSurface> blue = test.MakeTexture(0x0000FF, unused);
+             Ref<IDirectDrawSurface> other = test.MakeTexture(rgb, unused);
              Ref<IDirect3DTexture2> from, to;
-             ASSERT_EQ(blue->QueryInterface(IID_IDirect3DTexture2, from.OutAs<void>()), DD_OK);
+             ASSERT_EQ(other->QueryInterface(IID_IDirect3DTexture2, from.OutAs<void>()), DD_OK);
              ASSERT_EQ(t->QueryInterface(IID_IDirect3DTexture2, to.OutAs<void>()), DD_OK);
              EXPECT_EQ(to->Load(from.Get()), D3D_OK);
          }},
         {"GetDC",
-         [](DeferredDrawTest&, IDirectDrawSurface* t) {
+         [](DeferredDrawTest&, IDirectDrawSurface* t, std::uint32_t rgb) {
              HDC dc = nullptr;
              ASSERT_EQ(t->GetDC(&dc), DD_OK);
              for (int y = 0; y < 8; ++y)
-                 for (int x = 0; x < 8; ++x) SetPixel(dc, x, y, RGB(0, 0, 255));
+                 for (int x = 0; x < 8; ++x)
+                     SetPixel(dc, x, y, RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
              t->ReleaseDC(dc);
          }},
     };
+    std::uint32_t i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Colours of the case's own, over a target that shows none of the case before.
+        const std::uint32_t before = 0xC00000 + 0x11 * i, after = 0x0000C0 + 0x1100 * i;
+        ++i;
+        DDBLTFX fx;
+        std::memset(&fx, 0, sizeof(fx));
+        fx.dwSize = sizeof(fx);
+        ASSERT_EQ(s.target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx),
+                  DD_OK);
         D3DTEXTUREHANDLE h = 0;
-        Ref<IDirectDrawSurface> texture = MakeTexture(0xFF0000, h);
+        Ref<IDirectDrawSurface> texture = MakeTexture(before, h);
         ASSERT_EQ(s.device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, h), D3D_OK);
         ASSERT_EQ(s.device->BeginScene(), D3D_OK);
         DrawColumns(0, 8);
-        c.change(*this, texture.Get());
+        c.change(*this, texture.Get(), after);
         DrawColumns(8, kSize);
         ASSERT_EQ(s.device->EndScene(), D3D_OK);
-        EXPECT_EQ(Rgb(s.target.Get(), 3, 3), 0xFF0000u);
-        EXPECT_EQ(Rgb(s.target.Get(), 12, 3), 0x0000FFu);
+        EXPECT_EQ(Rgb(s.target.Get(), 3, 3), before);
+        EXPECT_EQ(Rgb(s.target.Get(), 12, 3), after);
         ASSERT_EQ(s.device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, 0), D3D_OK);
     }
 }

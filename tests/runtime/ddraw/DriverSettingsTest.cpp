@@ -1,8 +1,11 @@
 // Each driver setting does what it says: reported hardware devices, offered texture formats,
 // injected failures, lost surfaces, no MMX device, the video memory budget.
+#include <cstdint>
 #include <cstdlib>
+#include <sched.h>
 
 #include "RuntimeTest.h"
+#include "ThreadIds.h"
 #include "ViewerStack.h"
 
 namespace rt {
@@ -148,6 +151,97 @@ TEST_F(DriverSettingsTest, RetainedModeCallsFailOnDemand) {
     EXPECT_EQ(base->QueryInterface(IID_IDirect3DRM2, rm.OutAs<void>()), D3DRM_OK);
 }
 
+// A slot for an object that shows whether a call wrote it.
+void* const kUnwritten = reinterpret_cast<void*>(std::uintptr_t{0x5A5A5A5A});
+
+// "null" in place of a code: a call that hands out an object answers success and hands out
+// nothing (making nothing), counted like any rule; a call that hands out none does its work.
+TEST_F(DriverSettingsTest, ANullRuleAnswersSuccessWithoutTheObject) {
+    SetSetting("QUIB_DDRAW_FAIL",
+               "DirectDrawCreate:1:null,SetCooperativeLevel:1:null,CreateSurface:2:null,"
+               "IDirectDraw::QueryInterface:1:null,CreateClipper:1:null,CreatePalette:1:null,"
+               "IDirectDrawSurface::QueryInterface:1:null,GetDC:1:null,"
+               "IDirect3D2::CreateDevice:1:null,CreateMaterial:1:null,"
+               "IDirect3D2::CreateViewport:1:null,CreateSurface:4:0");
+    void* slot = kUnwritten;
+    EXPECT_EQ(runtime->DirectDrawCreate(nullptr, reinterpret_cast<IDirectDraw**>(&slot), nullptr),
+              DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    Ref<IDirectDraw> dd;
+    ASSERT_EQ(runtime->DirectDrawCreate(nullptr, dd.Out(), nullptr), DD_OK);
+    ASSERT_TRUE(dd);
+    ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+    DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT,
+                                  DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, 4, 4);
+    Ref<IDirectDrawSurface> a, c, plain;
+    EXPECT_EQ(dd->CreateSurface(&d, a.Out(), nullptr), DD_OK) << "did its work: cooperation set";
+    ASSERT_TRUE(a);
+    slot = kUnwritten;
+    EXPECT_EQ(dd->CreateSurface(&d, reinterpret_cast<IDirectDrawSurface**>(&slot), nullptr), DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(dd->CreateSurface(&d, c.Out(), nullptr), DD_OK);
+    EXPECT_TRUE(c);
+    EXPECT_EQ(dd->CreateSurface(&d, plain.Out(), nullptr), DD_OK) << "0 is no code: ignored";
+    EXPECT_TRUE(plain);
+    slot = kUnwritten;
+    EXPECT_EQ(dd->QueryInterface(IID_IDirect3D2, &slot), DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    Ref<IDirect3D2> d3d;
+    ASSERT_EQ(dd->QueryInterface(IID_IDirect3D2, d3d.OutAs<void>()), DD_OK);
+    ASSERT_TRUE(d3d);
+    slot = kUnwritten;
+    EXPECT_EQ(dd->CreateClipper(0, reinterpret_cast<IDirectDrawClipper**>(&slot), nullptr), DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    PALETTEENTRY entries[256] = {};
+    slot = kUnwritten;
+    EXPECT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_INITIALIZE, entries,
+                                reinterpret_cast<IDirectDrawPalette**>(&slot), nullptr),
+              DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    slot = kUnwritten;
+    EXPECT_EQ(a->QueryInterface(IID_IDirect3DTexture2, &slot), DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    HDC dc = reinterpret_cast<HDC>(kUnwritten);
+    EXPECT_EQ(a->GetDC(&dc), DD_OK);
+    EXPECT_EQ(dc, nullptr);
+    EXPECT_EQ(a->ReleaseDC(dc), DDERR_NODC) << "no DC was made";
+    Ref<IDirectDrawSurface> target = MakeTarget(dd.Get(), 8, 8);
+    slot = kUnwritten;
+    EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DRGBDevice, target.Get(),
+                                reinterpret_cast<IDirect3DDevice2**>(&slot)),
+              DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    slot = kUnwritten;
+    EXPECT_EQ(d3d->CreateMaterial(reinterpret_cast<IDirect3DMaterial2**>(&slot), nullptr), DD_OK);
+    EXPECT_EQ(slot, nullptr);
+    slot = kUnwritten;
+    EXPECT_EQ(d3d->CreateViewport(reinterpret_cast<IDirect3DViewport2**>(&slot), nullptr), DD_OK);
+    EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(DriverSettingsTest, ANullRuleOfRetainedModeAnswersSuccessWithoutTheObject) {
+    SetSetting("QUIB_D3DRM_FAIL",
+               "Direct3DRMCreate:1:null,IDirect3DRM2::QueryInterface:1:null,CreateFrame:1:null");
+    void* slot = kUnwritten;
+    EXPECT_EQ(runtime->Direct3DRMCreate(reinterpret_cast<IDirect3DRM**>(&slot)), D3DRM_OK);
+    EXPECT_EQ(slot, nullptr);
+    Ref<IDirect3DRM> base;
+    ASSERT_EQ(runtime->Direct3DRMCreate(base.Out()), D3DRM_OK);
+    ASSERT_TRUE(base);
+    slot = kUnwritten;
+    EXPECT_EQ(base->QueryInterface(IID_IDirect3DRM2, &slot), D3DRM_OK);
+    EXPECT_EQ(slot, nullptr);
+    Ref<IDirect3DRM2> rm;
+    ASSERT_EQ(base->QueryInterface(IID_IDirect3DRM2, rm.OutAs<void>()), D3DRM_OK);
+    ASSERT_TRUE(rm);
+    slot = kUnwritten;
+    EXPECT_EQ(rm->CreateFrame(nullptr, reinterpret_cast<IDirect3DRMFrame2**>(&slot)), D3DRM_OK);
+    EXPECT_EQ(slot, nullptr);
+    Ref<IDirect3DRMFrame2> frame;
+    EXPECT_EQ(rm->CreateFrame(nullptr, frame.Out()), D3DRM_OK);
+    EXPECT_TRUE(frame);
+}
+
 TEST_F(DriverSettingsTest, MmxCanBeTurnedOff) {
     SetSetting("QUIB_DDRAW_NO_MMX", "1");
     for (const Enumerated& e : Devices()) EXPECT_NE(e.name, "MMX HEL Driver");
@@ -265,6 +359,46 @@ TEST_F(DriverSettingsTest, ALostZBufferStopsDrawingUntilRestored) {
     EXPECT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0), D3D_OK);
     ASSERT_EQ(s.device->EndScene(), D3D_OK);
     EXPECT_EQ(Rgb(s.target.Get(), 4, 4), 0xFFFFFFu);
+}
+
+// QUIB_RASTER_THREADS is the number of threads that draw, the calling one among them: a device
+// drawing on a target of many tiles starts one fewer threads than that, none for 1, and one
+// fewer than the processors when it is unset, 0 or malformed.
+TEST_F(DriverSettingsTest, TheRasterThreadsSettingIsTheNumberOfThreadsThatDraw) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    const int processors = CPU_COUNT(&set);
+    const struct {
+        const char* value;
+        int started;
+    } cases[] = {{"1", 0},
+                 {"2", 1},
+                 {"3", 2},
+                 {"6", 5},
+                 {"0", processors - 1},
+                 {nullptr, processors - 1},
+                 {"three", processors - 1},
+                 {"-2", processors - 1},
+                 {"1025", processors - 1}};
+    const DDPIXELFORMAT rgb32 = NamedFormat("rgb32");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        RasterThreads count(c.value);
+        const std::set<long> before = ThreadIds();
+        {
+            DrawSetup s;
+            BuildDrawSetup(s, 640, 480, IID_IDirect3DMMXDevice, &rgb32);
+            ASSERT_TRUE(s.device);
+            std::vector<D3DTLVERTEX> q = Quad(10, 10, 630, 470, 0.5f, 0xFF00FF00);
+            ASSERT_EQ(s.device->BeginScene(), D3D_OK);
+            ASSERT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
+                      D3D_OK);
+            ASSERT_EQ(s.device->EndScene(), D3D_OK);
+            EXPECT_EQ(Rgb(s.target.Get(), 320, 240), 0x00FF00u);
+            EXPECT_EQ(NewThreads(before, ThreadIds()), c.started);
+        }
+    }
 }
 
 // The settings are read as the library loads: in a fresh process, set before loading.

@@ -1,10 +1,8 @@
 // A whole frame of the viewer's scene, built and drawn through the interfaces as the viewer
 // does: the vectorised device must give the scalar device's pixels exactly, on every desktop
 // depth, and the presented picture must be the back buffer's.
-#include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "RuntimeTest.h"
 #include "ViewerStack.h"
@@ -96,34 +94,27 @@ TEST_P(FrameTest, PresentedPictureIsTheBackBuffer) {
 
 // The drawing threads are the runtime's own business: the frame is the same at every count.
 TEST_P(FrameTest, EveryThreadCountDrawsTheSameFrame) {
-    const char* given = std::getenv("QUIB_RASTER_THREADS");
-    const std::string kept = given ? given : "";
     TestWindow window(0, 0, 640, 480);
-    const std::string all = std::to_string(std::thread::hardware_concurrency());
     for (const GUID* device : {&IID_IDirect3DMMXDevice, &IID_IDirect3DRGBDevice}) {
         std::vector<std::uint32_t> first;
-        for (const std::string& threads :
-             {std::string("1"), std::string("2"), std::string("3"), std::string("0"), all}) {
-            SetSetting("QUIB_RASTER_THREADS", threads.c_str());
+        for (const char* threads : kThreadCounts) {
+            RasterThreads count(threads);
             const std::vector<std::uint32_t> pixels = DrawFrame(*device, window);
             ASSERT_EQ(pixels.size(), 640u * 480u);
             if (first.empty()) first = pixels;
             EXPECT_TRUE(pixels == first) << threads << " threads";
         }
     }
-    SetSetting("QUIB_RASTER_THREADS", given ? kept.c_str() : nullptr);
 }
 
 // A picture large enough for the present to copy its rows on the drawing threads: the window
 // shows the back buffer exactly, every pixel, at every thread count.
 TEST_P(FrameTest, LargePresentedPictureIsTheBackBufferAtEveryThreadCount) {
-    const char* given = std::getenv("QUIB_RASTER_THREADS");
-    const std::string kept = given ? given : "";
     const int w = 1000, h = 700;
     TestWindow window(3, 5, w, h);
-    for (const char* threads : {"1", "2", "3", "0"}) {
+    for (const char* threads : kThreadCounts) {
         SCOPED_TRACE(std::string(threads) + " threads");
-        SetSetting("QUIB_RASTER_THREADS", threads);
+        RasterThreads count(threads);
         window.Fill(0);
         ViewerStack stack;
         StackOptions options;
@@ -139,7 +130,6 @@ TEST_P(FrameTest, LargePresentedPictureIsTheBackBufferAtEveryThreadCount) {
                 differing += window.Pixel(x, y) != ReadPixel(stack.back, x, y);
         EXPECT_EQ(differing, 0);
     }
-    SetSetting("QUIB_RASTER_THREADS", given ? kept.c_str() : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopDepths, FrameTest,

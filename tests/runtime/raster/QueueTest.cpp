@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <random>
+#include <sched.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
 #include "SceneTextures.h"
+#include "ThreadIds.h"
 #include "scene/SceneFrame.h"
 #include "scene/Vertex.h"
 
@@ -47,7 +49,9 @@ public:
         }
     }
 
-    std::vector<Command> Make(int width, int height, int count) {
+    // onTileEdges: many vertices on or beside the tiles' edges and their last rows and columns,
+    // and triangles of every reach: within a tile, over a few tiles, over many.
+    std::vector<Command> Make(int width, int height, int count, bool onTileEdges = false) {
         std::vector<Command> out;
         for (int i = 0; i < count; ++i) {
             Command c;
@@ -55,6 +59,13 @@ public:
                 c.clear = true;
                 const int x = Int(-20, width), y = Int(-20, height);
                 c.rect = {x, y, x + Int(1, width), y + Int(1, height)};
+                if (onTileEdges && Int(0, 2)) {
+                    // Over a few tiles, its edges on or beside theirs.
+                    const int left = static_cast<int>(OnTileEdge(width)),
+                              top = static_cast<int>(OnTileEdge(height));
+                    c.rect = {left, top, left + 64 * Int(0, 2) + Int(-1, 2),
+                              top + 64 * Int(0, 2) + Int(-1, 2)};
+                }
                 c.argb = static_cast<uint32_t>(rng_());
                 c.z = Real(0, 1);
                 c.clearColor = Int(0, 3) != 0;
@@ -63,7 +74,11 @@ public:
                 c.state = State();
                 c.primitive = static_cast<Primitive>(Int(0, 2));
                 // Mostly small fans, some across the whole target and beyond.
-                const int spread = Int(0, 4) == 0 ? width * 2 : Int(4, 80);
+                int spread = Int(0, 4) == 0 ? width * 2 : Int(4, 80);
+                if (onTileEdges) {
+                    const int reach = Int(0, 9);
+                    spread = reach < 6 ? Int(2, 40) : reach < 9 ? Int(64, 160) : Int(160, 600);
+                }
                 const float cx = Real(0, static_cast<float>(width)),
                             cy = Real(0, static_cast<float>(height));
                 const int n = Int(3, 7);
@@ -71,6 +86,8 @@ public:
                     TLVertex v;
                     v.sx = std::round(cx + Real(-1, 1) * spread) + Int(0, 3) / 16.0f;
                     v.sy = std::round(cy + Real(-1, 1) * spread) + Int(0, 3) / 16.0f;
+                    if (onTileEdges && Int(0, 1)) v.sx = OnTileEdge(width);
+                    if (onTileEdges && Int(0, 1)) v.sy = OnTileEdge(height);
                     v.sz = Real(-0.1f, 1.1f);
                     v.rhw = Real(0.1f, 2.0f);
                     v.color = Int(0, 2) ? 0xFFFFFFFF : static_cast<uint32_t>(rng_());
@@ -87,6 +104,12 @@ public:
 
 private:
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    // On a tile's edge, its last pixel row or column, or the next, at whole or half pixels; the
+    // target's own last row and column among them.
+    float OnTileEdge(int size) {
+        const int edge = Int(0, 2) == 0 ? size : 64 * Int(0, size / 64);
+        return static_cast<float>(edge + Int(-2, 1)) + (Int(0, 1) ? 0.5f : 0.0f);
+    }
     float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
 
     RenderState State() {
@@ -175,6 +198,40 @@ TEST_F(QueueTest, EveryThreadCountDrawsWhatDrawingAtOnceDraws) {
     }
 }
 
+// A target of many tiles (8 x 8, the last column and row partial): wide triangles, triangles
+// over a few tiles and within one, vertices on and beside the tiles' edges, blended and
+// overlapping, so that the order within every tile and across the lists shows.
+TEST_F(QueueTest, EveryThreadCountDrawsWhatDrawingAtOnceDrawsOnManyTiles) {
+    const auto format = Argb32(true);
+    // The last column and row of tiles one pixel wide.
+    constexpr int kW = 449, kH = 513;
+    std::vector<std::unique_ptr<SceneMaker>> makers;  // they hold the scenes' textures
+    std::vector<std::vector<Command>> scenes;
+    std::vector<std::unique_ptr<Canvas>> references;
+    for (uint32_t seed = 11; seed <= 13; ++seed) {
+        makers.push_back(std::make_unique<SceneMaker>(seed));
+        scenes.push_back(makers.back()->Make(kW, kH, 300, true));
+        references.push_back(std::make_unique<Canvas>(kW, kH, format));
+        DrawAtOnce(*references.back(), scenes.back(), Path::Simd);
+    }
+    // The vector path only: the tiles and their lists are the same for both, and the scalar
+    // path's agreement with it at every thread count is the test above. One queue for all the
+    // scenes, so each flush finds the lists the one before left.
+    for (int threads : ThreadCounts()) {
+        runtime::raster::SetThreadCount(threads);
+        Queue q;
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            Canvas c(kW, kH, format);
+            Record(q, c, scenes[i], Path::Simd);
+            q.Flush();
+            ASSERT_TRUE(c.SameAs(*references[i]))
+                << "scene " << i << ", " << threads
+                << " threads: " << c.FirstDifference(*references[i]);
+            ASSERT_TRUE(c.FenceIntact());
+        }
+    }
+}
+
 // A recording that starts with a clear has the workers carry the clear out while the rest is
 // recorded: it still comes first, whatever follows, at every thread count.
 TEST_F(QueueTest, AFirstClearCarriedOutAheadStaysFirst) {
@@ -193,6 +250,11 @@ TEST_F(QueueTest, AFirstClearCarriedOutAheadStaysFirst) {
         {"depth only, then a scene", {0, 0, 300, 170}, false, true, true},
         {"colour only, then a scene", {10, 0, 300, 170}, true, false, true},
         {"the clear alone", {0, 0, 300, 170}, true, true, false},
+        // 49 and 17 rows: the last band of rows is one row.
+        {"a last band of one row", {3, 7, 297, 56}, true, true, false},
+        {"a last band of one row, depth only", {0, 100, 300, 117}, false, true, false},
+        {"a last band of one row, then a scene", {0, 121, 300, 170}, true, true, true},
+        {"one row", {0, 169, 300, 170}, true, true, false},
     };
     for (const Case& k : cases) {
         std::vector<Command> commands;
@@ -250,6 +312,35 @@ TEST_F(QueueTest, EveryThreadCountDrawsTheViewersFrameAlike) {
     }
 }
 
+// The count set is the count used: the first flush that shares its work out starts the threads
+// that draw besides the flushing one, no more, and a count of one starts none; unset, the count
+// is the processors this process may run on.
+TEST_F(QueueTest, AFlushStartsTheThreadsOfTheCountBesidesItsOwn) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    const int processors = CPU_COUNT(&set);
+    runtime::raster::SetThreadCount(0);
+    EXPECT_EQ(runtime::raster::ThreadCount(), processors);
+    SceneMaker maker(5);
+    const std::vector<Command> scene = maker.Make(640, 480, 100);
+    for (int threads : {1, 2, 3, 5, processors, 0}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        runtime::raster::SetThreadCount(threads);
+        const int count = threads > 0 ? threads : processors;
+        EXPECT_EQ(runtime::raster::ThreadCount(), count);
+        const std::set<long> before = rt::ThreadIds();
+        Canvas c(640, 480);
+        Queue q;
+        EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), 0) << "none before a flush needs them";
+        Record(q, c, scene, Path::Simd);
+        q.Flush();
+        Record(q, c, scene, Path::Simd);
+        q.Flush();
+        EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), count - 1);
+    }
+}
+
 TEST_F(QueueTest, NothingIsDrawnBeforeTheFlush) {
     Canvas c(100, 80);
     Canvas blank(100, 80);
@@ -290,31 +381,90 @@ TEST_F(QueueTest, DrawingIntoOtherMemoryCarriesOutThePendingFirst) {
 }
 
 // More vertices than one recording holds: the queue flushes as it goes, and every draw still
-// lands once, in order.
+// lands once, in order, on a target of many tiles at every thread count.
 TEST_F(QueueTest, AFullRecordingFlushesAndLosesNothing) {
-    runtime::raster::SetThreadCount(3);
-    Canvas c(64, 64);
-    Canvas blank(64, 64);
+    constexpr int kW = 200, kH = 136;  // 4 x 3 tiles
+    constexpr int kDraws = 70000;      // 280 000 vertices
     RenderState add = Additive();
-    constexpr int kDraws = 70000;  // 280 000 vertices
-    Queue q;
-    bool flushedEarly = false;
-    for (int i = 0; i < kDraws; ++i) {
-        const float x = static_cast<float>(i % 64), y = static_cast<float>(i / 64 % 64);
-        const TLVertex px[4] = {
-            Vertex(x, y, 0.5f, 1, 0x00000001), Vertex(x + 1, y, 0.5f, 1, 0x00000001),
-            Vertex(x + 1, y + 1, 0.5f, 1, 0x00000001), Vertex(x, y + 1, 0.5f, 1, 0x00000001)};
-        q.Draw(c.target(), add, Primitive::TriangleFan, px, 4, Path::Simd);
-        if (i % 4096 == 0 && !flushedEarly) flushedEarly = !c.SameAs(blank);
-    }
-    q.Flush();
-    EXPECT_TRUE(flushedEarly);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const int index = y * 64 + x;
-            const uint32_t drawn = kDraws / 4096 + (index < kDraws % 4096 ? 1 : 0);
-            ASSERT_EQ(c.Argb(x, y) & 0xFF, drawn) << x << ", " << y;
+    for (int threads : ThreadCounts()) {
+        runtime::raster::SetThreadCount(threads);
+        Canvas c(kW, kH);
+        Canvas blank(kW, kH);
+        Queue q;
+        bool flushedEarly = false;
+        for (int i = 0; i < kDraws; ++i) {
+            const float x = static_cast<float>(i % kW), y = static_cast<float>(i / kW % kH);
+            const TLVertex px[4] = {
+                Vertex(x, y, 0.5f, 1, 0x00000001), Vertex(x + 1, y, 0.5f, 1, 0x00000001),
+                Vertex(x + 1, y + 1, 0.5f, 1, 0x00000001), Vertex(x, y + 1, 0.5f, 1, 0x00000001)};
+            q.Draw(c.target(), add, Primitive::TriangleFan, px, 4, Path::Simd);
+            if (i % 4096 == 0 && !flushedEarly) flushedEarly = !c.SameAs(blank);
         }
+        q.Flush();
+        EXPECT_TRUE(flushedEarly) << threads << " threads";
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const int index = y * kW + x;
+                const uint32_t drawn = kDraws / (kW * kH) + (index < kDraws % (kW * kH) ? 1 : 0);
+                wrong += (c.Argb(x, y) & 0xFF) != drawn;
+            }
+        EXPECT_EQ(wrong, 0) << threads << " threads";
+    }
+}
+
+// A frame's first clear, then one draw at once over all of it: the tiles must wait for the
+// workers' clear of their rows, or the clear lands over the draw. The target is one row of tiles,
+// so every tile has rows of every band of the clear, and there are more threads than bands or
+// as many: a thread that finds no band left starts on its tiles while the others still clear.
+// Repeated, so that a missing wait shows whatever the timing.
+TEST_F(QueueTest, ADrawJustAfterAFirstClearLandsOverIt) {
+    constexpr int kW = 8192, kH = 64;  // 128 tiles, 4 bands of 16 rows (512 KB each)
+    runtime::raster::SetThreadCount(0);
+    const int all = runtime::raster::ThreadCount();
+    Canvas c(kW, kH);
+    for (int threads : {3, 4, std::max(all, 5)}) {
+        runtime::raster::SetThreadCount(threads);
+        for (int round = 0; round < 6; ++round) {
+            Queue q;
+            const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(round * 0x1F3D5B + 0x10);
+            q.Clear(c.target(), {0, 0, kW, kH}, 0xFF204060u, true, 1.0f, true);
+            const TLVertex fan[4] = {Vertex(0, 0, 0.5f, 1, colour), Vertex(kW, 0, 0.5f, 1, colour),
+                                     Vertex(kW, kH, 0.5f, 1, colour),
+                                     Vertex(0, kH, 0.5f, 1, colour)};
+            q.Draw(c.target(), Opaque(), Primitive::TriangleFan, fan, 4, Path::Simd);
+            q.Flush();
+            int cleared = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) cleared += c.Argb(x, y) != colour;
+            ASSERT_EQ(cleared, 0) << threads << " threads, round " << round;
+        }
+    }
+}
+
+// Two queues at once, as two devices have them: the second finds the workers taken by the
+// first's recording and carries out its own flush alone, in pieces of its own.
+TEST_F(QueueTest, TwoQueuesRecordingAtOnceEachDrawWhatDrawingAtOnceDraws) {
+    const auto format = Argb32(true);
+    constexpr int kW = 300, kH = 170;
+    SceneMaker maker(31);
+    const std::vector<Command> first = maker.Make(kW, kH, 200), second = maker.Make(kW, kH, 333);
+    Canvas firstReference(kW, kH, format), secondReference(kW, kH, format);
+    DrawAtOnce(firstReference, first, Path::Simd);
+    DrawAtOnce(secondReference, second, Path::Simd);
+    for (int threads : ThreadCounts()) {
+        runtime::raster::SetThreadCount(threads);
+        Canvas a(kW, kH, format), b(kW, kH, format);
+        Queue qa, qb;
+        Record(qa, a, first, Path::Simd);
+        Record(qb, b, second, Path::Simd);
+        qb.Flush();
+        qa.Flush();
+        EXPECT_TRUE(a.SameAs(firstReference))
+            << threads << " threads, first: " << a.FirstDifference(firstReference);
+        EXPECT_TRUE(b.SameAs(secondReference))
+            << threads << " threads, second: " << b.FirstDifference(secondReference);
+    }
 }
 
 }  // namespace

@@ -78,6 +78,14 @@ std::string HugeScript(std::uintmax_t size) {
     return path.string();
 }
 
+// "frames 1" and comment lines, bytes long in all.
+std::string ScriptOfSize(const std::string& name, std::size_t bytes) {
+    std::string text = "frames 1\n";
+    while (text.size() + 100 <= bytes) text += "# " + std::string(97, '#') + "\n";
+    text += std::string(bytes - text.size(), ' ');
+    return WriteScript(name, text);
+}
+
 std::string Fifo() {
     fs::path path = Folder() / "fifo.txt";
     fs::remove(path);
@@ -134,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"DefaultScriptRunsOneFrame", [] { return ""; }, 0, ""},
         HostCase{"ScreenOption", [] { return "--screen 800x600x16"; }, 0, ""},
         HostCase{"ScreenWithEquals", [] { return "--screen=320x240x8 --realtime"; }, 0, ""},
+        HostCase{"ScreenOf24Bits", [] { return "--screen 64x48x24"; }, 0, ""},
         HostCase{"BadDepth", [] { return "--screen 800x600x12"; }, 2, "--screen '800x600x12'"},
         HostCase{"BadScreen", [] { return "--screen 800x600"; }, 2,
                  "--screen '800x600': expected WxHxBPP"},
@@ -146,8 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "--screen '100x 100x32'"},
         HostCase{"ScreenWithASign", [] { return "--screen +100x100x32"; }, 2,
                  "--screen '+100x100x32'"},
+        // The largest sides beside the smallest refused ones, each side on its own.
+        HostCase{"ScreenAtTheLargestWidth", [] { return "--screen 16384x1x8"; }, 0, ""},
+        HostCase{"ScreenAtTheLargestHeight", [] { return "--screen 1x16384x8"; }, 0, ""},
         HostCase{"ScreenTooLarge", [] { return "--screen 16385x100x32"; }, 2,
                  "--screen '16385x100x32'"},
+        HostCase{"ScreenTooTall", [] { return "--screen 100x16385x32"; }, 2,
+                 "--screen '100x16385x32'"},
+        HostCase{"ScreenWithoutWidth", [] { return "--screen 0x100x32"; }, 2,
+                 "--screen '0x100x32'"},
+        HostCase{"ScreenWithoutHeight", [] { return "--screen 100x0x32"; }, 2,
+                 "--screen '100x0x32'"},
         HostCase{"ScreenOverflowing", [] { return "--screen 99999999999x100x32"; }, 2,
                  "--screen '9999"},
         HostCase{"UnknownOption", [] { return "--fast"; }, 2, "unknown option '--fast'"},
@@ -176,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"Huge", [] { return "--script " + HugeScript(1ULL << 30); }, 2,
                  "cannot read the script '" + (FolderPath() / "huge.txt").string() +
                      "': too large (1073741824 bytes, at most 1048576)"},
+        HostCase{"AtItsBound", [] { return "--script " + ScriptOfSize("bound.txt", 1 << 20); }, 0,
+                 ""},
+        HostCase{"OneBytePastItsBound",
+                 [] { return "--script " + ScriptOfSize("past.txt", (1 << 20) + 1); }, 2,
+                 "cannot read the script '" + (FolderPath() / "past.txt").string() +
+                     "': too large (1048577 bytes, at most 1048576)"},
         HostCase{"Endless", [] { return "--script /dev/zero"; }, 2,
                  "cannot read the script '/dev/zero': not a regular file (a character device)"},
         HostCase{"Directory", [] { return "--script " + Directory(); }, 2,
@@ -191,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                       "frames 1\nclose\n");
                  },
                  0, ""},
+        // The first bytes of a mark and nothing more: not a mark, so a line of its own.
+        HostCase{"APartialMarkAlone",
+                 [] { return "--script " + WriteScript("mark.txt", "\xEF\xBB"); }, 2,
+                 "mark.txt:1: unknown step '\xEF\xBB'"},
         HostCase{"CrOnly",
                  [] { return "--script " + WriteScript("cr.txt", "frames 1\rframes 2\rclose\r"); },
                  0, ""},

@@ -75,8 +75,47 @@ TEST(ScriptParse, KeyNames) {
     EXPECT_EQ(KeyCodeFromName("0"), static_cast<UINT>('0'));
     EXPECT_EQ(KeyCodeFromName("0x22"), 0x22u);
     EXPECT_EQ(KeyCodeFromName("0x00"), 0u);
+    EXPECT_EQ(KeyCodeFromName("0x01"), 0x01u);
+    EXPECT_EQ(KeyCodeFromName("0xFE"), 0xFEu);
     EXPECT_EQ(KeyCodeFromName("0xFF"), 0u);
     EXPECT_EQ(KeyCodeFromName("F13"), 0u);
+}
+
+// Every number is taken up to its bound and refused one past it, on either side.
+TEST(ScriptParse, NumbersUpToTheirBoundsAndNoFurther) {
+    const struct {
+        const char* line;
+        bool accepted;
+    } cases[] = {
+        {"frames 0", true},           {"frames 1000000000", true},   {"frames 1000000001", false},
+        {"wait 1000000000", true},    {"wait 1000000001", false},    {"resize 1 1", true},
+        {"resize 16384 16384", true}, {"resize 16385 1", false},     {"resize 1 16385", false},
+        {"resize 1 0", false},        {"move -100000 100000", true}, {"move -100001 0", false},
+        {"move 0 100001", false},     {"syscommand 0xFFFF", true},   {"syscommand 65535", true},
+        {"syscommand 65536", false},  {"syscommand 0", true},        {"syscommand -1", false},
+    };
+    for (const auto& c : cases) {
+        ParseResult r = ParseScript(std::string(c.line) + "\n");
+        EXPECT_EQ(!r.error, c.accepted) << c.line;
+        if (c.accepted && !r.error) EXPECT_EQ(r.steps.size(), 1u) << c.line;
+    }
+}
+
+// A script may be as long as its bound, not a byte longer.
+TEST(ScriptParse, AScriptMayBeAsLongAsItsBound) {
+    const std::string line = "# " + std::string(97, '#') + "\n";  // 100 bytes
+    std::string text;
+    while (text.size() + line.size() <= kMaxScriptBytes) text += line;
+    text += "frames 2\n";
+    text += std::string(kMaxScriptBytes - text.size() - 1, ' ') + "\n";
+    ASSERT_EQ(text.size(), kMaxScriptBytes);
+    ParseResult r = ParseScript(text);
+    ASSERT_FALSE(r.error) << r.error->message;
+    ASSERT_EQ(r.steps.size(), 1u);
+    EXPECT_EQ(r.steps[0].a, 2);
+    r = ParseScript(text + " ");
+    ASSERT_TRUE(r.error);
+    EXPECT_NE(r.error->message.find("longer than 1048576 bytes"), std::string::npos);
 }
 
 struct LineEndCase {
@@ -112,6 +151,21 @@ TEST(ScriptParse, LineEndsAndTheByteOrderMarkWhateverThePieces) {
             EXPECT_EQ(r.steps[2].kind, StepKind::Close) << c.what;
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(r.steps[i].line, c.lines[i]) << c.what << ", pieces of " << piece;
+        }
+    }
+}
+
+// A whole mark and nothing else is an empty script, however it is cut; its first bytes alone
+// are not (see the errors below).
+TEST(ScriptParse, AWholeMarkAloneIsAnEmptyScript) {
+    for (const std::string text : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\n", "\xEF\xBB\xBF\r\n"}) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{2}, text.size()}) {
+            ScriptReader reader;
+            for (std::size_t at = 0; at < text.size(); at += piece)
+                EXPECT_TRUE(reader.Feed(std::string_view(text).substr(at, piece)));
+            ParseResult r = reader.Finish();
+            EXPECT_FALSE(r.error) << Excerpt(text) << ": " << r.error->message;
+            EXPECT_TRUE(r.steps.empty()) << Excerpt(text);
         }
     }
 }
@@ -179,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "unknown step '\xEF\xBB"
                 "frames'"},
+        // A script of a mark's first bytes alone, with no line end: they are its one line.
+        BadLine{"\xEF\xBB", 1, "unknown step '\xEF\xBB'"},
+        BadLine{"\xEF", 1, "unknown step '\xEF'"},
         BadLine{"fr\x1B"
                 "mes 1\n",
                 1, "unknown step 'fr\\x1Bmes'"},

@@ -42,7 +42,25 @@ INSTANTIATE_TEST_SUITE_P(
         // An unusable QUIB_SCALE is said and passed over; GDK_SCALE's is passed over.
         ScaleCase{"0", nullptr, "192", 2, true}, ScaleCase{"1.5", "2", nullptr, 2, true},
         ScaleCase{"9", nullptr, nullptr, 1, true}, ScaleCase{"two", nullptr, nullptr, 1, true},
-        ScaleCase{nullptr, "0", "192", 2, false}, ScaleCase{nullptr, "2x", nullptr, 1, false}));
+        ScaleCase{nullptr, "0", "192", 2, false}, ScaleCase{nullptr, "2x", nullptr, 1, false},
+        // The largest scale each source may give, beside the smallest it may not.
+        ScaleCase{"8", "2", nullptr, 8, false}, ScaleCase{"1", "3", nullptr, 1, false},
+        ScaleCase{nullptr, "8", "96", 8, false}, ScaleCase{nullptr, "9", "192", 2, false},
+        ScaleCase{"-1", nullptr, nullptr, 1, true}, ScaleCase{nullptr, nullptr, "768", 8, false},
+        ScaleCase{nullptr, nullptr, "816", 8, false},
+        ScaleCase{nullptr, nullptr, "1e9", 8, false}));
+
+// A screen coordinate belongs to the block that holds it, left of and above the origin too.
+TEST(ScreenToLayer, RoundsDownOnBothSidesOfTheOrigin) {
+    using platform::backend::sdl::ScreenToLayer;
+    const struct {
+        int screen, scale, layer;
+    } cases[] = {{0, 2, 0},   {1, 2, 0},   {2, 2, 1},   {-1, 2, -1}, {-2, 2, -1},
+                 {-3, 2, -2}, {-4, 2, -2}, {-5, 3, -2}, {-6, 3, -2}, {7, 1, 7},
+                 {-7, 1, -7}, {-9, 8, -2}, {-8, 8, -1}, {15, 8, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenToLayer(c.screen, c.scale), c.layer) << c.screen << " at " << c.scale;
+}
 
 TEST(XftDpi, IsReadFromTheResourceDatabase) {
     using platform::backend::sdl::XftDpiOf;

@@ -333,6 +333,41 @@ TEST_F(SdlBackendTest, AtScaleTwoEveryPixelIsABlockAndGeometryIsHalved) {
     DestroyWindow(menu);
 }
 
+// The window manager may put the window left of and above the screen's origin, at an odd place:
+// the program sees it in the block that holds that place, and a window the program places beside
+// it lands as far from it on the screen as the program asked, at double the distance.
+TEST_F(SdlBackendTest, AtScaleTwoAMoveToANegativeOddPlaceKeepsOwnedWindowsInStep) {
+    platform::backend::SetBackend(nullptr);
+    Start(2);
+    HWND hWnd = MainWindow(40, 30, 160, 120);
+    ShowWindow(hWnd, SW_SHOW);
+    backend->Pump(0);
+    SDL_Event moved = WindowEvent(hWnd, SDL_WINDOWEVENT_MOVED);
+    moved.window.data1 = -3;
+    moved.window.data2 = -7;
+    Push(moved);
+    backend->Pump(0);
+    Drain();
+    RECT onScreen{};
+    GetWindowRect(hWnd, &onScreen);
+    EXPECT_EQ(onScreen.left, -2);
+    EXPECT_EQ(onScreen.top, -4);
+    HWND owned = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "SdlBackendTestWindow", "",
+                                 WS_POPUP, onScreen.left + 12, onScreen.top + 20, 40, 30, hWnd,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(owned, nullptr);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(backend->SdlWindowOf(owned), &x, &y);
+    EXPECT_EQ(x, -3 + 24);
+    EXPECT_EQ(y, -7 + 40);
+    // Placed again by the program, it keeps in step.
+    MoveWindow(owned, onScreen.left - 5, onScreen.top + 1, 40, 30, TRUE);
+    SDL_GetWindowPosition(backend->SdlWindowOf(owned), &x, &y);
+    EXPECT_EQ(x, -3 - 10);
+    EXPECT_EQ(y, -7 + 2);
+    DestroyWindow(owned);
+}
+
 TEST_F(SdlBackendTest, PumpWaitsForInputOnlyAsLongAsAsked) {
     HWND hWnd = MainWindow();
     ShowWindow(hWnd, SW_SHOW);
