@@ -63,7 +63,6 @@ LPCTSTR AFXAPI AfxGetAppName() {
     return app && app->m_pszAppName ? app->m_pszAppName : "";
 }
 
-HINSTANCE AFXAPI AfxGetInstanceHandle() { return ::GetModuleHandleA(nullptr); }
 HINSTANCE AFXAPI AfxGetResourceHandle() { return ::GetModuleHandleA(nullptr); }
 void AFXAPI AfxEnableControlContainer(COccManager*) {}
 void AFXAPI AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }

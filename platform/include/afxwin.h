@@ -203,7 +203,6 @@ public:
     // Loads string resource id; FALSE (and the string left empty) when there is none.
     BOOL LoadString(UINT id);
 
-    int GetLength() const { return static_cast<int>(m_text.size()); }
     BOOL IsEmpty() const { return m_text.empty(); }
     operator LPCTSTR() const { return m_text.c_str(); }
 
@@ -459,7 +458,6 @@ protected:
 CWinApp* AFXAPI AfxGetApp();
 CWnd* AFXAPI AfxGetMainWnd();
 LPCTSTR AFXAPI AfxGetAppName();
-HINSTANCE AFXAPI AfxGetInstanceHandle();
 HINSTANCE AFXAPI AfxGetResourceHandle();
 void AFXAPI AfxEnableControlContainer(COccManager* pOccManager = nullptr);
 void AFXAPI AfxPostQuitMessage(int nExitCode);

@@ -58,14 +58,6 @@ HRESULT Viewport::GetCamera(LPDIRECT3DRMFRAME* camera) {
     return D3DRM_OK;
 }
 
-HRESULT Viewport::GetDevice(LPDIRECT3DRMDEVICE* device) {
-    if (HRESULT hr = Injected(kIface, "GetDevice")) return hr;
-    if (!device) return D3DRMERR_BADVALUE;
-    device_->AddRef();
-    *device = device_;
-    return D3DRM_OK;
-}
-
 HRESULT Viewport::GetDirect3DViewport(LPDIRECT3DVIEWPORT* viewport) {
     if (auto hr = InjectedFor(kIface, "GetDirect3DViewport", viewport)) return *hr;
     if (!viewport) return D3DRMERR_BADVALUE;

@@ -128,14 +128,6 @@ HRESULT Device::EndScene() {
     return D3D_OK;
 }
 
-HRESULT Device::GetDirect3D(LPDIRECT3D2* d3d) {
-    if (HRESULT hr = Injected(kIface, "GetDirect3D")) return hr;
-    if (!d3d) return DDERR_INVALIDPARAMS;
-    owner_->AddRef();
-    *d3d = owner_;
-    return D3D_OK;
-}
-
 HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) {
     if (HRESULT hr = Injected(kIface, "SetCurrentViewport")) return hr;
     if (!viewport) return DDERR_INVALIDPARAMS;
@@ -144,15 +136,6 @@ HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) {
         return DDERR_INVALIDPARAMS;  // only a viewport added to this device
     }
     current_ = v;
-    return D3D_OK;
-}
-
-HRESULT Device::GetCurrentViewport(LPDIRECT3DVIEWPORT2* viewport) {
-    if (HRESULT hr = Injected(kIface, "GetCurrentViewport")) return hr;
-    if (!viewport) return DDERR_INVALIDPARAMS;
-    *viewport = current_;
-    if (!current_) return D3DERR_NOCURRENTVIEWPORT;
-    current_->AddRef();
     return D3D_OK;
 }
 

@@ -111,15 +111,6 @@ HRESULT Surface::GetCaps(LPDDSCAPS caps) {
     return DD_OK;
 }
 
-HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER* clipper) {
-    if (HRESULT hr = Injected(kIface, "GetClipper")) return hr;
-    if (!clipper) return DDERR_INVALIDPARAMS;
-    *clipper = clipper_;
-    if (!clipper_) return DDERR_NOCLIPPERATTACHED;
-    clipper_->AddRef();
-    return DD_OK;
-}
-
 HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette) {
     if (HRESULT hr = Injected(kIface, "GetPalette")) return hr;
     if (!palette) return DDERR_INVALIDPARAMS;

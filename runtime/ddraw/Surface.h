@@ -47,7 +47,6 @@ public:
     HRESULT DeleteAttachedSurface(DWORD flags, LPDIRECTDRAWSURFACE surface) override;
     HRESULT GetAttachedSurface(LPDDSCAPS caps, LPDIRECTDRAWSURFACE* surface) override;
     HRESULT GetCaps(LPDDSCAPS caps) override;
-    HRESULT GetClipper(LPDIRECTDRAWCLIPPER* clipper) override;
     HRESULT GetDC(HDC* dc) override;
     HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) override;
     HRESULT GetPixelFormat(LPDDPIXELFORMAT format) override;
@@ -62,7 +61,6 @@ public:
 
     // IDirect3DTexture2
     HRESULT GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) override;
-    HRESULT PaletteChanged(DWORD start, DWORD count) override;
     HRESULT Load(LPDIRECT3DTEXTURE2 source) override;
 
     // For the device, the viewport and the other surfaces.

@@ -22,13 +22,6 @@ HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) 
     return D3D_OK;
 }
 
-HRESULT Surface::PaletteChanged(DWORD start, DWORD count) {
-    if (HRESULT hr = Injected("IDirect3DTexture2", "PaletteChanged")) return hr;
-    if (start > 256 || count > 256 - start) return DDERR_INVALIDPARAMS;
-    textureStale_ = true;
-    return D3D_OK;
-}
-
 HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) {
     if (HRESULT hr = Injected("IDirect3DTexture2", "Load")) return hr;
     if (!source) return DDERR_INVALIDPARAMS;

@@ -52,11 +52,6 @@ public:
     }
     ~ComPtr() { Reset(); }
 
-    // Adds a reference of its own to p.
-    static ComPtr Share(T* p) {
-        if (p) p->AddRef();
-        return ComPtr(p);
-    }
     void Reset() {
         T* old = p_;
         p_ = nullptr;
