@@ -49,7 +49,8 @@ protected:
             textures.push_back(std::make_unique<fakes::FakeTexture>(s.name + ".Texture"));
             textures.back()->handle = 0x100 + static_cast<DWORD>(textures.size()) - 1;
             textures.back()->loadResult = textureLoadResult;
-            s.Answer(IID_IDirect3DTexture2, textures.back().get());
+            const bool without = textureWithoutObject == static_cast<int>(dd.surfaces.size());
+            s.Answer(IID_IDirect3DTexture2, without ? nullptr : textures.back().get());
             s.restoreResult = restoreResult;
             s.getDCResult = getDCResult;
             s.dcWithoutObject = dcWithoutObject;
@@ -89,6 +90,7 @@ protected:
     HRESULT restoreResult = DD_OK;
     HRESULT getDCResult = DD_OK;
     bool dcWithoutObject = false;
+    int textureWithoutObject = 0;  // the 1-based surface whose texture interface has no object
     Texture tex;
 };
 
@@ -228,6 +230,7 @@ TEST_F(TextureLoad, ASuccessWithoutItsObjectIsAFailureToo) {
         int hardware;
         int surfaceWithout;  // 1-based CreateSurface call, 0 for none
         bool dcWithout, materialWithout;
+        int textureWithout = 0;  // the surface whose IDirect3DTexture2 is queried without one
     } const cases[] = {
         {"texture surface", 0, 1, false, false},
         {"texture surface, hardware", 1, 1, false, false},
@@ -235,6 +238,8 @@ TEST_F(TextureLoad, ASuccessWithoutItsObjectIsAFailureToo) {
         {"GetDC", 0, 0, true, false},
         {"GetDC, hardware", 1, 0, true, false},
         {"CreateMaterial", 0, 0, false, true},
+        {"the texture interface loaded into", 1, 0, false, false, 1},
+        {"the texture interface loaded from", 1, 0, false, false, 2},
     };
     folder.Write("Photo.bmp", SolidBmp(4, 4, 24, 0xFFFFFF));
     for (const Case& c : cases) {
@@ -248,6 +253,7 @@ TEST_F(TextureLoad, ASuccessWithoutItsObjectIsAFailureToo) {
         g_d3z.bHardwareDevice = c.hardware;
         dcWithoutObject = c.dcWithout;
         d3d.materialWithoutObject = c.materialWithout;
+        textureWithoutObject = c.textureWithout;
 
         int result = -1;
         const std::string out = DebugOutput([&] { result = tex.Load(&device, "Photo.bmp"); });

@@ -137,6 +137,59 @@ TEST_F(InputFileTest, ReadingAtAnOffsetStopsAtTheSizeWhenOpenedAfterTheFileGrew)
     EXPECT_EQ(std::string(rest, *n), "3456789") << "Read goes on where it was";
 }
 
+// A file handed on by a move, into a new object or over an open one, reads on from where it
+// was and no further than the size it had when it was opened.
+TEST_F(InputFileTest, AMovedFileReadsOnWhereItWas) {
+    const std::string path = Write("moved.txt", "0123456789");
+    std::string why;
+    std::optional<InputFile> opened = InputFile::Open(path, 100, why);
+    ASSERT_TRUE(opened) << why;
+    std::ofstream(path, std::ios::app) << "ABCDEFGHIJ";  // what a read past the size would show
+    char buffer[64];
+    ASSERT_EQ(opened->Read(buffer, 3, why), std::optional<std::size_t>(3)) << why;
+    InputFile constructed(std::move(*opened));
+    ASSERT_EQ(constructed.Read(buffer, 3, why), std::optional<std::size_t>(3)) << why;
+    EXPECT_EQ(std::string(buffer, 3), "345");
+    std::optional<InputFile> other = InputFile::Open(Write("other.txt", "xyz"), 100, why);
+    ASSERT_TRUE(other) << why;
+    *other = std::move(constructed);
+    EXPECT_EQ(other->Size(), 10u);
+    std::string rest;
+    for (;;) {
+        std::optional<std::size_t> n = other->Read(buffer, sizeof buffer, why);
+        ASSERT_TRUE(n) << why;
+        if (*n == 0) break;
+        rest.append(buffer, *n);
+    }
+    EXPECT_EQ(rest, "6789");
+}
+
+// The descriptors open in this process.
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// A file's descriptor is closed when the file goes, and when another is moved over it.
+TEST_F(InputFileTest, NoDescriptorOutlivesItsFile) {
+    const std::string first = Write("first.txt", "1"), second = Write("second.txt", "2");
+    std::string why;
+    const int before = OpenDescriptors();
+    {
+        std::optional<InputFile> a = InputFile::Open(first, 100, why);
+        std::optional<InputFile> b = InputFile::Open(second, 100, why);
+        ASSERT_TRUE(a && b) << why;
+        EXPECT_EQ(OpenDescriptors(), before + 2);
+        *a = std::move(*b);
+        EXPECT_EQ(OpenDescriptors(), before + 1) << "the file moved over is closed";
+        char c = 0;
+        ASSERT_EQ(a->Read(&c, 1, why), std::optional<std::size_t>(1)) << why;
+        EXPECT_EQ(c, '2');
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
 TEST_F(InputFileTest, AFileThatShrankGivesWhatIsLeft) {
     const std::string path = Write("shrinking.txt", "0123456789");
     std::string why;

@@ -164,6 +164,61 @@ TEST_F(MoveSize, SizeStopsAtTheSmallestClientAreaAtEveryEdge) {
     }
 }
 
+// The keys belong to the loop while it runs: the window hears none of them.
+std::vector<UINT> g_keyMessages;
+WNDPROC g_dialogProc = nullptr;
+LRESULT CALLBACK KeyRecorder(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) g_keyMessages.push_back(msg);
+    return CallWindowProcA(g_dialogProc, hWnd, msg, wParam, lParam);
+}
+
+TEST_F(MoveSize, TheWindowHearsNoKeyOfTheLoop) {
+    g_dialogProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyRecorder)));
+    ASSERT_NE(g_dialogProc, nullptr);
+    for (UINT command : {SC_MOVE, SC_SIZE}) {
+        g_keyMessages.clear();
+        Feed({{VK_RIGHT}, {VK_DOWN, true}, {'2'}, {VK_RIGHT}, {VK_RETURN}});
+        SendMessageA(hWnd, WM_SYSCOMMAND, command, 0);
+        EXPECT_TRUE(actions.empty());
+        EXPECT_EQ(g_keyMessages, std::vector<UINT>{}) << (command == SC_MOVE ? "move" : "size");
+        Drain();  // the release of the last key comes after the loop: the program's
+    }
+    SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_dialogProc));
+}
+
+// The keyboard going elsewhere ends the loop, the window staying where the loop left it.
+TEST_F(MoveSize, LosingTheKeyboardEndsTheLoopWhereTheWindowIs) {
+    const struct {
+        UINT command;
+        std::vector<Stroke> strokes;
+        RECT change;
+    } cases[] = {
+        {SC_MOVE, {{VK_RIGHT}}, {kStep, 0, kStep, 0}},
+        {SC_SIZE, {{VK_DOWN}, {VK_DOWN}}, {0, 0, 0, kStep}},
+    };
+    for (const auto& c : cases) {
+        platform::backend::events::Focus(hWnd, true);
+        MoveWindow(hWnd, 100, 80, 300, 200, TRUE);
+        Drain();
+        ASSERT_EQ(GetActiveWindow(), hWnd);
+        const RECT before = ClientOnScreen();
+        Feed(c.strokes);
+        actions.push_back([this] {
+            platform::backend::events::Focus(hWnd, false);
+            PostMessageA(hWnd, WM_NULL, 0, 0);  // whatever the desktop sends next
+        });
+        SendMessageA(hWnd, WM_SYSCOMMAND, c.command, 0);
+        EXPECT_TRUE(actions.empty());
+        const RECT after = ClientOnScreen();
+        EXPECT_EQ(after.left - before.left, c.change.left);
+        EXPECT_EQ(after.top - before.top, c.change.top);
+        EXPECT_EQ(after.right - before.right, c.change.right);
+        EXPECT_EQ(after.bottom - before.bottom, c.change.bottom);
+        EXPECT_EQ(GetActiveWindow(), nullptr);
+    }
+}
+
 TEST_F(MoveSize, NotForAMaximisedWindowNorSizeForAFixedOne) {
     ShowWindow(hWnd, SW_MAXIMIZE);
     Drain();

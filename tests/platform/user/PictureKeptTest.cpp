@@ -238,20 +238,32 @@ TEST_F(PictureKept, MergedPartsKeepTheirErase) {
         ReleaseDC(other, dc);
         return Name(c);
     };
-    const RECT a{0, 0, 20, 20}, b{10, 10, 30, 30};
-    for (bool erasedFirst : {true, false}) {
-        SCOPED_TRACE(erasedFirst ? "the erased part first" : "the erased part second");
-        platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
-        g_painted.clear();
-        InvalidateRect(other, &a, erasedFirst ? TRUE : FALSE);
-        InvalidateRect(other, &b, erasedFirst ? FALSE : TRUE);
-        Drain();
-        ASSERT_EQ(g_painted.size(), 1u);
-        const RECT merged{0, 0, 30, 30};
-        EXPECT_TRUE(EqualRect(&g_painted[0], &merged));
-        EXPECT_EQ(pixel(2, 2), "face");
-        EXPECT_EQ(pixel(28, 28), "face");
-        EXPECT_EQ(pixel(40, 40), "picture");
+    // Overlapping, the second inside the first, the first inside the second: one part of
+    // 0, 0, 30, 30 each time.
+    const struct {
+        const char* what;
+        RECT first, second;
+    } pairs[] = {
+        {"overlapping", {0, 0, 20, 20}, {10, 10, 30, 30}},
+        {"the second inside the first", {0, 0, 30, 30}, {10, 10, 20, 20}},
+        {"the first inside the second", {10, 10, 20, 20}, {0, 0, 30, 30}},
+    };
+    for (const auto& p : pairs) {
+        for (bool erasedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(p.what) +
+                         (erasedFirst ? ", the erased part first" : ", the erased part second"));
+            platform::user::FillClientRect(other, RECT{0, 0, 100, 80}, kPicture);
+            g_painted.clear();
+            InvalidateRect(other, &p.first, erasedFirst ? TRUE : FALSE);
+            InvalidateRect(other, &p.second, erasedFirst ? FALSE : TRUE);
+            Drain();
+            ASSERT_EQ(g_painted.size(), 1u);
+            const RECT merged{0, 0, 30, 30};
+            EXPECT_TRUE(EqualRect(&g_painted[0], &merged));
+            EXPECT_EQ(pixel(2, 2), "face");
+            EXPECT_EQ(pixel(28, 28), "face");
+            EXPECT_EQ(pixel(40, 40), "picture");
+        }
     }
 
     // Four separate parts are painted one by one; a fifth makes them one box.
@@ -286,8 +298,12 @@ TEST_F(PictureKept, MergedPartsKeepTheirErase) {
 // erase, done when it did, none asked when the part was invalidated without it.
 std::vector<BOOL> g_erases;
 LRESULT g_eraseAnswer = 0;
+int g_eraseMessages = 0;
 LRESULT CALLBACK EraseRecorder(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_ERASEBKGND) return g_eraseAnswer;
+    if (msg == WM_ERASEBKGND) {
+        ++g_eraseMessages;
+        return g_eraseAnswer;
+    }
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps{};
         BeginPaint(hWnd, &ps);
@@ -302,7 +318,8 @@ LRESULT CALLBACK EraseRecorder(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
 TEST_F(PictureKept, UpdateWindowPaintsEveryPartAndBeginPaintSaysWhatTheEraseLeft) {
     HWND other = PictureWindow("PictureKeptErase", EraseRecorder, 0);
     ASSERT_NE(other, nullptr);
-    const RECT a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{70, 0, 80, 10};
+    // As many parts as the region keeps apart.
+    const RECT a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{70, 0, 80, 10}, d{0, 60, 10, 70};
     for (LRESULT answer : {LRESULT{0}, LRESULT{1}}) {
         g_eraseAnswer = answer;
         g_erases.clear();
@@ -310,13 +327,148 @@ TEST_F(PictureKept, UpdateWindowPaintsEveryPartAndBeginPaintSaysWhatTheEraseLeft
         InvalidateRect(other, &a, TRUE);
         InvalidateRect(other, &b, FALSE);
         InvalidateRect(other, &c, TRUE);
+        InvalidateRect(other, &d, FALSE);
         UpdateWindow(other);
-        ASSERT_EQ(g_painted.size(), 3u) << "one WM_PAINT a part, all of them at once";
-        const std::vector<BOOL> expected{answer ? FALSE : TRUE, FALSE, answer ? FALSE : TRUE};
+        ASSERT_EQ(g_painted.size(), 4u) << "one WM_PAINT a part, all of them at once";
+        const std::vector<BOOL> expected{answer ? FALSE : TRUE, FALSE, answer ? FALSE : TRUE,
+                                         FALSE};
         EXPECT_EQ(g_erases, expected) << "WM_ERASEBKGND answered " << answer;
         RECT bounds{};
         EXPECT_FALSE(GetUpdateRect(other, &bounds, FALSE));
     }
+    DestroyWindow(other);
+}
+
+// GetUpdateRect asked to erase erases each part that asked for it, there and then, and once:
+// the WM_PAINT that follows has nothing left to erase.
+TEST_F(PictureKept, GetUpdateRectErasesNowAndBeginPaintNotAgain) {
+    HWND other = PictureWindow("PictureKeptEraseNow", EraseRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    g_eraseAnswer = 1;
+    g_erases.clear();
+    g_painted.clear();
+    g_eraseMessages = 0;
+    const RECT a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{70, 0, 80, 10};
+    InvalidateRect(other, &a, TRUE);
+    InvalidateRect(other, &b, FALSE);
+    InvalidateRect(other, &c, TRUE);
+    RECT bounds{};
+    EXPECT_TRUE(GetUpdateRect(other, &bounds, TRUE));
+    EXPECT_EQ(g_eraseMessages, 2) << "one for each part that asked for it";
+    Drain();
+    EXPECT_EQ(g_eraseMessages, 2) << "nothing erased twice";
+    EXPECT_EQ(g_erases, (std::vector<BOOL>{FALSE, FALSE, FALSE}));
+    DestroyWindow(other);
+}
+
+// A window without a client area, or inside a minimised one, gets no WM_PAINT: the part waits
+// until there is something to paint.
+TEST_F(PictureKept, NothingIsPaintedWithoutAClientAreaOrInsideAMinimisedWindow) {
+    HWND other = PictureWindow("PictureKeptNoArea", PaintRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PaintRecorder;
+    wc.lpszClassName = "PictureKeptNoAreaChild";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND child = CreateWindowExA(0, "PictureKeptNoAreaChild", "", WS_CHILD | WS_VISIBLE, 10, 10, 40,
+                                 30, other, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    Drain();
+    MSG msg;
+    const struct {
+        const char* what;
+        int width, height;
+    } sizes[] = {{"no height", 40, 0}, {"no width", 0, 30}};
+    for (const auto& c : sizes) {
+        InvalidateRect(child, nullptr, FALSE);
+        SetWindowPos(child, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_FALSE(PeekMessageA(&msg, child, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << c.what;
+        SetWindowPos(child, nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER);
+        g_painted.clear();
+        Drain();
+        EXPECT_FALSE(g_painted.empty()) << c.what << ": painted once it has an area";
+    }
+    ShowWindow(other, SW_MINIMIZE);
+    Drain();
+    InvalidateRect(child, nullptr, FALSE);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "minimised";
+    ShowWindow(other, SW_RESTORE);
+    g_painted.clear();
+    Drain();
+    EXPECT_FALSE(g_painted.empty()) << "painted once restored";
+    DestroyWindow(other);
+}
+
+// A filter on a window finds its children's WM_PAINT as it finds their other messages; a filter
+// on another window does not.
+TEST_F(PictureKept, AWindowFilterFindsTheWMPaintOfItsChildren) {
+    HWND other = PictureWindow("PictureKeptFilter", PaintRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PaintRecorder;
+    wc.lpszClassName = "PictureKeptFilterChild";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND child = CreateWindowExA(0, "PictureKeptFilterChild", "", WS_CHILD | WS_VISIBLE, 10, 10, 40,
+                                 30, other, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    Drain();
+    InvalidateRect(child, nullptr, FALSE);
+    MSG msg{};
+    EXPECT_FALSE(PeekMessageA(&msg, hWnd, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, other, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, child);
+    DestroyWindow(other);
+}
+
+// A child moved, sized or hidden leaves its parent to paint where it was as well as where it is.
+TEST_F(PictureKept, AChildMovedSizedOrHiddenHasItsParentRepaintWhereItWas) {
+    HWND other = PictureWindow("PictureKeptMovedParent", PaintRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PaintRecorder;
+    wc.lpszClassName = "PictureKeptMovedChild";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    const struct {
+        const char* what;
+        std::function<void(HWND)> change;
+        RECT parentBounds;  // the child was at 30, 20, 70, 50
+    } cases[] = {
+        {"moved", [](HWND c) { MoveWindow(c, 50, 40, 40, 30, TRUE); }, {30, 20, 90, 70}},
+        {"shrunk", [](HWND c) { MoveWindow(c, 30, 20, 10, 5, TRUE); }, {30, 20, 70, 50}},
+        {"hidden", [](HWND c) { ShowWindow(c, SW_HIDE); }, {30, 20, 70, 50}},
+    };
+    for (const auto& c : cases) {
+        HWND child = CreateWindowExA(0, "PictureKeptMovedChild", "", WS_CHILD | WS_VISIBLE, 30, 20,
+                                     40, 30, other, nullptr, nullptr, nullptr);
+        ASSERT_NE(child, nullptr);
+        Drain();
+        c.change(child);
+        RECT bounds{};
+        EXPECT_TRUE(GetUpdateRect(other, &bounds, FALSE)) << c.what;
+        EXPECT_TRUE(EqualRect(&bounds, &c.parentBounds))
+            << c.what << ": " << bounds.left << "," << bounds.top << "," << bounds.right << ","
+            << bounds.bottom;
+        DestroyWindow(child);
+        Drain();
+    }
+    DestroyWindow(other);
+}
+
+// What a larger size uncovers is erased, part by part, before it is painted; what it kept is not.
+TEST_F(PictureKept, WhatAGrowingWindowUncoversIsErasedBeforeItIsPainted) {
+    HWND other = PictureWindow("PictureKeptGrowErase", EraseRecorder, 0);
+    ASSERT_NE(other, nullptr);
+    g_eraseAnswer = 1;
+    g_erases.clear();
+    g_painted.clear();
+    g_eraseMessages = 0;
+    SetWindowPos(other, nullptr, 0, 0, 130, 95, SWP_NOMOVE | SWP_NOZORDER);
+    Drain();
+    EXPECT_EQ(g_eraseMessages, 2) << "the strip on the right and the one below";
+    ASSERT_EQ(g_painted.size(), 2u);
+    const RECT right{100, 0, 130, 95}, below{0, 80, 100, 95};
+    EXPECT_TRUE(EqualRect(&g_painted[0], &right));
+    EXPECT_TRUE(EqualRect(&g_painted[1], &below));
     DestroyWindow(other);
 }
 

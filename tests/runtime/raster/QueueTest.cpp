@@ -243,6 +243,9 @@ TEST_F(QueueTest, AFirstClearCarriedOutAheadStaysFirst) {
         runtime::raster::Rect rect;
         bool color, z;
         bool scene;
+        // Values whose bytes are all alike (white, the far depth) are filled a row at a time.
+        uint32_t argb = 0xFF336699u;
+        float depth = 0.25f;
     };
     const Case cases[] = {
         {"whole target, then a scene", {0, 0, 300, 170}, true, true, true},
@@ -255,14 +258,23 @@ TEST_F(QueueTest, AFirstClearCarriedOutAheadStaysFirst) {
         {"a last band of one row, depth only", {0, 100, 300, 117}, false, true, false},
         {"a last band of one row, then a scene", {0, 121, 300, 170}, true, true, true},
         {"one row", {0, 169, 300, 170}, true, true, false},
+        {"white and far", {0, 0, 300, 170}, true, true, false, 0xFFFFFFFFu, 1.0f},
+        {"white and far, a last band of one row",
+         {3, 7, 297, 56},
+         true,
+         true,
+         false,
+         0xFFFFFFFFu,
+         1.0f},
+        {"white and far, then a scene", {0, 0, 300, 170}, true, true, true, 0xFFFFFFFFu, 1.0f},
     };
     for (const Case& k : cases) {
         std::vector<Command> commands;
         Command clear;
         clear.clear = true;
         clear.rect = k.rect;
-        clear.argb = 0xFF336699u;
-        clear.z = 0.25f;
+        clear.argb = k.argb;
+        clear.z = k.depth;
         clear.clearColor = k.color;
         clear.clearZ = k.z;
         commands.push_back(clear);

@@ -225,20 +225,28 @@ TEST_F(OutOfResources, MemoryTheDrawingThreadsCannotGetLeavesThePictureTheSame) 
     std::uint64_t refused = 0;
     for (std::uint64_t from = 1;; from = NextFrom(from)) {
         SCOPED_TRACE("from the drawing threads' allocation " + std::to_string(from) + " on");
-        const int code = quibtest::RunInChild([&] {
-            try {
-                const Drawn d = DrawTwoFrames(
-                    *runtime, window.hwnd(),
-                    [from] { FailAllocations(FailWhich::OtherThreads, from); }, false);
-                const std::uint64_t seen = StopFailingAllocations();
-                if (runtime->LiveObjects() != 0) return kLeft;
-                if (seen < from) return kNothingFailed;
-                if (d.built != DD_OK || d.presented != DD_OK) return kNotDrawn;
-                return d.pixels == reference ? kSame : kDifferent;
-            } catch (...) {
-                return kEscaped;
-            }
-        });
+        auto run = [&] {
+            return quibtest::RunInChild([&] {
+                try {
+                    const Drawn d = DrawTwoFrames(
+                        *runtime, window.hwnd(),
+                        [from] { FailAllocations(FailWhich::OtherThreads, from); }, false);
+                    const std::uint64_t seen = StopFailingAllocations();
+                    if (runtime->LiveObjects() != 0) return kLeft;
+                    if (seen < from) return kNothingFailed;
+                    if (d.built != DD_OK || d.presented != DD_OK) return kNotDrawn;
+                    return d.pixels == reference ? kSame : kDifferent;
+                } catch (...) {
+                    return kEscaped;
+                }
+            });
+        };
+        int code = run();
+        // The drawing threads take part in a flush only when they are scheduled in time for it:
+        // on a busy machine the calling thread may do all of a run's work, and the run tests
+        // nothing. The first run is tried again until they took part.
+        for (int again = 0; from == 1 && code == kNothingFailed && again < 100; ++again)
+            code = run();
         if (code == kNothingFailed) break;
         EXPECT_EQ(code, kSame) << "1: another picture, 3: an exception escaped, 4: objects left, "
                                << "5: not drawn, -1: crashed or hung";
@@ -279,6 +287,44 @@ TEST_F(OutOfResources, MemoryTheRuntimeCannotGetIsAFailedCallNeverAnException) {
         }
         EXPECT_GT(refused, 10u) << threads << " threads: too few allocations to test";
     }
+}
+
+// A device that can have no place on the list of pending draws (no memory for it) carries its
+// draws out at once: what reads its target finds them there, with no flush asked for.
+TEST_F(OutOfResources, ADrawWithoutRoomOnThePendingListIsCarriedOutAtOnce) {
+    SetSetting("QUIB_RASTER_THREADS", "4");
+    const int code = quibtest::RunInChild([&] {
+        // More devices with draws pending at once than any test before: the list must grow.
+        constexpr int kDevices = 40;
+        std::vector<DrawSetup> setups(kDevices);
+        for (DrawSetup& s : setups) {
+            BuildDrawSetup(s, 16, 16, IID_IDirect3DRGBDevice, nullptr, false);
+            // Whatever the set-up left pending is carried out: one device on the list at a time.
+            if (s.target) ReadPixel(s.target.Get(), 0, 0);
+        }
+        for (DrawSetup& s : setups)
+            if (!s.device || s.device->BeginScene() != D3D_OK) return kNotDrawn;
+        FailAllocations(FailWhich::Runtime, 1);
+        bool drawn = true;
+        for (DrawSetup& s : setups) {
+            std::vector<D3DTLVERTEX> quad = Quad(0, 0, 16, 16, 0.5f, 0xFF00FF00);
+            drawn = s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, quad.data(), 4, 0) ==
+                        D3D_OK &&
+                    drawn;
+        }
+        const std::uint64_t seen = StopFailingAllocations();
+        if (seen == 0) return kNothingFailed;
+        if (!drawn) return kNotDrawn;
+        // Read with every scene still open.
+        bool same = true;
+        for (DrawSetup& s : setups) same = Rgb(s.target.Get(), 8, 8) == 0x00FF00 && same;
+        for (DrawSetup& s : setups) s.device->EndScene();
+        setups.clear();
+        if (runtime->LiveObjects() != 0) return kLeft;
+        return same ? kSame : kDifferent;
+    });
+    EXPECT_EQ(code, kSame) << "1: a draw missing, 4: objects left, 5: a draw failed, 6: nothing "
+                           << "was refused, -1: crashed";
 }
 
 struct CallCase {

@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "--screen '100x 100x32'"},
         HostCase{"ScreenWithASign", [] { return "--screen +100x100x32"; }, 2,
                  "--screen '+100x100x32'"},
+        HostCase{"ScreenWithAnotherSeparator", [] { return "--screen 800X600X16"; }, 2,
+                 "--screen '800X600X16'"},
+        HostCase{"ScreenWithTheDepthLeftOut", [] { return "--screen 800x600x"; }, 2,
+                 "--screen '800x600x'"},
         // The largest sides beside the smallest refused ones, each side on its own.
         HostCase{"ScreenAtTheLargestWidth", [] { return "--screen 16384x1x8"; }, 0, ""},
         HostCase{"ScreenAtTheLargestHeight", [] { return "--screen 1x16384x8"; }, 0, ""},
@@ -172,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"UnknownLongOption", [] { return "--" + std::string(5000, 'x'); }, 2,
                  "unknown option '--xxxxxxxx"},
         HostCase{"FlagWithAValue", [] { return "--realtime=yes"; }, 2, "--realtime takes no value"},
+        HostCase{"HelpWithAValue", [] { return "--help=yes"; }, 2, "--help takes no value"},
+        HostCase{"VersionWithAValue", [] { return "--version=1"; }, 2, "--version takes no value"},
+        // Only a long option takes its value after '='.
+        HostCase{"ShortHelpWithAValue", [] { return "-h=yes"; }, 2, "unknown option '-h=yes'"},
         HostCase{"MissingValue", [] { return "--script"; }, 2, "--script needs a value"},
         HostCase{"EmptyScriptName", [] { return "--script ''"; }, 2, "--script needs a file name"},
         HostCase{"EmptyScriptNameWithEquals", [] { return "--script="; }, 2,

@@ -78,6 +78,10 @@ TEST(ScriptParse, KeyNames) {
     EXPECT_EQ(KeyCodeFromName("0x01"), 0x01u);
     EXPECT_EQ(KeyCodeFromName("0xFE"), 0xFEu);
     EXPECT_EQ(KeyCodeFromName("0xFF"), 0u);
+    // A code is two hex digits, no more and no fewer.
+    EXPECT_EQ(KeyCodeFromName("0x1"), 0u);
+    EXPECT_EQ(KeyCodeFromName("0x041"), 0u);
+    EXPECT_EQ(KeyCodeFromName("0x"), 0u);
     EXPECT_EQ(KeyCodeFromName("F13"), 0u);
 }
 
@@ -97,7 +101,9 @@ TEST(ScriptParse, NumbersUpToTheirBoundsAndNoFurther) {
     for (const auto& c : cases) {
         ParseResult r = ParseScript(std::string(c.line) + "\n");
         EXPECT_EQ(!r.error, c.accepted) << c.line;
-        if (c.accepted && !r.error) EXPECT_EQ(r.steps.size(), 1u) << c.line;
+        if (c.accepted && !r.error) {
+            EXPECT_EQ(r.steps.size(), 1u) << c.line;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <unistd.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -63,11 +64,16 @@ TEST(ScriptRunner, WaitLetsTheClockRunWhileTheProgramTicks) {
     EXPECT_EQ(run.clock, 100u);
 }
 
+// Without the focus the program waits for messages 10 ms at a time; a wait ends when it says,
+// even within one of them.
 TEST(ScriptRunner, WithoutTheFocusNoTickRunsAndWaitsPassOnTheClock) {
-    TickApp app;
-    RunResult run = RunScript(app, "focus off\nwait 50\nfocus on\nframes 2\n");
-    EXPECT_EQ(app.ticks, 2);
-    EXPECT_EQ(run.clock, 70u);
+    for (auto [script, clock] : {std::pair{"focus off\nwait 50\nfocus on\nframes 2\n", 70u},
+                                 std::pair{"focus off\nwait 45\nfocus on\nframes 2\n", 65u}}) {
+        TickApp app;
+        RunResult run = RunScript(app, script);
+        EXPECT_EQ(app.ticks, 2) << script;
+        EXPECT_EQ(run.clock, clock) << script;
+    }
 }
 
 TEST(ScriptRunner, KeysReachTheTicksThroughTheAsyncState) {

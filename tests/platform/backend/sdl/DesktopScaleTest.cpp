@@ -68,6 +68,7 @@ TEST(XftDpi, IsReadFromTheResourceDatabase) {
     EXPECT_EQ(XftDpiOf("Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:  144.5 \nXft.hinting:\t1\n"),
               "144.5");
     EXPECT_EQ(XftDpiOf("Xft.dpi:\t120"), "120") << "the last line needs no newline";
+    EXPECT_EQ(XftDpiOf("Xft.dpi:\t192\r\nXft.rgba:\trgb\r\n"), "192") << "CR LF line ends";
     EXPECT_EQ(XftDpiOf("Xft.dpix:\t192\n*dpi:\t192\n"), "");
     EXPECT_EQ(XftDpiOf(""), "");
     EXPECT_EQ(XftDpiOf(nullptr), "");

@@ -218,11 +218,13 @@ TEST_F(EventRouterTest, AtScaleTwoTheScreensPixelsArriveHalved) {
           WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 1281, 960),  // known: 640 x 480
           WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, -3, 7),
           WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 962, 660), MotionEvent(241, 181),
-          ButtonEvent(true, SDL_BUTTON_RIGHT, 240, 180), MotionEvent(-1, 0)})
+          ButtonEvent(true, SDL_BUTTON_RIGHT, 240, 180), MotionEvent(-1, 0), MotionEvent(4, -5),
+          ButtonEvent(false, SDL_BUTTON_RIGHT, -1, -3)})
         scaled.Handle(e);
     EXPECT_EQ(layer.calls,
               (Calls{"moved main -2,3", "resized main 481x330", "mousemove main 120,90",
-                     "button main 1 down 120,90", "mousemove main -1,0"}));
+                     "button main 1 down 120,90", "mousemove main -1,0", "mousemove main 2,-3",
+                     "button main 1 up -1,-2"}));
 }
 
 TEST_F(EventRouterTest, ExposureIsNotTheProgramsBusiness) {

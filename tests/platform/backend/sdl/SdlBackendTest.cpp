@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -180,30 +182,46 @@ TEST_F(SdlBackendTest, PixelsReachTheWindowSurfaceAndFollowAResize) {
 
 // While an edge is dragged, the surface has the new size before the window layer hears of it,
 // and the program paints only later: the old picture stays, the rest is the dialog face.
+// However the window grows (wider, taller or both), what lies beyond the window layer's pixels
+// shows the dialog face until the program paints there, never black.
 TEST_F(SdlBackendTest, AGrowingWindowShowsItsPictureAndTheFaceButNoBlack) {
-    constexpr std::uint32_t kFace = 0xD4D0C8;
-    HWND hWnd = MainWindow();
-    ShowWindow(hWnd, SW_SHOW);
-    backend->Pump(0);
-    Drain();
-    platform::user::FillClientRect(hWnd, RECT{0, 0, 160, 120}, RGB(10, 120, 200));
-    backend->Pump(0);
+    constexpr std::uint32_t kFace = 0xD4D0C8, kPicture = 0x0A78C8;
+    for (auto [w, h] : {std::pair{200, 150}, std::pair{200, 120}, std::pair{160, 150}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        HWND hWnd = MainWindow();
+        ShowWindow(hWnd, SW_SHOW);
+        backend->Pump(0);
+        Drain();
+        platform::user::FillClientRect(hWnd, RECT{0, 0, 160, 120}, RGB(10, 120, 200));
+        backend->Pump(0);
 
-    SDL_SetWindowSize(backend->SdlWindowOf(hWnd), 200, 150);
-    platform::user::FillClientRect(hWnd, RECT{0, 0, 1, 1}, RGB(10, 120, 200));  // a present
-    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
-    EXPECT_EQ(SurfacePixel(hWnd, 199, 149), kFace) << "beyond what the window layer has";
-    EXPECT_EQ(SurfacePixel(hWnd, 170, 10), kFace);
-
-    backend->Pump(0);  // the window layer learns of the size
-    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
-    EXPECT_EQ(SurfacePixel(hWnd, 199, 149), kFace);
-    Drain();  // and the program paints what was uncovered
-    backend->Pump(0);
-    EXPECT_EQ(SurfacePixel(hWnd, 0, 0), 0x0A78C8u);
-    EXPECT_EQ(SurfacePixel(hWnd, 159, 119), 0x0A78C8u);
-    EXPECT_EQ(SurfacePixel(hWnd, 160, 119), kFace);
-    EXPECT_EQ(SurfacePixel(hWnd, 159, 120), kFace);
+        SDL_SetWindowSize(backend->SdlWindowOf(hWnd), w, h);
+        platform::user::FillClientRect(hWnd, RECT{0, 0, 1, 1}, RGB(10, 120, 200));  // a present
+        // Before the window layer knows of the size, then once it does.
+        for (const char* when : {"before", "after"}) {
+            EXPECT_EQ(SurfacePixel(hWnd, 159, 119), kPicture) << when;
+            EXPECT_EQ(SurfacePixel(hWnd, w - 1, h - 1), kFace) << when;
+            if (w > 160) {
+                EXPECT_EQ(SurfacePixel(hWnd, w - 1, 10), kFace) << when;
+            }
+            if (h > 120) {
+                EXPECT_EQ(SurfacePixel(hWnd, 10, h - 1), kFace) << when;
+            }
+            backend->Pump(0);
+        }
+        Drain();  // and the program paints what was uncovered
+        backend->Pump(0);
+        EXPECT_EQ(SurfacePixel(hWnd, 0, 0), kPicture);
+        EXPECT_EQ(SurfacePixel(hWnd, 159, 119), kPicture);
+        if (w > 160) {
+            EXPECT_EQ(SurfacePixel(hWnd, 160, 119), kFace);
+        }
+        if (h > 120) {
+            EXPECT_EQ(SurfacePixel(hWnd, 159, 120), kFace);
+        }
+        DestroyWindow(hWnd);
+        Drain();
+    }
 }
 
 TEST_F(SdlBackendTest, SizesTheWindowManagerMadeBecomeWmSizeButEchoesDoNot) {
@@ -331,6 +349,19 @@ TEST_F(SdlBackendTest, AtScaleTwoEveryPixelIsABlockAndGeometryIsHalved) {
     EXPECT_EQ(x, 101 + 24) << "where the pointer at the program's (12, 20) is on the screen";
     EXPECT_EQ(y, 71 + 40);
     DestroyWindow(menu);
+}
+
+// A scale given outside 1 to the largest is taken as the nearest of them.
+TEST_F(SdlBackendTest, AScaleOutsideItsRangeIsTheNearestInIt) {
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    for (auto [given, taken] :
+         {std::pair{20, 8}, std::pair{9, 8}, std::pair{0, 1}, std::pair{-2, 1}}) {
+        platform::backend::SetBackend(nullptr);
+        Start(given);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), bounds.w / taken) << given;
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), bounds.h / taken) << given;
+    }
 }
 
 // The window manager may put the window left of and above the screen's origin, at an odd place:

@@ -214,6 +214,7 @@ TEST(SurfaceCopyTest, ScaledPixelsAreBlocks) {
         {2, SDL_PIXELFORMAT_RGB565, 18, 14, RECT{2, 1, 7, 5}, SDL_Rect{4, 2, 10, 8}},
         {3, SDL_PIXELFORMAT_BGR24, 27, 21, RECT{1, 1, 4, 3}, SDL_Rect{3, 3, 9, 6}},
         {2, SDL_PIXELFORMAT_RGB888, 17, 13, RECT{0, 0, 9, 7}, SDL_Rect{0, 0, 17, 13}},
+        {2, SDL_PIXELFORMAT_RGB888, 17, 13, RECT{3, 2, 9, 7}, SDL_Rect{6, 4, 11, 9}},
         {4, SDL_PIXELFORMAT_ARGB8888, 30, 30, RECT{6, 5, 9, 7}, SDL_Rect{24, 20, 6, 8}},
     };
     Buffer32 buffer(9, 7);
