@@ -62,16 +62,6 @@ extern "C" INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA 
     return RunDialogBox(hInstance, dlgTemplate, owner, dialogProc, initParam);
 }
 
-extern "C" INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner,
-                                   DLGPROC dialogProc, LPARAM initParam) {
-    const QuibDialogTemplate* tmpl = QuibFindDialog(templateName);
-    if (!tmpl) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return -1;
-    }
-    return RunDialogBox(hInstance, tmpl, owner, dialogProc, initParam);
-}
-
 extern "C" BOOL EndDialog(HWND hDlg, INT_PTR result) {
     Window* w = Find(hDlg);
     if (!w || !w->dialog) return FALSE;

@@ -136,11 +136,6 @@ extern "C" BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax
     return out->message == WM_QUIT ? FALSE : TRUE;
 }
 
-extern "C" BOOL WaitMessage() {
-    if (!QueueHasMessages()) PumpBackend(INFINITE);
-    return TRUE;
-}
-
 extern "C" DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
                                            DWORD ms, DWORD wakeMask) {
     (void)waitAll;

@@ -245,12 +245,3 @@ extern "C" DWORD GetSysColor(int index) {
     default: return RGB(0, 0, 0);
     }
 }
-
-extern "C" HBRUSH GetSysColorBrush(int index) {
-    static std::unordered_map<int, HBRUSH> brushes;
-    auto it = brushes.find(index);
-    if (it != brushes.end()) return it->second;
-    HBRUSH brush = CreateSolidBrush(GetSysColor(index));
-    brushes[index] = brush;
-    return brush;
-}
