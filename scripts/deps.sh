@@ -7,10 +7,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libwayland-dev wayland-protocols libdecor-0-plugin-1-cairo
   libpng-dev time
 )
 if [ "${1:-}" = "--desktop-test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils x11-apps xfonts-base openbox wmctrl)
+  packages+=(xvfb xdotool imagemagick x11-utils x11-apps xfonts-base openbox wmctrl
+    icewm xfwm4 weston xwayland)
 fi
 
 missing=()

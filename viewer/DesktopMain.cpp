@@ -3,16 +3,34 @@
 // need no display at all.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <afxwin.h>
 
+#include "backend/sdl/DesktopSetting.h"
 #include "backend/sdl/DesktopVideo.h"
 #include "backend/sdl/SdlBackend.h"
 #include "kernel/DebugOutput.h"
 #include "res/Resources.h"
 #include "viewer/DesktopOptions.h"
 #include "viewer/NoDisplayMessage.h"
+
+namespace {
+
+constexpr platform::backend::sdl::Setting kDebugOutput{"QUIB_DEBUG_OUTPUT", 0, 1};
+
+[[noreturn]] void EndProcess(int code) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();  // what the sanitizer's own exit would have checked
+#endif
+    std::_Exit(code);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const viewer::DesktopCommand command = viewer::ReadDesktopCommand(argc, argv);
@@ -26,9 +44,13 @@ int main(int argc, char** argv) {
     }
     // The diagnostic lines are for whoever debugs the program, not for the terminal it was
     // started from.
-    const char* debugOutput = std::getenv("QUIB_DEBUG_OUTPUT");
-    platform::kernel::SetDebugOutputToStandardError(debugOutput &&
-                                                    std::strcmp(debugOutput, "1") == 0);
+    const char* debugOutput = std::getenv(kDebugOutput.name);
+    const std::optional<int> debug = platform::backend::sdl::ReadSetting(kDebugOutput, debugOutput);
+    if (platform::backend::sdl::IsSet(debugOutput) && !debug)
+        std::fprintf(
+            stderr, "%s\n",
+            platform::backend::sdl::IgnoredSettingLine(kDebugOutput, debugOutput, 0).c_str());
+    platform::kernel::SetDebugOutputToStandardError(debug == 1);
 
     platform::backend::sdl::DesktopVideo video;
     if (!video.Start()) {
@@ -43,5 +65,8 @@ int main(int argc, char** argv) {
     platform::backend::SetBackend(&backend);
     const int code = AfxWinMain(argc, argv);
     platform::backend::SetBackend(nullptr);
-    return code;
+    // The windows are gone: the process ends now. Taking SDL and the display connection down
+    // request by request would keep it waiting for the display server, on a busy machine for
+    // long; the server frees all of it when the connection closes.
+    EndProcess(code);
 }

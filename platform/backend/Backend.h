@@ -39,7 +39,10 @@ public:
     virtual void ShowTopLevel(HWND hWnd, bool visible) = 0;
     // The program moved or resized the window: its client area on the screen.
     virtual void SetTopLevelClientRect(HWND hWnd, const RECT& client) = 0;
-    // The program minimised, maximised or restored the window.
+    // The program minimised, maximised or restored the window. The desktop keeps a minimised
+    // window's place and size for its return and gives a maximised one its room (the whole
+    // screen where nobody else does); after a restore the window layer says where the window
+    // goes again (SetTopLevelClientRect with the place it left).
     virtual void SetTopLevelShowState(HWND hWnd, ShowState state) = 0;
     virtual void SetTopLevelTitle(HWND hWnd, const char* utf8) = 0;
     virtual void SetTopLevelIcon(HWND hWnd, HICON icon, bool big) = 0;

@@ -93,7 +93,11 @@ void SetShowState(HWND hWnd, ShowState state, bool fromBackend) {
     else if (state == ShowState::Maximized)
         r = RECT{0, 0, ScreenWidth(), ScreenHeight()};
     if (state == ShowState::Minimized) LeaveActivation(hWnd);
-    SetGeometry(hWnd, r, fromBackend, true);
+    // The desktop keeps a minimised window's place and size for its return, and gives a
+    // maximised one what it has room for: only the way back is ours to say, and it is exactly
+    // the place the window left.
+    const bool tellBackend = !fromBackend && state == ShowState::Normal;
+    SetGeometry(hWnd, r, !tellBackend, true);
     w = Find(hWnd);
     if (w && state != ShowState::Minimized && w->visible && !fromBackend)
         ActivateWindow(hWnd, false);

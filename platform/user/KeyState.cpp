@@ -11,8 +11,9 @@ namespace platform::user {
 namespace {
 
 struct AsyncKey {
-    bool down = false;
+    bool down = false;  // as the backend last said
     bool pressedSinceQuery = false;
+    bool taken = false;  // held since a loop of the window layer took it
 };
 
 std::array<AsyncKey, 256>& AsyncKeys() {
@@ -46,8 +47,15 @@ void NoteKeyMessageTaken(const MSG& msg) {
     }
 }
 
-void ForgetKeyPress(UINT vk) {
-    if (vk <= 255) AsyncKeys()[vk].pressedSinceQuery = false;
+void TakeKey(UINT vk) {
+    if (vk > 255) return;
+    AsyncKey& key = AsyncKeys()[vk];
+    key.pressedSinceQuery = false;
+    key.taken = key.down;
+}
+
+void TakeHeldKeys() {
+    for (UINT vk = 0; vk <= 255; ++vk) TakeKey(vk);
 }
 
 void ResetKeyState() {
@@ -62,7 +70,7 @@ using namespace platform::user;
 extern "C" SHORT GetAsyncKeyState(int vKey) {
     if (vKey < 0 || vKey > 255) return 0;
     AsyncKey& key = AsyncKeys()[vKey];
-    int result = (key.down ? 0x8000 : 0) | (key.pressedSinceQuery ? 1 : 0);
+    int result = (key.down && !key.taken ? 0x8000 : 0) | (key.pressedSinceQuery ? 1 : 0);
     key.pressedSinceQuery = false;
     return static_cast<SHORT>(result);
 }
@@ -80,7 +88,9 @@ void Key(UINT vk, bool down) {
     AsyncKey& key = AsyncKeys()[vk];
     bool wasDown = key.down;
     key.down = down;
-    if (down) key.pressedSinceQuery = true;
+    // A repeat of a taken key stays taken; a release or a fresh press ends it.
+    if (!down || !wasDown) key.taken = false;
+    if (down && !key.taken) key.pressedSinceQuery = true;
 
     // Keys go to the focus window, or to the active window when nothing has the focus.
     UserState& s = State();

@@ -52,6 +52,8 @@ bool IsArrow(UINT vk) { return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP ||
 void MoveOrSizeByKeyboard(HWND hWnd, bool size) {
     Window* w = Find(hWnd);
     if (!w || w->IsChild() || w->showState != ShowState::Normal || !w->visible) return;
+    // The keys held now (the menu's mnemonic) are the move's, whoever runs it.
+    TakeHeldKeys();
     if (Backend* b = CurrentBackend(); b && b->BeginKeyboardMoveSize(hWnd, size)) return;
 
     const RECT start = w->rect;
@@ -68,7 +70,7 @@ void MoveOrSizeByKeyboard(HWND hWnd, bool size) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             const UINT vk = static_cast<UINT>(msg.wParam);
             // The loop has the keys: the program must not find them pressed afterwards.
-            ForgetKeyPress(vk);
+            TakeKey(vk);
             if (vk == VK_RETURN) break;
             if (vk == VK_ESCAPE) {
                 now = start;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <emmintrin.h>
 #include <exception>
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace runtime::raster::detail {
 
@@ -13,6 +17,18 @@ namespace {
 // How long a worker that has finished a job, or been woken for one to come, looks for it
 // before it sleeps: waking a sleeping thread takes longer than a frame's flush.
 constexpr auto kSpin = std::chrono::microseconds(500);
+
+// Sleeping on the generation itself: a worker wakes when it moves on, on its own, without a
+// lock to take in turn.
+void Sleep(std::atomic<unsigned>& word, unsigned seen) {
+    syscall(SYS_futex, reinterpret_cast<unsigned*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr,
+            nullptr, 0);
+}
+
+void WakeAll(std::atomic<unsigned>& word) {
+    syscall(SYS_futex, reinterpret_cast<unsigned*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
+            nullptr, 0);
+}
 
 }  // namespace
 
@@ -67,15 +83,15 @@ int Workers::ThreadCount() const {
 
 void Workers::Stop(std::unique_lock<std::mutex>& lock) {
     if (threads_.empty()) return;
-    stopping_ = true;
+    stopping_.store(true, std::memory_order_release);
     generation_.fetch_add(1, std::memory_order_release);
-    wake_.notify_all();
+    WakeAll(generation_);
     std::vector<std::thread> threads = std::move(threads_);
     threads_.clear();
     lock.unlock();
     for (std::thread& t : threads) t.join();
     lock.lock();
-    stopping_ = false;
+    stopping_.store(false, std::memory_order_release);
 }
 
 void Workers::Resize(std::unique_lock<std::mutex>& lock, int threads) {
@@ -102,7 +118,7 @@ void Workers::Wake() {
     if (!lock.owns_lock() || threads_.empty()) return;
     generation_.fetch_add(1, std::memory_order_release);
     lock.unlock();
-    wake_.notify_all();
+    WakeAll(generation_);
 }
 
 void Workers::Run(Job& job, int participants) {
@@ -127,7 +143,7 @@ bool Workers::Start(Job& job, int helpers) {
         invited_ = std::min(helpers, static_cast<int>(threads_.size()));
         generation_.fetch_add(1, std::memory_order_release);
     }
-    wake_.notify_all();
+    WakeAll(generation_);
     return true;
 }
 
@@ -136,7 +152,7 @@ void Workers::Join(Job& job) {
         std::lock_guard lock(mutex_);
         generation_.fetch_add(1, std::memory_order_release);
     }
-    wake_.notify_all();
+    WakeAll(generation_);
     job.Run(0);
     // Every piece of work has been taken: close the job to latecomers and wait for those
     // still inside.
@@ -157,10 +173,12 @@ void Workers::Loop(int index) {
             _mm_pause();
             if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
         }
+        // A worker that started after the last bump (the stop's) finds stopping_ set instead.
+        while (generation_.load(std::memory_order_acquire) == seen &&
+               !stopping_.load(std::memory_order_acquire))
+            Sleep(generation_, seen);
+        if (stopping_.load(std::memory_order_acquire)) return;
         std::unique_lock lock(mutex_);
-        wake_.wait(
-            lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
-        if (stopping_) return;
         seen = generation_.load(std::memory_order_relaxed);
         if (!job_ || index >= invited_) continue;
         Job* job = job_;

@@ -66,14 +66,16 @@ private:
 
     std::mutex runMutex_;  // one job at a time
     mutable std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable idle_;
     std::vector<std::thread> threads_;
     // As many workers as could be started when one could not (until the last user goes).
     static constexpr int kAnyCount = 1 << 30;
     int startable_ = kAnyCount;
     int users_ = 0;
     int wanted_ = 0;
-    bool stopping_ = false;
+    // Read by sleeping workers as they wake, without the lock: they all leave at once, not one
+    // after another as the lock passes (which, on a busy machine, takes a time slice each).
+    std::atomic<bool> stopping_{false};
 
     // The job on offer (guarded by mutex_): workers with an index below invited_ may enter it
     // while it is open; active_ counts those inside.
@@ -81,7 +83,7 @@ private:
     int invited_ = 0;
     int active_ = 0;
     // Bumped with every job, so that a worker finishing one can wait for the next by spinning
-    // a moment before it sleeps.
+    // a moment before it sleeps; sleeping workers sleep on it too (woken after each bump).
     std::atomic<unsigned> generation_{0};
 };
 

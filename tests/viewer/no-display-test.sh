@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # build/quib without a display: one clear line on stderr naming the headless runner, exit code 1,
-# and no silent fall-back to one of SDL's off-screen drivers. Its usage and version come out
+# and no silent fall-back to one of SDL's off-screen drivers (an unusable setting said before it). Its usage and version come out
 # without any display, the version being the project's.
 #   no-display-test.sh PATH/TO/quib SOURCE_DIR
 set -u
@@ -19,17 +19,18 @@ free_display() {
     echo ":999"
 }
 
-# expect NAME EXPECTED_LINE ENV...
+# expect NAME EXPECTED_LINES ENV...
 expect() {
     local name=$1 expected=$2
     shift 2
     local out err code
     out=$(mktemp) err=$(mktemp)
-    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$quib" >"$out" 2>"$err" </dev/null
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u QUIB_DEBUG_OUTPUT "$@" "$quib" >"$out" 2>"$err" </dev/null
     code=$?
     local lines
     lines=$(wc -l <"$err")
-    if [ "$code" -eq 1 ] && [ "$lines" -eq 1 ] && [ ! -s "$out" ] && [ "$(cat "$err")" = "$expected" ]; then
+    if [ "$code" -eq 1 ] && [ "$lines" -eq "$(printf '%s\n' "$expected" | wc -l)" ] && [ ! -s "$out" ] &&
+        [ "$(cat "$err")" = "$expected" ]; then
         echo "no-display: $name: ok"
     else
         echo "no-display: $name: FAILED (exit code $code, $lines stderr lines)"
@@ -54,6 +55,16 @@ expect "off-screen driver asked for" \
 expect "dummy driver asked for" \
     "quib: no display found (SDL_VIDEODRIVER=dummy is not a display driver); $headless runs without one" \
     SDL_VIDEODRIVER=dummy DISPLAY="$display"
+# A setting whose value is not whole decimal digits within its range is ignored, and said so.
+for value in yes ' 1' 2; do
+    expect "QUIB_DEBUG_OUTPUT='$value'" \
+        "quib: ignoring QUIB_DEBUG_OUTPUT='$value': not a whole number from 0 to 1; using 0
+quib: no display found (DISPLAY and WAYLAND_DISPLAY are unset); $headless runs without one" \
+        QUIB_DEBUG_OUTPUT="$value"
+done
+expect "QUIB_DEBUG_OUTPUT=0" \
+    "quib: no display found (DISPLAY and WAYLAND_DISPLAY are unset); $headless runs without one" \
+    QUIB_DEBUG_OUTPUT=0
 
 # options OUTPUT_START ARGS...: exit code 0, standard output starting so, nothing on stderr,
 # with no display and with one that does not answer (the program must not try it).

@@ -4,43 +4,40 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+
+#include "backend/sdl/DesktopSetting.h"
 
 namespace platform::backend::sdl {
 
 namespace {
 
-bool IsSet(const char* value) { return value && *value; }
-
-// A whole number from 1 to kMaxScale, or 0.
-int WholeScale(const char* text) {
-    if (!IsSet(text)) return 0;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || value < 1 || value > kMaxScale) return 0;
-    return static_cast<int>(value);
-}
+constexpr Setting kQuibScale{"QUIB_SCALE", 1, kMaxScale};
+constexpr Setting kGdkScale{"GDK_SCALE", 1, kMaxScale};
 
 }  // namespace
 
 ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, const char* xftDpi) {
     ScaleChoice choice;
-    if (IsSet(quibScale)) {
-        if (const int s = WholeScale(quibScale)) {
-            choice.scale = s;
-            return choice;
+    // The settings passed over, said once the scale they give way to is known.
+    std::vector<std::pair<const Setting*, const char*>> ignored;
+    bool found = false;
+    for (const auto& [setting, text] :
+         {std::pair{&kQuibScale, quibScale}, {&kGdkScale, gdkScale}}) {
+        if (!IsSet(text)) continue;
+        if (const std::optional<int> scale = ReadSetting(*setting, text)) {
+            choice.scale = *scale;
+            found = true;
+            break;
         }
-        choice.warning = std::string("quib: QUIB_SCALE=") + quibScale +
-                         " is not a whole number from 1 to " + std::to_string(kMaxScale) +
-                         "; it is ignored";
+        ignored.emplace_back(setting, text);
     }
-    if (const int s = WholeScale(gdkScale)) {
-        choice.scale = s;
-        return choice;
-    }
-    if (IsSet(xftDpi)) {
+    if (!found && IsSet(xftDpi)) {
         char* end = nullptr;
         const double dpi = std::strtod(xftDpi, &end);
         if (end != xftDpi && std::isfinite(dpi) && dpi > 0) {
@@ -48,6 +45,10 @@ ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, const char*
             const double s = std::ceil(dpi / 96.0 - 0.5);
             choice.scale = static_cast<int>(std::clamp(s, 1.0, static_cast<double>(kMaxScale)));
         }
+    }
+    for (const auto& [setting, text] : ignored) {
+        if (!choice.warning.empty()) choice.warning += "\n";
+        choice.warning += IgnoredSettingLine(*setting, text, choice.scale);
     }
     return choice;
 }

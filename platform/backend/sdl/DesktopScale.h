@@ -17,12 +17,15 @@ constexpr int ScreenToLayer(int screen, int scale) {
 
 struct ScaleChoice {
     int scale = 1;
-    std::string warning;  // a line for the user when QUIB_SCALE was set but unusable
+    // For the user: a line for each setting that broke the rule (DesktopSetting.h) where it
+    // would have given the scale, naming the scale used instead.
+    std::string warning;
 };
 
 // S from QUIB_SCALE (a whole number from 1 to kMaxScale), else GDK_SCALE (the same), else the X
 // resource Xft.dpi / 96 rounded to the nearest whole number with halves rounding down (1.5
-// counts as 1), else 1. Null or empty arguments are unset.
+// counts as 1), else 1. Null or empty arguments are unset. A setting that breaks the rule is
+// passed over and said; one after a usable setting is not looked at.
 ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, const char* xftDpi);
 
 // The value of Xft.dpi in an X resource database string (RESOURCE_MANAGER), or "" without one.

@@ -54,6 +54,9 @@ bool EventRouter::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.type == SDL_KEYDOWN) {
         const UINT vk = VirtualKeyFor(key.keysym);
         if (vk == 0) return false;
+        // A key let go of when the keyboard went elsewhere counts again once pressed anew: its
+        // repeats, which SDL goes on sending while it is held, are not a press.
+        if (key.repeat && !held_.IsHeld(scancode)) return false;
         held_.Press(scancode, vk);
         layer_.Key(vk, true);
         return true;

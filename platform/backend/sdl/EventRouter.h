@@ -28,6 +28,9 @@ public:
     // True when the event reached the window layer. The window layer may run the program from
     // inside (even a modal loop that routes further events), so nothing is held across a call.
     bool Handle(const SDL_Event& event);
+    // The keyboard went to a grab SDL does not tell of (a window manager's keyboard move or
+    // size): every key held now goes up, since its release goes to the grab. True when any did.
+    bool KeyboardTaken() { return ReleaseHeldKeys(); }
 
 private:
     bool HandleKey(const SDL_KeyboardEvent& key);

@@ -36,4 +36,9 @@ bool HeldKeys::IsDown(UINT vk) const {
                        [vk](const auto& entry) { return entry.second == vk; });
 }
 
+bool HeldKeys::IsHeld(SDL_Scancode scancode) const {
+    return std::any_of(held_.begin(), held_.end(),
+                       [scancode](const auto& entry) { return entry.first == scancode; });
+}
+
 }  // namespace platform::backend::sdl

@@ -23,6 +23,7 @@ public:
     std::vector<UINT> ReleaseAll();
 
     bool IsDown(UINT vk) const;
+    bool IsHeld(SDL_Scancode scancode) const;
 
 private:
     std::vector<std::pair<SDL_Scancode, UINT>> held_;  // in press order; few at a time

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "backend/sdl/DesktopScale.h"
@@ -37,17 +38,32 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(HWND hWnd, const TopLevelInfo
     const bool popupMenu = sdl::IsPopupMenu(info);
     // Owned windows (dialogs, message boxes) stay above their owner and are dialogs to the
     // window manager. A menu is outside the window manager's care altogether.
-    if (owner && !popupMenu) SDL_SetWindowModalFor(window, owner->Sdl());
+    SDL_Window* above = owner && !popupMenu ? owner->Sdl() : nullptr;
+    if (above) SDL_SetWindowModalFor(window, above);
     DescribeFrameToX11(window, info);
     X11SetTitles(window, info.title);
     return std::unique_ptr<NativeWindow>(
-        new NativeWindow(hWnd, window, popupMenu, scale, screen, layer));
+        new NativeWindow(hWnd, window, above, popupMenu, scale, screen, layer));
 }
 
-NativeWindow::NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu, int scale,
-                           SDL_Point screen, POINT layer)
-    : hWnd_(hWnd), window_(window), id_(SDL_GetWindowID(window)), popupMenu_(popupMenu),
-      scale_(scale), anchorScreen_(screen), anchorLayer_(layer) {}
+NativeWindow::NativeWindow(HWND hWnd, SDL_Window* window, SDL_Window* owner, bool popupMenu,
+                           int scale, SDL_Point screen, POINT layer)
+    : hWnd_(hWnd), window_(window), owner_(owner), id_(SDL_GetWindowID(window)),
+      x11Window_(X11WindowOf(window)), popupMenu_(popupMenu), scale_(scale), anchorScreen_(screen),
+      anchorLayer_(layer) {}
+
+bool NativeWindow::RefreshPlace() {
+    SDL_Point at{};
+    if (!X11ClientOrigin(window_, at) || (at.x == anchorScreen_.x && at.y == anchorScreen_.y))
+        return false;
+    NoteMoved(at.x, at.y);
+    return true;
+}
+
+bool NativeWindow::Reparented() {
+    x11Frame_ = X11WatchFrame(window_);
+    return RefreshPlace();
+}
 
 SDL_Point NativeWindow::ToScreen(int x, int y) const {
     return SDL_Point{anchorScreen_.x + (x - static_cast<int>(anchorLayer_.x)) * scale_,
@@ -72,30 +88,79 @@ void NativeWindow::Show(bool visible) {
         return;
     } else {
         SDL_ShowWindow(window_);
+        // A Wayland toplevel gets its parent only once it is mapped.
+        if (owner_ && !x11Window_) SDL_SetWindowModalFor(window_, owner_);
     }
     PresentAll();
     Flush();
 }
 
 void NativeWindow::SetClientRect(const RECT& client) {
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
+    int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const SDL_Point at = ToScreen(client.left, client.top);
     const int width = std::max(1, static_cast<int>(client.right - client.left)) * scale_;
     const int height = std::max(1, static_cast<int>(client.bottom - client.top)) * scale_;
-    if (x != at.x || y != at.y) SDL_SetWindowPosition(window_, at.x, at.y);
-    if (w != width || h != height) {
-        SDL_SetWindowSize(window_, width, height);
-        surfaceStale_ = true;
+    if (std::exchange(backByWindowManager_, false)) return;
+    const bool move = at.x != anchorScreen_.x || at.y != anchorScreen_.y;
+    const bool size = w != width || h != height;
+    if (size) surfaceStale_ = true;
+    // On X11 straight to the server: SDL would wait for the window manager each time and place
+    // the frame by its own idea of where the window is. What the server then says is noted.
+    if (PlacedByServer()) {
+        if (!size) {
+            if (move) X11MoveClient(window_, at.x, at.y);
+        } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) {
+            if (move)
+                X11PlaceClient(window_, SDL_Rect{at.x, at.y, width, height});
+            else
+                X11SizeClient(window_, width, height);
+        } else {
+            // A fixed size is in SDL's size hints, which it rewrites; it moves the window as
+            // well, by its own idea, so the place is said again after it.
+            SDL_SetWindowSize(window_, width, height);
+            X11MoveClient(window_, at.x, at.y);
+        }
+        return;
     }
+    if (move) {
+        SDL_SetWindowPosition(window_, at.x, at.y);
+        NoteMoved(at.x, at.y);
+    }
+    if (size) SDL_SetWindowSize(window_, width, height);
 }
 
 void NativeWindow::SetShowState(ShowState state) {
+    // Without a window manager nobody keeps a minimised window or gives a maximised one its
+    // room: it stays as it is, or covers the screen, as the program then learns.
+    if (PlacedByServer() && !X11HasWindowManager(window_)) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = id_;
+        SDL_Rect screen{};
+        switch (state) {
+        case ShowState::Minimized:
+            event.window.event = SDL_WINDOWEVENT_RESTORED;
+            SDL_PushEvent(&event);
+            event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;  // it never lost the keyboard
+            SDL_PushEvent(&event);
+            break;
+        case ShowState::Maximized:
+            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0)
+                X11PlaceClient(window_, screen);
+            break;
+        case ShowState::Normal: break;  // the window layer puts it back where it was
+        }
+        return;
+    }
     switch (state) {
     case ShowState::Minimized: SDL_MinimizeWindow(window_); break;
     case ShowState::Maximized: SDL_MaximizeWindow(window_); break;
-    case ShowState::Normal: SDL_RestoreWindow(window_); break;
+    case ShowState::Normal:
+        backByWindowManager_ = PlacedByServer() &&
+                               (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED);
+        SDL_RestoreWindow(window_);
+        break;
     }
 }
 

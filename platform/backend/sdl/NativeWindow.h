@@ -36,6 +36,20 @@ public:
     SDL_Point ToScreen(int x, int y) const;
     // The window manager moved the client area to (x, y) on the real screen.
     void NoteMoved(int x, int y);
+    // Where the client area is on the real screen, as last noted.
+    SDL_Point Origin() const { return anchorScreen_; }
+
+    // On X11 the window's place comes from the X server itself (SDL's idea of it goes wrong in
+    // a frame, and under Xwayland), after every event that may have changed it.
+    bool PlacedByServer() const { return x11Window_ != 0; }
+    // Whether an X window is this window or the frame a window manager put it in.
+    bool IsOrFrames(unsigned long x11Window) const {
+        return x11Window != 0 && (x11Window == x11Window_ || x11Window == x11Frame_);
+    }
+    // Reads the place from the server; true when it changed.
+    bool RefreshPlace();
+    // A window manager reparented the window: listen to its new frame, and read the place.
+    bool Reparented();
 
     void Show(bool visible);
     // The program placed the window: its client area on the window layer's screen.
@@ -58,15 +72,22 @@ public:
     void Flush();
 
 private:
-    NativeWindow(HWND hWnd, SDL_Window* window, bool popupMenu, int scale, SDL_Point screen,
-                 POINT layer);
+    NativeWindow(HWND hWnd, SDL_Window* window, SDL_Window* owner, bool popupMenu, int scale,
+                 SDL_Point screen, POINT layer);
     SDL_Surface* CurrentSurface();
     void AddDirty(const SDL_Rect& rect);
     void ApplyIcon();
 
     HWND hWnd_;
     SDL_Window* window_;
+    SDL_Window* owner_;  // the owner's window, for windows that stay above it
     Uint32 id_;
+    unsigned long x11Window_ = 0;  // X11 only: the window ...
+    unsigned long x11Frame_ = 0;   // ... and the window manager's frame around it
+    // A window manager brings a window it maximised back to its place itself: the window
+    // layer's word on that place, which follows the restore, is not needed (and the frame's
+    // extents, those of the maximised window still, would misplace it).
+    bool backByWindowManager_ = false;
     bool popupMenu_;
     bool visible_ = false;
     int scale_;

@@ -15,12 +15,16 @@
 //   shown again from the pixels the window layer keeps: the program is not asked to paint.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "backend/Backend.h"
+#include "backend/sdl/DisplayWatch.h"
 #include "backend/sdl/EventRouter.h"
 #include "backend/sdl/NativeWindow.h"
+#include "backend/sdl/WaylandPopup.h"
 
 namespace platform::backend::sdl {
 
@@ -58,7 +62,12 @@ public:
 
 private:
     NativeWindow* Find(HWND hWnd) const;
+    WaylandPopup* FindPopup(HWND hWnd) const;
+    // A menu on Wayland, if the owner is there.
+    bool CreatePopup(HWND hWnd, const TopLevelInfo& info, const NativeWindow* owner);
     bool Dispatch(const SDL_Event& event);
+    // An X event SDL passed on: a window's real place, its frame, a grab of the keyboard.
+    bool DispatchX11(const SDL_Event& event);
     bool DrainQueue();
     // Waits up to waitMs (-1: no limit) until input is there for DrainQueue; false when waiting
     // failed.
@@ -67,7 +76,17 @@ private:
 
     int scale_;
     EventRouter router_;
+    std::unique_ptr<DisplayWatch> watch_;  // Wayland: the compositor's hang-up ends the program
     std::unordered_map<HWND, std::unique_ptr<NativeWindow>> windows_;
+    // Menus on a Wayland compositor, which are no SDL windows.
+    std::unique_ptr<WaylandShell> wayland_;
+    std::unordered_map<HWND, std::unique_ptr<WaylandPopup>> popups_;
+    // X11 windows destroyed by the program, hidden already: their teardown waits for the next
+    // pump, so that a program that ends with them does not wait for the X server.
+    std::vector<std::unique_ptr<NativeWindow>> retired_;
+    // Wayland windows destroyed by the program: hidden, kept (see DestroyTopLevel).
+    static constexpr std::size_t kKeptWindows = 16;
+    std::deque<std::unique_ptr<NativeWindow>> kept_;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     int bitsPerPixel_ = 32;

@@ -1,6 +1,7 @@
 #include "backend/sdl/X11Desktop.h"
 
 #include <SDL_syswm.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -8,6 +9,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "backend/sdl/DisplayWatch.h"
 
 namespace platform::backend::sdl {
 
@@ -124,7 +127,121 @@ void SetText(Display* display, Window window, const char* utf8, Atom legacy, con
                     static_cast<int>(std::strlen(utf8)));
 }
 
+[[noreturn]] int ConnectionLost(Display*) { EndOnLostDisplay("X server"); }
+
+// A window manager that framed the window reads a place asked for as its frame's corner (the
+// default gravity): the client area lands that far in, by the extents it reports.
+void Move(const X11Window& x, int left, int top, int width, int height) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long frameLeft = 0, frameTop = 0;
+    if (XGetWindowProperty(x.display, x.window, XInternAtom(x.display, "_NET_FRAME_EXTENTS", False),
+                           0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4 && data) {
+        const long* extents = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+        frameLeft = extents[0];
+        frameTop = extents[2];
+    }
+    if (data) XFree(data);
+    left -= static_cast<int>(frameLeft);
+    top -= static_cast<int>(frameTop);
+    if (width > 0)
+        XMoveResizeWindow(x.display, x.window, left, top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    else
+        XMoveWindow(x.display, x.window, left, top);
+    XFlush(x.display);
+}
+
 }  // namespace
+
+bool X11ClientOrigin(SDL_Window* window, SDL_Point& out) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    Window child = 0;
+    int rootX = 0, rootY = 0;
+    if (!XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &rootX,
+                               &rootY, &child))
+        return false;
+    out = SDL_Point{rootX, rootY};
+    return true;
+}
+
+bool X11MoveClient(SDL_Window* window, int clientX, int clientY) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    Move(x, clientX, clientY, 0, 0);
+    return true;
+}
+
+bool X11SizeClient(SDL_Window* window, int width, int height) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    XResizeWindow(x.display, x.window, static_cast<unsigned>(std::max(1, width)),
+                  static_cast<unsigned>(std::max(1, height)));
+    XFlush(x.display);
+    return true;
+}
+
+bool X11PlaceClient(SDL_Window* window, const SDL_Rect& client) {
+    X11Window x;
+    if (!X11Of(window, x)) return false;
+    Move(x, client.x, client.y, std::max(1, client.w), std::max(1, client.h));
+    return true;
+}
+
+unsigned long X11WindowOf(SDL_Window* window) {
+    X11Window x;
+    return X11Of(window, x) ? x.window : 0;
+}
+
+unsigned long X11WatchFrame(SDL_Window* window) {
+    X11Window x;
+    if (!X11Of(window, x)) return 0;
+    // The window manager may put the window into a frame and end at any time: what the tree
+    // said a moment ago may be gone now.
+    ErrorTrap trap(x.display);
+    const Window root = DefaultRootWindow(x.display);
+    Window frame = 0;
+    for (Window at = x.window;;) {
+        Window rootOf = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(x.display, at, &rootOf, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = at = parent;
+    }
+    if (frame) XSelectInput(x.display, frame, StructureNotifyMask);
+    return trap.Failed() ? 0 : frame;
+}
+
+X11Event X11EventOf(const SDL_Event& event) {
+    X11Event out;
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return out;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    out.window = x.xany.window;
+    switch (x.type) {
+    case ConfigureNotify:
+    case MapNotify: out.kind = X11Event::Kind::Placed; break;
+    case ReparentNotify: out.kind = X11Event::Kind::Reparented; break;
+    case FocusOut:
+        // A grab takes the keyboard without a focus change SDL tells of, and the keys let go
+        // meanwhile are the grab's.
+        if (x.xfocus.mode == NotifyGrab && x.xfocus.detail != NotifyInferior &&
+            x.xfocus.detail != NotifyPointer)
+            out.kind = X11Event::Kind::Grabbed;
+        break;
+    default: break;
+    }
+    return out;
+}
+
+void X11EndOnLostConnection() { XSetIOErrorHandler(&ConnectionLost); }
 
 bool X11HasWindowManager(SDL_Window* window) {
     X11Window x;

@@ -117,6 +117,8 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
     // loop below reads them from there.
     ShowWindow(popup, SW_SHOWNA);
     UpdateWindow(popup);
+    // What is held as the menu opens (the key or button that opened it) belongs to the menu too.
+    TakeHeldKeys();
 
     const HWND activeAtStart = GetActiveWindow();
     auto over = [&] {
@@ -142,7 +144,7 @@ UINT TrackMenuPopup(HMENU hMenu, int x, int y, HWND owner) {
         MenuOutcome outcome;
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             // The menu has the keys: the program must not find them pressed afterwards.
-            ForgetKeyPress(static_cast<UINT>(msg.wParam));
+            TakeKey(static_cast<UINT>(msg.wParam));
             const bool repeat = (msg.lParam & (1L << 30)) != 0;
             outcome = open.navigator.KeyDown(static_cast<UINT>(msg.wParam), repeat);
         } else if (IsMouseMessage(msg.message)) {

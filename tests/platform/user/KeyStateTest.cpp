@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessTest.h"
+#include "TestApp.h"
 
 namespace quibtest {
 namespace {
@@ -85,6 +86,29 @@ TEST_F(HeadlessTest, WithoutTheKeyboardOnlyTheAsyncStateChanges) {
     EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState(VK_UP)), 0x8001);
     platform::backend::events::Focus(w, true);
     EXPECT_EQ(GetFocus(), w);
+}
+
+// A key held as a menu opens is the menu's: after it the program does not find it held, until
+// it is let go and pressed again.
+TEST_F(HeadlessTest, KeysHeldWhenAMenuOpensAreTheMenus) {
+    TestDialog dlg(kMainDialog, nullptr);
+    ASSERT_TRUE(dlg.Create(kMainDialog));
+    MSG drain;
+    platform::backend::events::Key(VK_LEFT, true);
+    while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&drain);
+    actions.push_back([] {
+        platform::backend::events::Key(VK_ESCAPE, true);
+        platform::backend::events::Key(VK_ESCAPE, false);
+    });
+    SendMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    EXPECT_TRUE(actions.empty()) << "Escape closed the menu";
+    EXPECT_EQ(GetAsyncKeyState(VK_LEFT), 0);
+    platform::backend::events::Key(VK_LEFT, true);  // a repeat
+    EXPECT_EQ(GetAsyncKeyState(VK_LEFT), 0);
+    platform::backend::events::Key(VK_LEFT, false);
+    platform::backend::events::Key(VK_LEFT, true);
+    EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState(VK_LEFT)), 0x8001);
+    dlg.DestroyWindow();
 }
 
 }  // namespace

@@ -259,5 +259,48 @@ TEST_F(MoveSize, ADesktopThatRunsItItselfGetsItAndTheLayerWaitsForNothing) {
     EXPECT_TRUE(EqualRect(&before, &after));
 }
 
+// The mnemonic that picks Size is still held when the sizing begins; its release may go to the
+// window manager that runs it. Whoever runs it, the program never finds the key held, repeats
+// included, until it is let go and pressed again.
+TEST_F(MoveSize, TheKeyThatPickedItNeverCountsAsHeld) {
+    for (const bool desktopRunsIt : {true, false}) {
+        TakingOver desktop;
+        desktop.SetDriver([this](DWORD timeout) { Pump(timeout); });
+        if (desktopRunsIt) platform::backend::SetBackend(&desktop);
+        actions.push_back([] { platform::backend::events::Key('S', true); });  // サイズ変更(&S)
+        if (!desktopRunsIt) Feed({{VK_RETURN}});
+        SendMessageA(hWnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        platform::backend::SetBackend(&backend);
+        EXPECT_EQ(desktop.asked.size(), desktopRunsIt ? 1u : 0u);
+        EXPECT_TRUE(actions.empty()) << "the menu took the key";
+        EXPECT_EQ(GetAsyncKeyState('S'), 0) << (desktopRunsIt ? "desktop" : "own loop");
+        platform::backend::events::Key('S', true);  // the key repeats
+        EXPECT_EQ(GetAsyncKeyState('S'), 0) << (desktopRunsIt ? "desktop" : "own loop");
+        platform::backend::events::Key('S', false);
+        platform::backend::events::Key('S', true);
+        EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState('S')), 0x8001)
+            << "pressed again, it counts";
+        platform::backend::events::Key('S', false);
+        Drain();
+    }
+}
+
+// A key held as the move begins (sent by other means than the menu) is the move's as well.
+TEST_F(MoveSize, KeysHeldAsItBeginsAreItsOwn) {
+    for (const bool desktopRunsIt : {true, false}) {
+        TakingOver desktop;
+        desktop.SetDriver([this](DWORD timeout) { Pump(timeout); });
+        if (desktopRunsIt) platform::backend::SetBackend(&desktop);
+        platform::backend::events::Key(VK_PRIOR, true);
+        Drain();
+        if (!desktopRunsIt) Feed({{VK_RETURN}});
+        SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE, 0);
+        platform::backend::SetBackend(&backend);
+        EXPECT_EQ(GetAsyncKeyState(VK_PRIOR), 0) << (desktopRunsIt ? "desktop" : "own loop");
+        platform::backend::events::Key(VK_PRIOR, false);
+        Drain();
+    }
+}
+
 }  // namespace
 }  // namespace quibtest

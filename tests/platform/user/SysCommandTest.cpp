@@ -1,5 +1,7 @@
 // The system menu and WM_SYSCOMMAND's default processing: close, minimise, maximise, restore.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,84 @@ TEST_F(SysCommand, MinimiseMaximiseAndRestoreReportSizesAndMoveTheFocus) {
     EXPECT_EQ(afterMaximize, (std::vector<std::string>{"WM_SIZE 2 640x480"}));
     EXPECT_EQ(std::count(app.log.begin(), app.log.end(), "WM_CLOSE"), 1);
     EXPECT_EQ(std::count(app.log.begin(), app.log.end(), "OnCancel"), 1) << "close posts Cancel";
+}
+
+// A desktop that notes what the window layer asks of it: where a window goes, and its state.
+class NotingDesktop final : public platform::backend::headless::HeadlessBackend {
+public:
+    NotingDesktop() : HeadlessBackend({640, 480, 32}) {}
+    void SetTopLevelClientRect(HWND, const RECT& r) override {
+        asked.push_back("place " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                        std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top));
+    }
+    void SetTopLevelShowState(HWND, platform::backend::ShowState state) override {
+        const char* names[] = {"normal", "minimized", "maximized"};
+        asked.push_back(std::string("state ") + names[static_cast<int>(state)]);
+    }
+    std::vector<std::string> asked;
+};
+
+// The main window at 100, 80 with a 300 x 200 client area, on a desktop that notes what it is
+// asked.
+class ShowStates : public SysCommand {
+protected:
+    void SetUp() override {
+        SysCommand::SetUp();
+        desktop.SetDriver([this](DWORD timeout) { Pump(timeout); });
+        platform::backend::SetBackend(&desktop);
+        ASSERT_TRUE(dlg.Create(kMainDialog));
+        hWnd = dlg.m_hWnd;
+        MoveWindow(hWnd, 100, 80, 300, 200, TRUE);
+        desktop.asked.clear();
+    }
+    void TearDown() override {
+        if (IsWindow(hWnd)) dlg.DestroyWindow();
+        SysCommand::TearDown();
+    }
+    void Command(UINT command) { SendMessageA(hWnd, WM_SYSCOMMAND, command, 0); }
+    std::string Place() {
+        RECT r{};
+        GetWindowRect(hWnd, &r);
+        return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+               std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+    }
+
+    NotingDesktop desktop;
+    TestDialog dlg{kMainDialog, nullptr};
+    HWND hWnd = nullptr;
+};
+
+TEST_F(ShowStates, MinimisedFromTheMenuTheDesktopKeepsTheSizeForTheWayBack) {
+    Command(SC_MINIMIZE);
+    EXPECT_EQ(desktop.asked, (std::vector<std::string>{"state minimized"}))
+        << "no empty client area for the desktop";
+    // The desktop brings it back (its taskbar), then the menu minimises and restores it.
+    platform::backend::events::ShowStateChanged(hWnd, platform::backend::ShowState::Normal);
+    EXPECT_EQ(Place(), "100,80 300x200");
+    Command(SC_MINIMIZE);
+    Command(SC_RESTORE);
+    EXPECT_EQ(desktop.asked, (std::vector<std::string>{"state minimized", "state minimized",
+                                                       "state normal", "place 100,80 300x200"}));
+    EXPECT_EQ(Place(), "100,80 300x200");
+    EXPECT_FALSE(IsIconic(hWnd));
+}
+
+TEST_F(ShowStates, MaximiseThenRestoreReturnsToExactlyThePlaceLeft) {
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        desktop.asked.clear();
+        Command(SC_MAXIMIZE);
+        EXPECT_EQ(desktop.asked, (std::vector<std::string>{"state maximized"}))
+            << "the desktop decides a maximised window's room";
+        // Its window manager keeps a title bar and a frame on the screen.
+        platform::backend::events::Moved(hWnd, 1, 20);
+        platform::backend::events::Resized(hWnd, 638, 455);
+        EXPECT_EQ(Place(), "1,20 638x455");
+        Command(SC_RESTORE);
+        EXPECT_EQ(desktop.asked, (std::vector<std::string>{"state maximized", "state normal",
+                                                           "place 100,80 300x200"}))
+            << "cycle " << cycle;
+        EXPECT_EQ(Place(), "100,80 300x200") << "cycle " << cycle;
+    }
 }
 
 TEST_F(SysCommand, IconsSetThroughWmSetIconAreKeptBigAndSmall) {

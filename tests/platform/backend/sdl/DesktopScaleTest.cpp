@@ -39,16 +39,29 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{nullptr, nullptr, "240", 2, false},  // 2.5: halves round down
         ScaleCase{nullptr, nullptr, "288", 3, false}, ScaleCase{nullptr, nullptr, "40", 1, false},
         ScaleCase{nullptr, nullptr, "dpi", 1, false}, ScaleCase{nullptr, nullptr, "9600", 8, false},
-        // An unusable QUIB_SCALE is said and passed over; GDK_SCALE's is passed over.
+        // An unusable QUIB_SCALE or GDK_SCALE is said and passed over.
         ScaleCase{"0", nullptr, "192", 2, true}, ScaleCase{"1.5", "2", nullptr, 2, true},
         ScaleCase{"9", nullptr, nullptr, 1, true}, ScaleCase{"two", nullptr, nullptr, 1, true},
-        ScaleCase{nullptr, "0", "192", 2, false}, ScaleCase{nullptr, "2x", nullptr, 1, false},
+        ScaleCase{nullptr, "0", "192", 2, true}, ScaleCase{nullptr, "2x", nullptr, 1, true},
+        // GDK_SCALE is not looked at after a usable QUIB_SCALE.
+        ScaleCase{"3", "1.5", nullptr, 3, false},
         // The largest scale each source may give, beside the smallest it may not.
         ScaleCase{"8", "2", nullptr, 8, false}, ScaleCase{"1", "3", nullptr, 1, false},
-        ScaleCase{nullptr, "8", "96", 8, false}, ScaleCase{nullptr, "9", "192", 2, false},
+        ScaleCase{nullptr, "8", "96", 8, false}, ScaleCase{nullptr, "9", "192", 2, true},
         ScaleCase{"-1", nullptr, nullptr, 1, true}, ScaleCase{nullptr, nullptr, "768", 8, false},
         ScaleCase{nullptr, nullptr, "816", 8, false},
         ScaleCase{nullptr, nullptr, "1e9", 8, false}));
+
+// Each setting passed over is said in a line of its own, with the scale used instead.
+TEST(Scale, EachSettingPassedOverIsSaidWithTheScaleUsed) {
+    EXPECT_EQ(ChooseScale(" 3", nullptr, "192").warning,
+              "quib: ignoring QUIB_SCALE=' 3': not a whole number from 1 to 8; using 2");
+    EXPECT_EQ(ChooseScale(nullptr, "1.5", nullptr).warning,
+              "quib: ignoring GDK_SCALE='1.5': not a whole number from 1 to 8; using 1");
+    EXPECT_EQ(ChooseScale("+2", "3 ", "288").warning,
+              "quib: ignoring QUIB_SCALE='+2': not a whole number from 1 to 8; using 3\n"
+              "quib: ignoring GDK_SCALE='3 ': not a whole number from 1 to 8; using 3");
+}
 
 // A screen coordinate belongs to the block that holds it, left of and above the origin too.
 TEST(ScreenToLayer, RoundsDownOnBothSidesOfTheOrigin) {

@@ -177,6 +177,23 @@ TEST_F(EventRouterTest, LosingTheFocusLetsGoOfHeldKeysFirst) {
                "focus main lost"}));
 }
 
+// A window manager's keyboard move or size grabs the keyboard, which SDL does not report: the
+// keys held then go up at once, since their releases go to the grab.
+TEST_F(EventRouterTest, AKeyboardGrabLetsGoOfHeldKeys) {
+    router.Handle(KeyEvent(true, SDL_SCANCODE_UP, SDLK_UP));
+    router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s));
+    EXPECT_TRUE(router.KeyboardTaken());
+    EXPECT_FALSE(router.KeyboardTaken()) << "nothing is held any more";
+    EXPECT_FALSE(router.Handle(KeyEvent(false, SDL_SCANCODE_S, SDLK_s))) << "already up";
+    // SDL still thinks it is held and repeats it: not a press until it is pressed anew.
+    EXPECT_FALSE(router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s, true)));
+    EXPECT_FALSE(router.Handle(KeyEvent(false, SDL_SCANCODE_S, SDLK_s)));
+    EXPECT_TRUE(router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s)));
+    EXPECT_TRUE(router.Handle(KeyEvent(true, SDL_SCANCODE_S, SDLK_s, true)));
+    EXPECT_EQ(layer.calls, (Calls{"key 0x26 down", "key 0x53 down", "key 0x26 up", "key 0x53 up",
+                                  "key 0x53 down", "key 0x53 down"}));
+}
+
 TEST_F(EventRouterTest, WindowManagerMovesAndSizesButNotTheirEchoes) {
     EXPECT_EQ(Route({WindowEvent(SDL_WINDOWEVENT_MOVED, kMainId, 100, 50),          // known
                      WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, kMainId, 640, 480),  // known

@@ -13,8 +13,11 @@ TEST(HeldKeysTest, ReleaseGivesTheKeyItsPressGave) {
     HeldKeys keys;
     keys.Press(SDL_SCANCODE_A, 'A');
     EXPECT_TRUE(keys.IsDown('A'));
+    EXPECT_TRUE(keys.IsHeld(SDL_SCANCODE_A));
+    EXPECT_FALSE(keys.IsHeld(SDL_SCANCODE_B));
     EXPECT_EQ(keys.Release(SDL_SCANCODE_A), UINT{'A'});
     EXPECT_FALSE(keys.IsDown('A'));
+    EXPECT_FALSE(keys.IsHeld(SDL_SCANCODE_A));
 }
 
 TEST(HeldKeysTest, ReleaseOfAKeyNotHeldGivesNothing) {
