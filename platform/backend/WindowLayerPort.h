@@ -4,7 +4,7 @@
 
 #include "backend/Backend.h"
 
-namespace platform::backend::sdl {
+namespace platform::backend {
 
 class WindowLayerPort {
 public:
@@ -26,4 +26,4 @@ public:
 // The real window layer.
 WindowLayerPort& PlatformWindowLayer();
 
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend
