@@ -5,7 +5,7 @@
 //
 // Besides this header a backend may use:
 // - the pixels and icons of the window layer (gdi/WindowLayer.h, included here):
-//   GetWindowClientBuffer, ScreenFormat, SystemPalette, ScreenBitsPerPixel, IconImageForSize;
+//   GetWindowClientBuffer (a window's pixels with their format and palette) and IconImageForSize;
 // - the helpers beside this header, for any backend: HeldKeys.h (keys held by physical key),
 //   DesktopSetting.h (the rule of the desktop program's settings), DesktopScale.h (the scale a
 //   high-resolution desktop shows the windows at), WindowLayerPort.h (the window layer as an
