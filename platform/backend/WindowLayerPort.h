@@ -1,5 +1,6 @@
-// What the SDL event router needs of the window layer: what it already knows of a window, and
-// the input calls. The backend forwards to platform::events; tests put a recorder here.
+// The window layer as an object, for a backend's event code that its tests drive without the
+// window layer: what the layer already knows of a window, and the input calls of Backend.h.
+// PlatformWindowLayer() forwards to platform::backend::events; a test puts a recorder here.
 #pragma once
 
 #include "backend/Backend.h"
