@@ -14,7 +14,6 @@
 
 #include "RuntimeLoader.h"
 #include "TestScreen.h"
-#include "ViewerScene.h"
 #include "ViewerStack.h"
 
 namespace {
@@ -41,14 +40,13 @@ void Frame(benchmark::State& state, const GUID& device, int width, int height, b
             state.SkipWithError(("set-up failed at " + stack.FailedStep()).c_str());
             return;
         }
-        const std::vector<rt::Fan> fans = rt::ViewerFans(width, height);
         for (auto _ : state) {
-            if (stack.RenderFrame(fans, true) != DD_OK) {
+            if (stack.RenderFrame(true) != DD_OK) {
                 state.SkipWithError("the Blt to the window failed");
                 break;
             }
         }
-        state.counters["fans"] = static_cast<double>(fans.size());
+        state.counters["fans"] = scene::kFrameFans;
     }
     rt::SetSetting("QUIB_RASTER_THREADS", nullptr);
 }

@@ -87,7 +87,7 @@ TEST_F(DriverSettingsTest, AHardwareDeviceDrawsTheSoftwarePixels) {
         EXPECT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
         std::vector<std::uint32_t> pixels;
         if (!stack.device) return pixels;
-        stack.RenderFrame(ViewerFans(320, 240), false);
+        stack.RenderFrame(false);
         for (int y = 0; y < 240; y += 3) {
             for (int x = 0; x < 320; x += 3) pixels.push_back(ReadPixel(stack.back, x, y));
         }
