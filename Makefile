@@ -83,8 +83,10 @@ format:
 	bash scripts/format.sh
 
 # PREFIX (default /usr/local) and DESTDIR (a staging root put in front of it) as usual; what was
-# put in place is listed in $(BUILD)/install_manifest.txt, which uninstall reads.
-install: all
+# put in place is listed in $(BUILD)/install_manifest.txt, which uninstall reads. Builds what it
+# installs (the programs, their libraries, icons and manual pages), not the tests.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target install_parts
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:

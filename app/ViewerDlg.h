@@ -8,7 +8,7 @@
 #include <d3drm.h>
 
 #include "res/resource.h"
-#include "scene/SceneFans.h"
+#include "scene/ReferenceViews.h"
 #include "textures/Texture.h"
 
 class CViewerDlg : public CDialog {
@@ -41,10 +41,10 @@ public:
     void RotatePoint(const Vec3& in, Vec3& out);
     void ProjectPoint(const Vec3& in, Vec3& out);
 
-    // Reference-view texture coordinates (ViewerDlgScene.cpp): the tables' entry of a scene point.
+    // Reference-view texture coordinates (ViewerDlgScene.cpp): the tables below as the scene
+    // library reads and writes them.
     void SetupScene();
-    double& TexU(int view, const scene::PointRef& p);
-    double& TexV(int view, const scene::PointRef& p);
+    scene::TexTableView TexCoords();
 
     // The per-frame step (ViewerDlgTick.cpp).
     void Tick();

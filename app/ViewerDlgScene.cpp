@@ -3,7 +3,6 @@
 #include "app/Viewer.h"
 
 #include "app/ViewerDlg.h"
-#include "scene/Vertex.h"
 
 void CViewerDlg::SetupScene()
 {
@@ -13,48 +12,19 @@ void CViewerDlg::SetupScene()
     m_pBgMaterial = NULL;
     m_texMode = 0;
 
-    for (int i = 0; i < scene::kViews; i++) {
-        m_pitch = scene::kViewPreset.pitch[i];
-        m_roll = 0.0;
-        m_yaw = scene::kViewPreset.yaw[i];
-        m_camX = 0.0;
-        m_camY = scene::kViewPreset.camY[i];
-        m_camZ = 0.0;
-        UpdateRotation();
-
-        scene::ForEachPoint([&](const scene::PointRef& ref, const Vec3& point) {
-            Vec3 rotated, projected;
-            RotatePoint(point, rotated);
-            ProjectPoint(rotated, projected);
-            TexU(i, ref) = scene::TexCoord(projected.x, m_width);
-            TexV(i, ref) = scene::TexCoord(projected.y, m_height);
-        });
-    }
-    // The camera stays in the last pose: that is where the user starts.
+    scene::BuildTexTables(m_width, m_height, TexCoords());
+    // The user starts in the pose of the last view, the one the tables were made in last.
+    const scene::Pose start = scene::ReferencePose(scene::kStartView);
+    m_pitch = start.pitch;
+    m_roll = start.roll;
+    m_yaw = start.yaw;
+    m_camX = start.camX;
+    m_camY = start.camY;
+    m_camZ = start.camZ;
+    UpdateRotation();
 }
 
-double& CViewerDlg::TexU(int view, const scene::PointRef& p)
+scene::TexTableView CViewerDlg::TexCoords()
 {
-    switch (p.kind) {
-    case scene::PointKind::Floor:
-        return m_floorU[view][p.a][p.b];
-    case scene::PointKind::Cylinder:
-        return m_cylU[view][p.a][p.b];
-    case scene::PointKind::Lid:
-        break;
-    }
-    return m_capU[view];
-}
-
-double& CViewerDlg::TexV(int view, const scene::PointRef& p)
-{
-    switch (p.kind) {
-    case scene::PointKind::Floor:
-        return m_floorV[view][p.a][p.b];
-    case scene::PointKind::Cylinder:
-        return m_cylV[view][p.a][p.b];
-    case scene::PointKind::Lid:
-        break;
-    }
-    return m_capV[view];
+    return scene::TexTableView{m_capU, m_capV, m_cylU, m_cylV, m_floorU, m_floorV};
 }

@@ -22,7 +22,7 @@ void ProjectScene(const Pose& pose, int width, int height, ProjectedScene& out) 
     });
 }
 
-void BuildTexTables(int width, int height, TexTables& out) {
+void BuildTexTables(int width, int height, const TexTableView& out) {
     ProjectedScene projected;
     for (int view = 0; view < kViews; view++) {
         ProjectScene(ReferencePose(view), width, height, projected);

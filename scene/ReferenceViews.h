@@ -15,51 +15,47 @@ struct Pose {
 Pose ReferencePose(int view);
 
 // Every scene point after the camera's rotation and projection at a client size.
-struct ProjectedScene {
-    Vec3 floor[kFloorSize][kFloorSize];
-    Vec3 lid;
-    Vec3 cyl[kRings][kSegments];
-
-    Vec3& At(const PointRef& p) { return *Entry(this, p); }
-    const Vec3& At(const PointRef& p) const { return *Entry(this, p); }
-
-private:
-    template <class Scene>
-    static auto Entry(Scene* scene, const PointRef& p) -> decltype(&scene->lid) {
-        switch (p.kind) {
-        case PointKind::Floor: return &scene->floor[p.a][p.b];
-        case PointKind::Cylinder: return &scene->cyl[p.a][p.b];
-        case PointKind::Lid: break;
-        }
-        return &scene->lid;
-    }
-};
+using ProjectedScene = PointTable<Vec3>;
 
 void ProjectScene(const Pose& pose, int width, int height, ProjectedScene& out);
 
+// The six tables of the four views' texture coordinates, wherever they are kept (the main
+// window keeps them as members of its own): u and v of the lid centre, of each cylinder point
+// and of each floor point.
+struct TexTableView {
+    double* capU;
+    double* capV;
+    double (*cylU)[kRings][kSegments];
+    double (*cylV)[kRings][kSegments];
+    double (*floorU)[kFloorSize][kFloorSize];
+    double (*floorV)[kFloorSize][kFloorSize];
+
+    double& U(int view, const PointRef& p) const { return Entry(true, view, p); }
+    double& V(int view, const PointRef& p) const { return Entry(false, view, p); }
+
+private:
+    double& Entry(bool u, int view, const PointRef& p) const {
+        switch (p.kind) {
+        case PointKind::Floor: return u ? floorU[view][p.a][p.b] : floorV[view][p.a][p.b];
+        case PointKind::Cylinder: return u ? cylU[view][p.a][p.b] : cylV[view][p.a][p.b];
+        case PointKind::Lid: break;
+        }
+        return u ? capU[view] : capV[view];
+    }
+};
+
+// The tables kept on their own, for the programs that draw the scene without the viewer.
 struct TexTables {
     double capU[kViews], capV[kViews];
     double cylU[kViews][kRings][kSegments], cylV[kViews][kRings][kSegments];
     double floorU[kViews][kFloorSize][kFloorSize], floorV[kViews][kFloorSize][kFloorSize];
 
-    double& U(int view, const PointRef& p) { return *Entry(this, true, view, p); }
-    double& V(int view, const PointRef& p) { return *Entry(this, false, view, p); }
-    double U(int view, const PointRef& p) const { return *Entry(this, true, view, p); }
-    double V(int view, const PointRef& p) const { return *Entry(this, false, view, p); }
-
-private:
-    template <class Tables>
-    static auto Entry(Tables* t, bool u, int view, const PointRef& p) -> decltype(&t->capU[0]) {
-        switch (p.kind) {
-        case PointKind::Floor: return u ? &t->floorU[view][p.a][p.b] : &t->floorV[view][p.a][p.b];
-        case PointKind::Cylinder: return u ? &t->cylU[view][p.a][p.b] : &t->cylV[view][p.a][p.b];
-        case PointKind::Lid: break;
-        }
-        return u ? &t->capU[view] : &t->capV[view];
-    }
+    operator TexTableView() { return {capU, capV, cylU, cylV, floorU, floorV}; }
+    double& U(int view, const PointRef& p) { return TexTableView(*this).U(view, p); }
+    double& V(int view, const PointRef& p) { return TexTableView(*this).V(view, p); }
 };
 
 // The four views' tables for points projected at width x height.
-void BuildTexTables(int width, int height, TexTables& out);
+void BuildTexTables(int width, int height, const TexTableView& out);
 
 }  // namespace scene

@@ -23,14 +23,28 @@ struct FanRef {
     PointRef corner[4];
 };
 
-inline Vec3 PointOf(const PointRef& p) {
-    switch (p.kind) {
-    case PointKind::Floor: return FloorPoint(p.a, p.b);
-    case PointKind::Cylinder: return CylinderPoint(p.a, p.b);
-    case PointKind::Lid: break;
+// One value per scene point, laid out as the points are indexed: floor (row, column), the lid
+// centre, cylinder (ring, segment).
+template <class T>
+struct PointTable {
+    T floor[kFloorSize][kFloorSize];
+    T lid;
+    T cyl[kRings][kSegments];
+
+    T& At(const PointRef& p) { return *Entry(this, p); }
+    const T& At(const PointRef& p) const { return *Entry(this, p); }
+
+private:
+    template <class Table>
+    static auto Entry(Table* table, const PointRef& p) -> decltype(&table->lid) {
+        switch (p.kind) {
+        case PointKind::Floor: return &table->floor[p.a][p.b];
+        case PointKind::Cylinder: return &table->cyl[p.a][p.b];
+        case PointKind::Lid: break;
+        }
+        return &table->lid;
     }
-    return LidCentre();
-}
+};
 
 // visit(const PointRef&, const Vec3&) for every scene point: the floor row by row, the lid
 // centre, the cylinder ring by ring.
@@ -40,9 +54,14 @@ void ForEachPoint(Visit&& visit) {
         for (int k = 0; k < kFloorSize; k++)
             visit(PointRef{PointKind::Floor, j, k}, FloorPoint(j, k));
     visit(PointRef{PointKind::Lid, 0, 0}, LidCentre());
-    for (int r = 0; r < kRings; r++)
+    // Every ring has the same 40 directions: their sines and cosines are taken once.
+    Vec3 segment[kSegments];
+    for (int s = 0; s < kSegments; s++) segment[s] = SegmentPoint(s);
+    for (int r = 0; r < kRings; r++) {
+        const double height = RingHeight(r);
         for (int s = 0; s < kSegments; s++)
-            visit(PointRef{PointKind::Cylinder, r, s}, CylinderPoint(r, s));
+            visit(PointRef{PointKind::Cylinder, r, s}, Vec3{segment[s].x, segment[s].y, height});
+    }
 }
 
 // draw(const FanRef&) for every fan that `texture` dresses under `owner`, in the frame's order:

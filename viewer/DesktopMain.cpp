@@ -1,8 +1,9 @@
-// The desktop program: the viewer in real windows, through SDL. It runs only where there is a
-// display; without one it says so and points to the headless runner. Its usage and version
-// need no display at all.
+// The desktop program: the viewer in real windows, on the first desktop backend that opens. It runs
+// only where there is a display; without one it says so and points to the headless runner. Its
+// usage and version need no display at all.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -10,9 +11,8 @@
 
 #include <afxwin.h>
 
-#include "backend/sdl/DesktopSetting.h"
-#include "backend/sdl/DesktopVideo.h"
-#include "backend/sdl/SdlBackend.h"
+#include "backend/DesktopSetting.h"
+#include "backend/Desktops.h"
 #include "kernel/DebugOutput.h"
 #include "res/Resources.h"
 #include "viewer/DesktopOptions.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr platform::backend::sdl::Setting kDebugOutput{"QUIB_DEBUG_OUTPUT", 0, 1};
+constexpr platform::backend::Setting kDebugOutput{"QUIB_DEBUG_OUTPUT", 0, 1};
 
 [[noreturn]] void EndProcess(int code) {
     std::fflush(nullptr);
@@ -45,15 +45,14 @@ int main(int argc, char** argv) {
     // The diagnostic lines are for whoever debugs the program, not for the terminal it was
     // started from.
     const char* debugOutput = std::getenv(kDebugOutput.name);
-    const std::optional<int> debug = platform::backend::sdl::ReadSetting(kDebugOutput, debugOutput);
-    if (platform::backend::sdl::IsSet(debugOutput) && !debug)
-        std::fprintf(
-            stderr, "%s\n",
-            platform::backend::sdl::IgnoredSettingLine(kDebugOutput, debugOutput, 0).c_str());
+    const std::optional<int> debug = platform::backend::ReadSetting(kDebugOutput, debugOutput);
+    if (platform::backend::IsSet(debugOutput) && !debug)
+        std::fprintf(stderr, "%s\n",
+                     platform::backend::IgnoredSettingLine(kDebugOutput, debugOutput, 0).c_str());
     platform::kernel::SetDebugOutputToStandardError(debug == 1);
 
-    platform::backend::sdl::DesktopVideo video;
-    if (!video.Start()) {
+    std::unique_ptr<platform::backend::Desktop> desktop = platform::backend::OpenDesktop();
+    if (!desktop) {
         const std::string line = viewer::NoDisplayMessage(
             argc > 0 ? argv[0] : "quib", std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
             std::getenv("SDL_VIDEODRIVER"));
@@ -61,8 +60,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QuibRegisterResources(&g_resources);
-    platform::backend::sdl::SdlBackend backend;
-    platform::backend::SetBackend(&backend);
+    platform::backend::SetBackend(&desktop->GetBackend());
     const int code = AfxWinMain(argc, argv);
     platform::backend::SetBackend(nullptr);
     // The windows are gone: the process ends now. Taking SDL and the display connection down

@@ -16,7 +16,6 @@
 
 #include "RuntimeLoader.h"
 #include "TestScreen.h"
-#include "ViewerScene.h"
 #include "ViewerStack.h"
 
 namespace {
@@ -52,12 +51,11 @@ void Frame(benchmark::State& state, const GUID& device, int width, int height, b
             state.SkipWithError(("set-up failed at " + stack.FailedStep()).c_str());
             return;
         }
-        const std::vector<rt::Fan> fans = rt::ViewerFans(width, height);
         // One frame first, so that the threads are started and the storage grown.
-        stack.RenderFrame(fans, true);
+        stack.RenderFrame(true);
         const double cpuStart = ProcessCpuMs();
         for (auto _ : state) {
-            if (stack.RenderFrame(fans, true) != DD_OK) {
+            if (stack.RenderFrame(true) != DD_OK) {
                 state.SkipWithError("the Blt to the window failed");
                 break;
             }
@@ -70,7 +68,7 @@ void Frame(benchmark::State& state, const GUID& device, int width, int height, b
             state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) /
                                        static_cast<double>(state.iterations());
         }
-        state.counters["fans"] = static_cast<double>(fans.size());
+        state.counters["fans"] = scene::kFrameFans;
     }
     rt::SetSetting("QUIB_RASTER_THREADS", nullptr);
 }

@@ -42,12 +42,6 @@ void DeleteTemporaryObjects() {
         wnd->m_hWnd = nullptr;
         delete wnd;
     }
-    auto dcs = std::move(State().temporaryDCs);
-    State().temporaryDCs.clear();
-    for (auto& [hdc, dc] : dcs) {
-        dc->m_hDC = nullptr;
-        delete dc;
-    }
 }
 
 }  // namespace platform::afx

@@ -18,7 +18,6 @@ struct AfxState {
     CWinApp* app = nullptr;
     std::unordered_map<HWND, CWnd*> permanentWnds;
     std::unordered_map<HWND, CWnd*> temporaryWnds;
-    std::unordered_map<HDC, CDC*> temporaryDCs;
     std::unordered_map<HMENU, CMenu*> menus;
     MSG current{};                       // the message AfxWndProc is handling (innermost)
     CWnd* windowBeingCreated = nullptr;  // attached at its window's first breath

@@ -32,12 +32,6 @@ BOOL CWinApp::OnIdle(LONG lCount) {
 HICON CWinApp::LoadIconA(UINT nIDResource) const {
     return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
 }
-HICON CWinApp::LoadIconA(LPCTSTR lpszResourceName) const {
-    return ::LoadIconA(AfxGetResourceHandle(), lpszResourceName);
-}
-HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const {
-    return ::LoadIconA(nullptr, lpszIconName);
-}
 
 void CWinApp::OnHelp() {}
 
@@ -69,7 +63,6 @@ LPCTSTR AFXAPI AfxGetAppName() {
     return app && app->m_pszAppName ? app->m_pszAppName : "";
 }
 
-HINSTANCE AFXAPI AfxGetInstanceHandle() { return ::GetModuleHandleA(nullptr); }
 HINSTANCE AFXAPI AfxGetResourceHandle() { return ::GetModuleHandleA(nullptr); }
 void AFXAPI AfxEnableControlContainer(COccManager*) {}
 void AFXAPI AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }
@@ -77,12 +70,6 @@ void AFXAPI AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
     if (CWinApp* app = AfxGetApp()) return app->DoMessageBox(lpszText, nType, nIDHelp);
     return ::MessageBoxA(nullptr, lpszText, nullptr, nType);
-}
-
-int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
-    CString text;
-    text.LoadString(nIDPrompt);
-    return AfxMessageBox(text, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }
 
 int AFXAPI AfxWinMain(int argc, char** argv) {

@@ -1,12 +1,25 @@
-// What the window layer needs of a display: a screen, one native window per top-level window,
-// a clock, and input. A backend is installed once, before the framework's entry runs; the window
-// layer calls it, and it calls back into the window layer (the functions in namespace
-// platform::events) only from inside Pump.
+// The backend seam: what a backend implements (Backend; for a desktop, also Desktop and its
+// OpenDesktop) and everything of the platform it may call. A backend is installed once, before
+// the framework's entry runs; the window layer calls it, and it calls back into the window layer
+// (the functions in namespace platform::backend::events) only from inside Pump.
+//
+// Besides this header a backend may use:
+// - the pixels and icons of the window layer (gdi/WindowLayer.h, included here):
+//   GetWindowClientBuffer (a window's pixels with their format and palette) and IconImageForSize;
+// - the helpers beside this header, for any backend: HeldKeys.h (keys held by physical key),
+//   DesktopSetting.h (the rule of the desktop program's settings), DesktopScale.h (the scale a
+//   high-resolution desktop shows the windows at), WindowLayerPort.h (the window layer as an
+//   object, for a recorder in tests).
+// The backends, one folder each below this one; the desktop program opens the first listed in
+// CMakeLists.txt here that opens on the user's display (Desktops.h).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <windows.h>
+
+#include "gdi/WindowLayer.h"
 
 #pragma GCC visibility push(default)  // the library exports what this header declares
 
@@ -78,6 +91,17 @@ public:
         (void)text;
     }
 };
+
+// A desktop backend opened on the user's display, with what it keeps open (the connection, the
+// video system) for as long as it lives.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual Backend& GetBackend() = 0;
+};
+// What each desktop backend offers as <name>::OpenDesktop in backend/<name>/Desktop.h: its
+// desktop, or null where it cannot show windows (no display it can open).
+using OpenDesktopFunction = std::unique_ptr<Desktop> (*)();
 
 // Installs the backend (not owned; it must outlive every window). Null uninstalls.
 void SetBackend(Backend* backend);

@@ -14,14 +14,7 @@ constexpr std::int64_t kMaxBytes = 512LL * 1024 * 1024;
 }  // namespace
 
 bool MasksFit(const DibShape& s) {
-    const std::uint32_t masks[3] = {s.redMask, s.greenMask, s.blueMask};
-    std::uint64_t limit = (std::uint64_t{1} << s.bitsPerPixel) - 1;
-    std::uint32_t seen = 0;
-    for (std::uint32_t m : masks) {
-        if (!IsContiguousMask(m) || m > limit || (seen & m) != 0) return false;
-        seen |= m;
-    }
-    return true;
+    return CheckMasks(s.redMask, s.greenMask, s.blueMask, s.bitsPerPixel).fault == MaskFault::None;
 }
 
 int DibStride(int width, int bitsPerPixel) {

@@ -1,6 +1,5 @@
 // Single pixels and filled rectangles.
 #include <algorithm>
-#include <vector>
 
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiObjects.h"
@@ -47,12 +46,7 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
         RECT r{std::max<LONG>(rc->left, 0), std::max<LONG>(rc->top, 0),
                std::min<LONG>(rc->right, b.width), std::min<LONG>(rc->bottom, b.height)};
         if (r.left >= r.right || r.top >= r.bottom) return {};
-        std::vector<std::uint32_t> row(
-            r.right - r.left,
-            platform::gdi::RawForColor(b, platform::gdi::RgbFromColorRef(fill->color)));
-        for (LONG y = r.top; y < r.bottom; ++y)
-            platform::gdi::WriteRawRow(b.Row(y), r.left, static_cast<int>(row.size()),
-                                       b.bitsPerPixel, row.data());
+        platform::gdi::FillWithColor(b, r, platform::gdi::RgbFromColorRef(fill->color));
         return r;
     });
     return drawn ? 1 : 0;

@@ -2,22 +2,12 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "gdi/PaletteMatch.h"
 
 namespace platform::gdi {
 namespace {
-
-// Widens a value of `bits` bits (1..8) to 8 bits by repeating its bits from the top down.
-std::uint32_t WidenTo8(std::uint32_t v, int bits) {
-    int pos = 8 - bits;
-    std::uint32_t out = v << pos;
-    while (pos > 0) {
-        pos -= bits;
-        out |= pos >= 0 ? v << pos : v >> -pos;
-    }
-    return out & 0xFF;
-}
 
 // Narrows or widens an 8-bit value to `bits` bits (1..32): keeps the top bits, or repeats the
 // byte to fill a wider channel.
@@ -34,12 +24,6 @@ std::uint32_t FitFrom8(std::uint32_t c, int bits) {
 }
 
 }  // namespace
-
-bool IsContiguousMask(std::uint32_t mask) {
-    if (mask == 0) return false;
-    std::uint32_t shifted = mask >> std::countr_zero(mask);
-    return (shifted & (shifted + 1)) == 0;
-}
 
 Masks EffectiveMasks(const platform::PixelBuffer& buffer) {
     Masks m{buffer.redMask, buffer.greenMask, buffer.blueMask};
@@ -67,8 +51,7 @@ bool SameFormat(const platform::PixelBuffer& a, const platform::PixelBuffer& b) 
     if (a.bitsPerPixel != b.bitsPerPixel) return false;
     if (IsIndexed(a))
         return SamePalette(a.palette, UsablePaletteSize(a), b.palette, UsablePaletteSize(b));
-    Masks ma = EffectiveMasks(a), mb = EffectiveMasks(b);
-    return ma.red == mb.red && ma.green == mb.green && ma.blue == mb.blue;
+    return EffectiveMasks(a) == EffectiveMasks(b);
 }
 
 void ReadRawRow(const std::uint8_t* row, int x, int n, int bpp, std::uint32_t* out) {
@@ -155,9 +138,9 @@ DirectCodec::DirectCodec(const platform::PixelBuffer& buffer) {
     for (int ch = 0; ch < 3; ++ch) {
         std::uint32_t mask = masks[ch];
         if (mask == 0) continue;  // a missing channel reads 0 and writes nothing
-        int shift = std::countr_zero(mask);
-        int bits = std::popcount(mask);
-        int keep = bits > 8 ? 8 : bits;
+        const MaskChannel channel = ChannelOf(mask);
+        const int shift = channel.shift, bits = channel.width;
+        const int keep = bits > 8 ? 8 : bits;
         inShift_[ch] = shift + (bits - keep);
         inMax_[ch] = (1u << keep) - 1;
         for (std::uint32_t v = 0; v <= inMax_[ch]; ++v)
@@ -182,6 +165,15 @@ std::uint32_t RawForColor(const platform::PixelBuffer& buffer, Rgb color) {
     if (IsIndexed(buffer))
         return MatcherFor(buffer.palette, UsablePaletteSize(buffer))->Nearest(color);
     return DirectCodec(buffer).FromRgb(color);
+}
+
+void FillWithColor(const platform::PixelBuffer& buffer, const RECT& r, Rgb color) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    const std::vector<std::uint32_t> row(static_cast<std::size_t>(r.right - r.left),
+                                         RawForColor(buffer, color));
+    for (LONG y = r.top; y < r.bottom; ++y)
+        WriteRawRow(buffer.Row(y), r.left, static_cast<int>(row.size()), buffer.bitsPerPixel,
+                    row.data());
 }
 
 }  // namespace platform::gdi

@@ -8,6 +8,8 @@
 
 #include <quibpixels.h>
 
+#include "gdi/ChannelMasks.h"
+
 namespace platform::gdi {
 
 using Rgb = std::uint32_t;  // 0xRRGGBB
@@ -23,13 +25,11 @@ constexpr COLORREF ColorRefFromRgb(Rgb c) {
 }
 inline Rgb RgbFromEntry(const PALETTEENTRY& e) { return MakeRgb(e.peRed, e.peGreen, e.peBlue); }
 
-// True for a non-zero mask whose set bits are contiguous.
-bool IsContiguousMask(std::uint32_t mask);
-
 // A buffer's masks with the defaults filled in (16 bits: 5-5-5; 24 and 32 bits: 8-8-8), so that
 // formats compare equal however their masks were given.
 struct Masks {
     std::uint32_t red = 0, green = 0, blue = 0;
+    bool operator==(const Masks&) const = default;
 };
 Masks EffectiveMasks(const platform::PixelBuffer& buffer);
 
@@ -75,5 +75,7 @@ Rgb IndexedColor(const platform::PixelBuffer& buffer, std::uint32_t index);
 // GetPixel, FillRect); coordinates must be inside the buffer.
 Rgb ReadPixel(const platform::PixelBuffer& buffer, int x, int y);
 std::uint32_t RawForColor(const platform::PixelBuffer& buffer, Rgb color);
+// Fills r, which must lie inside the buffer, with the nearest raw value for a colour.
+void FillWithColor(const platform::PixelBuffer& buffer, const RECT& r, Rgb color);
 
 }  // namespace platform::gdi

@@ -97,8 +97,6 @@ protected:                                        \
 #define ON_MESSAGE(message, memberFxn) \
     QUIB_MSG_ENTRY(message, return self->memberFxn(wParam, lParam);)
 
-#define ON_WM_CREATE() \
-    QUIB_MSG_ENTRY(WM_CREATE, return self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));)
 #define ON_WM_DESTROY() QUIB_MSG_ENTRY(WM_DESTROY, self->OnDestroy(); return 0;)
 #define ON_WM_NCDESTROY() QUIB_MSG_ENTRY(WM_NCDESTROY, self->OnNcDestroy(); return 0;)
 #define ON_WM_CLOSE() QUIB_MSG_ENTRY(WM_CLOSE, self->OnClose(); return 0;)
@@ -113,58 +111,6 @@ protected:                                        \
     QUIB_MSG_ENTRY(WM_SYSCOMMAND, self->OnSysCommand((UINT)wParam, lParam); return 0;)
 #define ON_WM_QUERYDRAGICON() \
     QUIB_MSG_ENTRY(WM_QUERYDRAGICON, return reinterpret_cast<LRESULT>(self->OnQueryDragIcon());)
-#define ON_WM_ACTIVATE()                                                                           \
-    QUIB_MSG_ENTRY(WM_ACTIVATE, self->OnActivate((UINT)LOWORD(wParam),                             \
-                                                 CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), \
-                                                 (BOOL)HIWORD(wParam));                            \
-                   return 0;)
-#define ON_WM_SETFOCUS()                                                               \
-    QUIB_MSG_ENTRY(WM_SETFOCUS,                                                        \
-                   self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
-                   return 0;)
-#define ON_WM_KILLFOCUS()                                                               \
-    QUIB_MSG_ENTRY(WM_KILLFOCUS,                                                        \
-                   self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
-                   return 0;)
-#define ON_WM_SHOWWINDOW() \
-    QUIB_MSG_ENTRY(WM_SHOWWINDOW, self->OnShowWindow((BOOL)wParam, (UINT)lParam); return 0;)
-#define ON_WM_ERASEBKGND()        \
-    QUIB_MSG_ENTRY(WM_ERASEBKGND, \
-                   return self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));)
-#define ON_WM_KEYDOWN()                                                                       \
-    QUIB_MSG_ENTRY(WM_KEYDOWN,                                                                \
-                   self->OnKeyDown((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); \
-                   return 0;)
-#define ON_WM_KEYUP()                                                                       \
-    QUIB_MSG_ENTRY(WM_KEYUP,                                                                \
-                   self->OnKeyUp((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); \
-                   return 0;)
-#define ON_WM_CHAR()                                                                       \
-    QUIB_MSG_ENTRY(WM_CHAR,                                                                \
-                   self->OnChar((UINT)wParam, (UINT)LOWORD(lParam), (UINT)HIWORD(lParam)); \
-                   return 0;)
-#define ON_WM_MOUSEMOVE()                                                                       \
-    QUIB_MSG_ENTRY(WM_MOUSEMOVE, self->OnMouseMove((UINT)wParam, CPoint(GET_X_LPARAM(lParam),   \
-                                                                        GET_Y_LPARAM(lParam))); \
-                   return 0;)
-#define ON_WM_LBUTTONDOWN()                                                                    \
-    QUIB_MSG_ENTRY(                                                                            \
-        WM_LBUTTONDOWN,                                                                        \
-        self->OnLButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); \
-        return 0;)
-#define ON_WM_LBUTTONUP()                                                                       \
-    QUIB_MSG_ENTRY(WM_LBUTTONUP, self->OnLButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam),   \
-                                                                        GET_Y_LPARAM(lParam))); \
-                   return 0;)
-#define ON_WM_RBUTTONDOWN()                                                                    \
-    QUIB_MSG_ENTRY(                                                                            \
-        WM_RBUTTONDOWN,                                                                        \
-        self->OnRButtonDown((UINT)wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); \
-        return 0;)
-#define ON_WM_RBUTTONUP()                                                                       \
-    QUIB_MSG_ENTRY(WM_RBUTTONUP, self->OnRButtonUp((UINT)wParam, CPoint(GET_X_LPARAM(lParam),   \
-                                                                        GET_Y_LPARAM(lParam))); \
-                   return 0;)
 
 // ---- Small value types ----
 
@@ -183,10 +129,6 @@ public:
         y = pt.y;
     }
     bool operator==(const POINT& pt) const { return x == pt.x && y == pt.y; }
-    bool operator!=(const POINT& pt) const { return !(*this == pt); }
-    CPoint operator+(const POINT& pt) const { return CPoint(x + pt.x, y + pt.y); }
-    CPoint operator-(const POINT& pt) const { return CPoint(x - pt.x, y - pt.y); }
-    operator LPPOINT() { return this; }
 };
 
 class CSize : public SIZE {
@@ -203,8 +145,6 @@ public:
         cx = s.cx;
         cy = s.cy;
     }
-    bool operator==(const SIZE& s) const { return cx == s.cx && cy == s.cy; }
-    bool operator!=(const SIZE& s) const { return !(*this == s); }
 };
 
 class CRect : public RECT {
@@ -231,40 +171,15 @@ public:
     }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    CSize Size() const { return CSize(Width(), Height()); }
-    CPoint TopLeft() const { return CPoint(left, top); }
-    CPoint BottomRight() const { return CPoint(right, bottom); }
-    CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
-    BOOL IsRectEmpty() const { return left >= right || top >= bottom; }
-    BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    BOOL PtInRect(POINT pt) const {
-        return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom;
-    }
-    void SetRect(int l, int t, int r, int b) {
-        left = l;
-        top = t;
-        right = r;
-        bottom = b;
-    }
-    void SetRectEmpty() { left = top = right = bottom = 0; }
     void OffsetRect(int dx, int dy) {
         left += dx;
         right += dx;
         top += dy;
         bottom += dy;
     }
-    void OffsetRect(POINT pt) { OffsetRect(pt.x, pt.y); }
-    void InflateRect(int dx, int dy) {
-        left -= dx;
-        right += dx;
-        top -= dy;
-        bottom += dy;
-    }
-    void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     bool operator==(const RECT& rc) const {
         return left == rc.left && top == rc.top && right == rc.right && bottom == rc.bottom;
     }
-    bool operator!=(const RECT& rc) const { return !(*this == rc); }
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
 };
@@ -278,90 +193,22 @@ public:
     CString(const CString&) = default;
     CString(CString&&) noexcept = default;
     CString(LPCTSTR text) : m_text(text ? text : "") {}
-    CString(LPCTSTR text, int length) : m_text(text ? std::string(text, length) : std::string()) {}
-    CString(TCHAR ch, int repeat = 1) : m_text(repeat > 0 ? repeat : 0, ch) {}
     CString& operator=(const CString&) = default;
     CString& operator=(CString&&) noexcept = default;
     CString& operator=(LPCTSTR text) {
         m_text = text ? text : "";
         return *this;
     }
-    CString& operator=(TCHAR ch) {
-        m_text.assign(1, ch);
-        return *this;
-    }
 
     // Loads string resource id; FALSE (and the string left empty) when there is none.
     BOOL LoadString(UINT id);
 
-    int GetLength() const { return static_cast<int>(m_text.size()); }
     BOOL IsEmpty() const { return m_text.empty(); }
-    void Empty() { m_text.clear(); }
-    TCHAR GetAt(int index) const { return m_text[static_cast<std::size_t>(index)]; }
-    TCHAR operator[](int index) const { return GetAt(index); }
-    void SetAt(int index, TCHAR ch) { m_text[static_cast<std::size_t>(index)] = ch; }
     operator LPCTSTR() const { return m_text.c_str(); }
-    const std::string& str() const { return m_text; }
-
-    void Format(LPCTSTR format, ...) __attribute__((format(printf, 2, 3)));
-    void FormatV(LPCTSTR format, va_list args);
-
-    CString& operator+=(const CString& s) {
-        m_text += s.m_text;
-        return *this;
-    }
-    CString& operator+=(LPCTSTR s) {
-        if (s) m_text += s;
-        return *this;
-    }
-    CString& operator+=(TCHAR ch) {
-        m_text += ch;
-        return *this;
-    }
-    friend CString operator+(const CString& a, const CString& b) {
-        CString r(a);
-        r += b;
-        return r;
-    }
-    friend CString operator+(const CString& a, LPCTSTR b) {
-        CString r(a);
-        r += b;
-        return r;
-    }
-    friend CString operator+(LPCTSTR a, const CString& b) {
-        CString r(a);
-        r += b;
-        return r;
-    }
-    friend CString operator+(const CString& a, TCHAR b) {
-        CString r(a);
-        r += b;
-        return r;
-    }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, LPCTSTR b) { return a.m_text == (b ? b : ""); }
     friend bool operator==(LPCTSTR a, const CString& b) { return b == a; }
-    friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-    friend bool operator!=(const CString& a, LPCTSTR b) { return !(a == b); }
-    friend bool operator!=(LPCTSTR a, const CString& b) { return !(b == a); }
-    friend bool operator<(const CString& a, const CString& b) { return a.m_text < b.m_text; }
-
-    int Compare(LPCTSTR s) const;
-    int CompareNoCase(LPCTSTR s) const;
-    int Find(TCHAR ch, int start = 0) const;
-    int Find(LPCTSTR sub, int start = 0) const;
-    CString Left(int count) const;
-    CString Right(int count) const;
-    CString Mid(int first) const;
-    CString Mid(int first, int count) const;
-    void MakeUpper();
-    void MakeLower();
-
-    // Writable storage of at least minLength characters; ReleaseBuffer takes the length back
-    // (-1: up to the first zero byte).
-    LPTSTR GetBuffer(int minLength);
-    void ReleaseBuffer(int newLength = -1);
 
 private:
     std::string m_text;
@@ -438,9 +285,6 @@ public:
     int ExitInstance() override;
 
     HICON LoadIcon(UINT nIDResource) const;
-    HICON LoadIcon(LPCTSTR lpszResourceName) const;
-    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
-    BOOL Enable3dControls() { return TRUE; }
     BOOL Enable3dControlsStatic() { return TRUE; }
 
     // Shows a framework message box: caption m_pszAppName, owner the main window.
@@ -470,60 +314,26 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
 
-    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
-                          DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
-                          HMENU nIDorHMenu, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
 
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
-    BOOL IsZoomed() const;
-    BOOL EnableWindow(BOOL bEnable = TRUE);
-    BOOL IsWindowEnabled() const;
     CMenu* GetSystemMenu(BOOL bRevert) const;
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     HICON GetIcon(BOOL bBigIcon) const;
-    void SetWindowText(LPCTSTR lpszString);
-    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
-    void GetWindowText(CString& rString) const;
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     void GetClientRect(LPRECT lpRect) const;
-    void GetWindowRect(LPRECT lpRect) const;
     void ClientToScreen(LPPOINT lpPoint) const;
-    void ClientToScreen(LPRECT lpRect) const;
-    void ScreenToClient(LPPOINT lpPoint) const;
-    void ScreenToClient(LPRECT lpRect) const;
-    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
-    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
-    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
 
-    CWnd* SetFocus();
     static CWnd* PASCAL GetFocus();
-    static CWnd* PASCAL GetActiveWindow();
-    CWnd* GetParent() const;
-    CWnd* GetOwner() const;
-    CWnd* GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const;
-
-    void Invalidate(BOOL bErase = TRUE);
-    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
-    void ValidateRect(LPCRECT lpRect);
-    void UpdateWindow();
-    CDC* GetDC();
-    int ReleaseDC(CDC* pDC);
-
-    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* pDX);
 
     virtual BOOL PreTranslateMessage(MSG* pMsg);
-    // The message being handled now (innermost), as the window procedure received it.
-    static const MSG* PASCAL GetCurrentMessage();
 
 protected:
     // Passes the current message to the window's default handling.
@@ -537,7 +347,6 @@ protected:
     // Called last, after the window is gone and the object detached from it.
     virtual void PostNcDestroy();
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnNcDestroy();
     afx_msg void OnClose();
@@ -545,20 +354,6 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnMove(int x, int y);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-    afx_msg HCURSOR OnQueryDragIcon();
-    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnSetFocus(CWnd* pOldWnd);
-    afx_msg void OnKillFocus(CWnd* pNewWnd);
-    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
 
     // The procedure the framework's own procedure replaced on this window.
     WNDPROC m_pfnSuper = nullptr;
@@ -628,17 +423,8 @@ public:
     static CMenu* PASCAL FromHandle(HMENU hMenu);
     HMENU GetSafeHmenu() const { return m_hMenu; }
     operator HMENU() const { return GetSafeHmenu(); }
-    BOOL Attach(HMENU hMenu);
-    HMENU Detach();
-    BOOL CreatePopupMenu();
-    BOOL DestroyMenu();
 
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
-    UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
-    int GetMenuItemCount() const;
-    UINT GetMenuItemID(int nPos) const;
-    int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
-    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
 };
 
 // ---- Device contexts ----
@@ -650,23 +436,9 @@ public:
 
     HDC m_hDC = nullptr;
 
-    // A temporary object for hDC, deleted at idle time. Null for null.
-    static CDC* PASCAL FromHandle(HDC hDC);
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return GetSafeHdc(); }
-    BOOL Attach(HDC hDC);
-    HDC Detach();
-    BOOL DeleteDC();
-
-    BOOL DrawIcon(int x, int y, HICON hIcon);
     BOOL DrawIcon(POINT point, HICON hIcon);
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
-                DWORD dwRop);
-    void FillSolidRect(LPCRECT lpRect, COLORREF color);
-    COLORREF SetTextColor(COLORREF color);
-    COLORREF SetBkColor(COLORREF color);
-    int SetBkMode(int nBkMode);
-    int GetDeviceCaps(int nIndex) const;
 };
 
 // The painting context of WM_PAINT: BeginPaint in the constructor, EndPaint in the destructor.
@@ -681,29 +453,17 @@ protected:
     HWND m_hWnd = nullptr;
 };
 
-// A context over a window's client area for the object's lifetime.
-class CClientDC : public CDC {
-public:
-    explicit CClientDC(CWnd* pWnd);
-    ~CClientDC() override;
-
-protected:
-    HWND m_hWnd = nullptr;
-};
-
 // ---- Global functions ----
 
 CWinApp* AFXAPI AfxGetApp();
 CWnd* AFXAPI AfxGetMainWnd();
 LPCTSTR AFXAPI AfxGetAppName();
-HINSTANCE AFXAPI AfxGetInstanceHandle();
 HINSTANCE AFXAPI AfxGetResourceHandle();
 void AFXAPI AfxEnableControlContainer(COccManager* pOccManager = nullptr);
 void AFXAPI AfxPostQuitMessage(int nExitCode);
 // Modal message box with the application's name as caption; MB_OK boxes get the exclamation
 // icon. Returns the button pressed (IDOK).
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 
 // The framework's entry: names the application after the executable, runs the application
 // object's InitInstance and then its Run; returns the process exit code: ExitInstance's result,

@@ -75,9 +75,7 @@ struct IDirect3DDevice2 : IUnknown {
                                        LPVOID context) = 0;
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;
-    virtual HRESULT GetDirect3D(LPDIRECT3D2* d3d) = 0;
     virtual HRESULT SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) = 0;
-    virtual HRESULT GetCurrentViewport(LPDIRECT3DVIEWPORT2* viewport) = 0;
     virtual HRESULT GetRenderTarget(LPDIRECTDRAWSURFACE* target) = 0;
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value) = 0;
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
@@ -90,7 +88,6 @@ struct IDirect3DDevice2 : IUnknown {
 // Reached by QueryInterface of a DDSCAPS_TEXTURE surface; shares its reference count.
 struct IDirect3DTexture2 : IUnknown {
     virtual HRESULT GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) = 0;
-    virtual HRESULT PaletteChanged(DWORD start, DWORD count) = 0;
     // Copies the source texture's pixels (same size and format) into this one.
     virtual HRESULT Load(LPDIRECT3DTEXTURE2 source) = 0;
 };

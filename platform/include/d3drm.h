@@ -125,11 +125,7 @@ struct IDirect3DRMViewport : IUnknown {
     virtual HRESULT SetBack(D3DVALUE back) = 0;
     virtual D3DVALUE GetBack() = 0;
     virtual HRESULT SetFront(D3DVALUE front) = 0;
-    virtual D3DVALUE GetFront() = 0;
     virtual HRESULT GetCamera(LPDIRECT3DRMFRAME* camera) = 0;
-    virtual HRESULT GetDevice(LPDIRECT3DRMDEVICE* device) = 0;
-    virtual LONG GetX() = 0;
-    virtual LONG GetY() = 0;
     virtual DWORD GetWidth() = 0;
     virtual DWORD GetHeight() = 0;
     // The Immediate Mode viewport under this one (one reference).

@@ -359,7 +359,6 @@ struct IDirectDrawSurface : IUnknown {
     // Finds the attached surface whose caps include all of caps->dwCaps (one reference).
     virtual HRESULT GetAttachedSurface(LPDDSCAPS caps, LPDIRECTDRAWSURFACE* surface) = 0;
     virtual HRESULT GetCaps(LPDDSCAPS caps) = 0;
-    virtual HRESULT GetClipper(LPDIRECTDRAWCLIPPER* clipper) = 0;
     virtual HRESULT GetDC(HDC* dc) = 0;
     virtual HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) = 0;
     virtual HRESULT GetPixelFormat(LPDDPIXELFORMAT format) = 0;

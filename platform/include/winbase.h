@@ -55,7 +55,6 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL FreeLibrary(HMODULE module);
 // NULL: the program itself (its resources).
 HMODULE GetModuleHandleA(LPCSTR moduleName);
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
@@ -73,6 +72,5 @@ int MulDiv(int number, int numerator, int denominator);
 #define OutputDebugString OutputDebugStringA
 #define LoadLibrary LoadLibraryA
 #define GetModuleHandle GetModuleHandleA
-#define GetModuleFileName GetModuleFileNameA
 
 #pragma GCC visibility pop

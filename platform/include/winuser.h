@@ -503,9 +503,6 @@
 #define GW_HWNDPREV 3
 #define GW_OWNER 4
 #define GW_CHILD 5
-#define GA_PARENT 1
-#define GA_ROOT 2
-#define GA_ROOTOWNER 3
 
 // PeekMessage.
 #define PM_NOREMOVE 0x0000
@@ -573,7 +570,6 @@ extern "C" {
 
 // ---- Window classes and windows ----
 ATOM RegisterClassA(const WNDCLASSA* wndClass);
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE hInstance);
 BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR className, WNDCLASSA* out);
 int GetClassNameA(HWND hWnd, LPSTR name, int size);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -590,12 +586,9 @@ BOOL IsZoomed(HWND hWnd);
 BOOL IsChild(HWND parent, HWND hWnd);
 HWND GetParent(HWND hWnd);
 HWND GetWindow(HWND hWnd, UINT cmd);
-HWND GetAncestor(HWND hWnd, UINT flags);
-HWND GetDesktopWindow();
 LONG_PTR GetWindowLongPtrA(HWND hWnd, int index);
 LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value);
 LONG GetWindowLongA(HWND hWnd, int index);
-LONG SetWindowLongA(HWND hWnd, int index, LONG value);
 BOOL SetWindowTextA(HWND hWnd, LPCSTR text);
 int GetWindowTextA(HWND hWnd, LPSTR text, int size);
 int GetWindowTextLengthA(HWND hWnd);
@@ -606,11 +599,8 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect);
 BOOL GetWindowRect(HWND hWnd, LPRECT rect);
 BOOL ClientToScreen(HWND hWnd, LPPOINT point);
 BOOL ScreenToClient(HWND hWnd, LPPOINT point);
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL BringWindowToTop(HWND hWnd);
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // Focus and activation.
 HWND SetFocus(HWND hWnd);
@@ -620,9 +610,6 @@ HWND SetCapture(HWND hWnd);
 HWND GetCapture();
 BOOL ReleaseCapture();
 HWND GetActiveWindow();
-HWND SetActiveWindow(HWND hWnd);
-BOOL SetForegroundWindow(HWND hWnd);
-HWND GetForegroundWindow();
 
 // Painting.
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
@@ -632,7 +619,6 @@ BOOL UpdateWindow(HWND hWnd);
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint);
 DWORD GetSysColor(int index);
-HBRUSH GetSysColorBrush(int index);
 
 // ---- Messages ----
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -644,7 +630,6 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
 BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
-BOOL WaitMessage();
 
 // ---- Keyboard ----
 // Bit 15: the key is down now; bit 0: the key went down since the previous query of that key.
@@ -659,16 +644,11 @@ HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DL
                         LPARAM initParam);
 INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA dlgTemplate, HWND owner,
                                 DLGPROC dialogProc, LPARAM initParam);
-INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                        LPARAM initParam);
 BOOL EndDialog(HWND hDlg, INT_PTR result);
 LRESULT DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessageA(HWND hDlg, LPMSG msg);
 HWND GetDlgItem(HWND hDlg, int id);
 int GetDlgCtrlID(HWND hWnd);
-BOOL SetDlgItemTextA(HWND hDlg, int id, LPCSTR text);
-UINT GetDlgItemTextA(HWND hDlg, int id, LPSTR text, int size);
-LRESULT SendDlgItemMessageA(HWND hDlg, int id, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND hDlg, HWND control, BOOL previous);
 BOOL MapDialogRect(HWND hDlg, LPRECT rect);
 LONG GetDialogBaseUnits();
@@ -676,14 +656,12 @@ LONG GetDialogBaseUnits();
 // ---- Message boxes ----
 // Modal, owner disabled while it runs. Answers IDOK (the only button offered).
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-BOOL MessageBeep(UINT type);
 
 // ---- Menus ----
 HMENU GetSystemMenu(HWND hWnd, BOOL revert);
 HMENU CreatePopupMenu();
 BOOL DestroyMenu(HMENU hMenu);
 BOOL AppendMenuA(HMENU hMenu, UINT flags, UINT_PTR idNewItem, LPCSTR newItem);
-BOOL EnableMenuItem(HMENU hMenu, UINT idItem, UINT enable);
 int GetMenuItemCount(HMENU hMenu);
 UINT GetMenuItemID(HMENU hMenu, int pos);
 int GetMenuStringA(HMENU hMenu, UINT idItem, LPSTR text, int size, UINT flags);
@@ -698,7 +676,6 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT flags, int x, int y, int reserved, HWND ow
 // ---- Icons, resources, metrics ----
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR name);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON hIcon);
-BOOL DestroyIcon(HICON hIcon);
 HANDLE LoadImageA(HINSTANCE hInstance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 int LoadStringA(HINSTANCE hInstance, UINT id, LPSTR buffer, int size);
 int GetSystemMetrics(int index);
@@ -706,7 +683,6 @@ int GetSystemMetrics(int index);
 // ---- Rectangles ----
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(LPRECT rect);
-BOOL CopyRect(LPRECT dst, const RECT* src);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL EqualRect(const RECT* a, const RECT* b);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
@@ -719,7 +695,6 @@ BOOL PtInRect(const RECT* rect, POINT pt);
 
 // Names without the character-set suffix.
 #define RegisterClass RegisterClassA
-#define UnregisterClass UnregisterClassA
 #define GetClassInfo GetClassInfoA
 #define GetClassName GetClassNameA
 #define CreateWindowEx CreateWindowExA
@@ -729,7 +704,6 @@ BOOL PtInRect(const RECT* rect, POINT pt);
 #define GetWindowLongPtr GetWindowLongPtrA
 #define SetWindowLongPtr SetWindowLongPtrA
 #define GetWindowLong GetWindowLongA
-#define SetWindowLong SetWindowLongA
 #define SetWindowText SetWindowTextA
 #define GetWindowText GetWindowTextA
 #define GetWindowTextLength GetWindowTextLengthA
@@ -745,14 +719,8 @@ BOOL PtInRect(const RECT* rect, POINT pt);
 #define CreateDialogA(inst, name, owner, proc) CreateDialogParamA(inst, name, owner, proc, 0)
 #define CreateDialog CreateDialogA
 #define DialogBoxIndirectParam DialogBoxIndirectParamA
-#define DialogBoxParam DialogBoxParamA
-#define DialogBoxA(inst, name, owner, proc) DialogBoxParamA(inst, name, owner, proc, 0)
-#define DialogBox DialogBoxA
 #define DefDlgProc DefDlgProcA
 #define IsDialogMessage IsDialogMessageA
-#define SetDlgItemText SetDlgItemTextA
-#define GetDlgItemText GetDlgItemTextA
-#define SendDlgItemMessage SendDlgItemMessageA
 #define MessageBox MessageBoxA
 #define AppendMenu AppendMenuA
 #define GetMenuString GetMenuStringA

@@ -1,11 +1,8 @@
 // Run-time module loading. A module name "x.dll" means "libx.so" in the executable's own folder
 // and nowhere else: no current directory and no search path, since loading code from a place the
 // user did not choose is how a program gets hijacked.
-#include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <dlfcn.h>
-#include <link.h>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -134,22 +131,6 @@ extern "C" HMODULE GetModuleHandleA(LPCSTR moduleName) {
     }
     dlclose(handle);  // RTLD_NOLOAD counted a reference; this handle borrows the loaded one
     return static_cast<HMODULE>(handle);
-}
-
-extern "C" DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
-    if (!fileName || size == 0) return 0;
-    std::string path;
-    if (!module || module == ProgramModule()) {
-        path = platform::kernel::ExecutablePath();
-    } else {
-        struct link_map* map = nullptr;
-        if (dlinfo(static_cast<void*>(module), RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
-            path = map->l_name;
-    }
-    std::size_t n = std::min<std::size_t>(path.size(), size - 1);
-    std::memcpy(fileName, path.data(), n);
-    fileName[n] = '\0';
-    return static_cast<DWORD>(n);
 }
 
 extern "C" void QuibSetModuleDirectory(const char* path) {

@@ -136,26 +136,6 @@ extern "C" HWND SetFocus(HWND hWnd) {
 
 extern "C" HWND GetFocus() { return State().focus; }
 extern "C" HWND GetActiveWindow() { return State().active; }
-extern "C" HWND GetForegroundWindow() { return State().active; }
-
-extern "C" HWND SetActiveWindow(HWND hWnd) {
-    HWND old = State().active;
-    HWND top = RootHandle(hWnd);
-    if (!top) return nullptr;
-    ActivateWindow(top, false);
-    return old;
-}
-
-extern "C" BOOL SetForegroundWindow(HWND hWnd) {
-    return SetActiveWindow(hWnd) || GetActiveWindow() == RootHandle(hWnd);
-}
-
-extern "C" BOOL BringWindowToTop(HWND hWnd) {
-    HWND top = RootHandle(hWnd);
-    if (!top) return FALSE;
-    ActivateWindow(top, false);
-    return TRUE;
-}
 
 namespace platform::backend::events {
 

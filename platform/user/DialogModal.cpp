@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "user/Dialogs.h"
-#include "user/Queue.h"
 
 namespace platform::user {
 
@@ -61,16 +60,6 @@ using namespace platform::user;
 extern "C" INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA dlgTemplate,
                                            HWND owner, DLGPROC dialogProc, LPARAM initParam) {
     return RunDialogBox(hInstance, dlgTemplate, owner, dialogProc, initParam);
-}
-
-extern "C" INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR templateName, HWND owner,
-                                   DLGPROC dialogProc, LPARAM initParam) {
-    const QuibDialogTemplate* tmpl = QuibFindDialog(templateName);
-    if (!tmpl) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return -1;
-    }
-    return RunDialogBox(hInstance, tmpl, owner, dialogProc, initParam);
 }
 
 extern "C" BOOL EndDialog(HWND hDlg, INT_PTR result) {

@@ -218,19 +218,6 @@ extern "C" BOOL GetWindowRect(HWND hWnd, LPRECT rect) {
     return TRUE;
 }
 
-extern "C" int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
-    POINT a{0, 0}, b{0, 0};
-    if (from && !ClientToScreen(from, &a)) return 0;
-    if (to && !ClientToScreen(to, &b)) return 0;
-    int dx = a.x - b.x, dy = a.y - b.y;
-    for (UINT i = 0; points && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return MAKELONG(dx, dy);
-}
-
 extern "C" BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy,
                              UINT flags) {
     Window* w = Find(hWnd);
@@ -255,9 +242,4 @@ extern "C" BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, 
 extern "C" BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint) {
     (void)repaint;
     return SetWindowPos(hWnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-extern "C" BOOL AdjustWindowRectEx(LPRECT rect, DWORD, BOOL, DWORD) {
-    // The frame is the window manager's: a window is as big as its client area.
-    return rect ? TRUE : FALSE;
 }

@@ -161,8 +161,3 @@ extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON hIcon) {
         }
     return TRUE;
 }
-
-extern "C" BOOL DestroyIcon(HICON hIcon) {
-    // Icons are shared resources here; they live as long as the process.
-    return platform::gdi::IconImageForSize(hIcon, 32) ? TRUE : FALSE;
-}

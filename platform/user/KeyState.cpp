@@ -1,5 +1,7 @@
 // Key state: the asynchronous state the backend's key events keep, the state as of the key
 // messages taken from the queue, and the key messages themselves.
+#include "user/KeyState.h"
+
 #include <array>
 
 #include "user/Queue.h"

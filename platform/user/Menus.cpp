@@ -132,16 +132,6 @@ extern "C" BOOL AppendMenuA(HMENU hMenu, UINT flags, UINT_PTR idNewItem, LPCSTR 
     return TRUE;
 }
 
-extern "C" BOOL EnableMenuItem(HMENU hMenu, UINT idItem, UINT enable) {
-    Menu* menu = FindMenu(hMenu);
-    MenuItem* item = menu ? FindItem(*menu, idItem, enable) : nullptr;
-    if (!item) return -1;
-    UINT old = item->flags & (MF_GRAYED | MF_DISABLED);
-    item->flags = (item->flags & ~static_cast<UINT>(MF_GRAYED | MF_DISABLED)) |
-                  (enable & (MF_GRAYED | MF_DISABLED));
-    return static_cast<BOOL>(old);
-}
-
 extern "C" int GetMenuItemCount(HMENU hMenu) {
     Menu* menu = FindMenu(hMenu);
     return menu ? static_cast<int>(menu->items.size()) : -1;

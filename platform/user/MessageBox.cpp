@@ -104,5 +104,3 @@ extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     INT_PTR result = RunDialogBox(nullptr, &tmpl, owner, MessageBoxProc, 0);
     return result == -1 ? 0 : static_cast<int>(result);
 }
-
-extern "C" BOOL MessageBeep(UINT) { return TRUE; }

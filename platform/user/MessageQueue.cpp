@@ -1,6 +1,7 @@
 // Posting, peeking, getting and dispatching messages, and waiting for them.
 #include <cstdio>
 
+#include "user/KeyState.h"
 #include "user/Paint.h"
 #include "user/Queue.h"
 #include "user/Surface.h"
@@ -136,11 +137,6 @@ extern "C" BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax
         PumpBackend(INFINITE);
     }
     return out->message == WM_QUIT ? FALSE : TRUE;
-}
-
-extern "C" BOOL WaitMessage() {
-    if (!QueueHasMessages()) PumpBackend(INFINITE);
-    return TRUE;
 }
 
 extern "C" DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "user/Geometry.h"
-#include "user/Queue.h"
+#include "user/KeyState.h"
 
 namespace platform::user {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gdi/WindowLayer.h"
-#include "user/Queue.h"
 #include "user/Surface.h"
 
 namespace platform::user {
@@ -245,13 +244,4 @@ extern "C" DWORD GetSysColor(int index) {
     case COLOR_3DLIGHT: return kDialogColor;
     default: return RGB(0, 0, 0);
     }
-}
-
-extern "C" HBRUSH GetSysColorBrush(int index) {
-    static std::unordered_map<int, HBRUSH> brushes;
-    auto it = brushes.find(index);
-    if (it != brushes.end()) return it->second;
-    HBRUSH brush = CreateSolidBrush(GetSysColor(index));
-    brushes[index] = brush;
-    return brush;
 }

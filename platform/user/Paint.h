@@ -17,6 +17,9 @@ void NotePaintHandled(HWND hWnd, unsigned paintsTakenBefore);
 // What an erase fills: the part being painted while WM_ERASEBKGND runs, else the whole client
 // area.
 RECT EraseArea(const Window& w);
+// The first visible window, parents before children, that needs painting and passes the filter;
+// null for none.
+HWND FindWindowToPaint(HWND filter);
 // The dialog colour behind dialogs and controls (RGB(212, 208, 200)).
 constexpr COLORREF kDialogColor = RGB(212, 208, 200);
 

@@ -11,12 +11,6 @@ extern "C" BOOL SetRect(LPRECT r, int left, int top, int right, int bottom) {
 
 extern "C" BOOL SetRectEmpty(LPRECT r) { return SetRect(r, 0, 0, 0, 0); }
 
-extern "C" BOOL CopyRect(LPRECT dst, const RECT* src) {
-    if (!dst || !src) return FALSE;
-    *dst = *src;
-    return TRUE;
-}
-
 extern "C" BOOL IsRectEmpty(const RECT* r) {
     return !r || r->left >= r->right || r->top >= r->bottom;
 }

@@ -46,37 +46,6 @@ std::array<PALETTEENTRY, 256>& Palette() {
     return palette;
 }
 
-std::uint32_t PixelValue(COLORREF color) {
-    int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
-    switch (gdi::ScreenBitsPerPixel()) {
-    case 8: {
-        int best = 0, bestDist = 1 << 30;
-        const auto& pal = Palette();
-        for (int i = 0; i < 256; ++i) {
-            int dr = pal[i].peRed - r, dg = pal[i].peGreen - g, db = pal[i].peBlue - b;
-            int dist = dr * dr + dg * dg + db * db;
-            if (dist < bestDist) bestDist = dist, best = i;
-        }
-        return static_cast<std::uint32_t>(best);
-    }
-    case 16: return static_cast<std::uint32_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-    default: return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
-    }
-}
-
-void StorePixel(std::uint8_t* p, int bytes, std::uint32_t value) {
-    switch (bytes) {
-    case 1: p[0] = static_cast<std::uint8_t>(value); break;
-    case 2: std::memcpy(p, &value, 2); break;  // little-endian: the low half
-    case 3:
-        p[0] = static_cast<std::uint8_t>(value);
-        p[1] = static_cast<std::uint8_t>(value >> 8);
-        p[2] = static_cast<std::uint8_t>(value >> 16);
-        break;
-    default: std::memcpy(p, &value, 4); break;
-    }
-}
-
 }  // namespace
 
 int ScreenWidth() {
@@ -128,13 +97,12 @@ std::vector<RECT> ResizeBuffer(Window& w) {
     std::vector<RECT> fresh;
     if (keptWidth < width) fresh.push_back(RECT{keptWidth, 0, width, height});
     if (rows < height) fresh.push_back(RECT{0, rows, keptWidth, height});
-    const std::uint32_t face = PixelValue(FaceColor(w));
-    for (const RECT& r : fresh)
-        for (int y = r.top; y < r.bottom; ++y) {
-            std::uint8_t* p = pixels.data() + static_cast<std::size_t>(y) * pitch +
-                              static_cast<std::size_t>(r.left) * bytes;
-            for (int x = r.left; x < r.right; ++x, p += bytes) StorePixel(p, bytes, face);
-        }
+    PixelBuffer buffer = gdi::ScreenFormat();
+    buffer.top = pixels.data();
+    buffer.width = width;
+    buffer.height = height;
+    buffer.pitch = pitch;
+    for (const RECT& r : fresh) gdi::FillWithColor(buffer, r, gdi::RgbFromColorRef(FaceColor(w)));
     w.pixels = std::move(pixels);
     w.pitch = pitch;
     w.bufferWidth = width;
@@ -237,12 +205,7 @@ void FillClientRect(HWND hWnd, const RECT& rect, COLORREF color) {
     if (!gdi::GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return;
     RECT bounds{0, 0, buffer.width, buffer.height}, r;
     if (!IntersectRect(&r, &rect, &bounds)) return;
-    int bytes = (buffer.bitsPerPixel + 7) / 8;
-    std::uint32_t value = PixelValue(color);
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::uint8_t* p = buffer.Row(y) + static_cast<std::size_t>(r.left) * bytes;
-        for (int x = r.left; x < r.right; ++x, p += bytes) StorePixel(p, bytes, value);
-    }
+    gdi::FillWithColor(buffer, r, gdi::RgbFromColorRef(color));
     gdi::WindowPixelsChanged(hWnd, r);
 }
 

@@ -1,11 +1,8 @@
 // A clean window layer between tests.
 #include <quibtest.h>
 
+#include "user/KeyState.h"
 #include "user/UserState.h"
-
-namespace platform::user {
-void ResetKeyState();
-}
 
 extern "C" void QuibResetWindowState() {
     using namespace platform::user;

@@ -71,16 +71,6 @@ extern "C" ATOM RegisterClassA(const WNDCLASSA* wc) {
     return static_cast<ATOM>(0xC000 + classes.size() - 1);
 }
 
-extern "C" BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
-    const WindowClass* cls = FindClass(className);
-    if (!cls) return FALSE;
-    for (auto& [handle, w] : State().windows)
-        if (w->cls == cls) return FALSE;  // still in use
-    // Classes stay allocated (windows keep pointers); an unregistered one just stops matching.
-    const_cast<WindowClass*>(cls)->name.insert(0, "\x01unregistered:");
-    return TRUE;
-}
-
 extern "C" BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* out) {
     const WindowClass* cls = FindClass(className);
     if (!cls || !out) return FALSE;

@@ -42,26 +42,6 @@ extern "C" HWND GetParent(HWND hWnd) {
     return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
-extern "C" HWND GetAncestor(HWND hWnd, UINT flags) {
-    Window* w = Find(hWnd);
-    if (!w) return nullptr;
-    switch (flags) {
-    case GA_PARENT: return w->IsChild() ? w->parent : nullptr;
-    case GA_ROOT: return RootHandle(hWnd);
-    case GA_ROOTOWNER: {
-        HWND h = RootHandle(hWnd);
-        while (Window* r = Find(h)) {
-            if (!r->owner) break;
-            h = r->owner;
-        }
-        return h;
-    }
-    default: return nullptr;
-    }
-}
-
-extern "C" HWND GetDesktopWindow() { return nullptr; }
-
 extern "C" HWND GetWindow(HWND hWnd, UINT cmd) {
     Window* w = Find(hWnd);
     if (!w) return nullptr;
@@ -155,9 +135,6 @@ extern "C" LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value) {
 extern "C" LONG GetWindowLongA(HWND hWnd, int index) {
     return static_cast<LONG>(GetWindowLongPtrA(hWnd, index));
 }
-extern "C" LONG SetWindowLongA(HWND hWnd, int index, LONG value) {
-    return static_cast<LONG>(SetWindowLongPtrA(hWnd, index, value));
-}
 
 extern "C" BOOL SetWindowTextA(HWND hWnd, LPCSTR text) {
     if (!Find(hWnd)) return FALSE;
@@ -186,22 +163,4 @@ extern "C" HWND GetDlgItem(HWND hDlg, int id) {
 extern "C" int GetDlgCtrlID(HWND hWnd) {
     Window* w = Find(hWnd);
     return w && w->IsChild() ? static_cast<int>(w->id) : 0;
-}
-
-extern "C" BOOL SetDlgItemTextA(HWND hDlg, int id, LPCSTR text) {
-    return SetWindowTextA(GetDlgItem(hDlg, id), text);
-}
-
-extern "C" UINT GetDlgItemTextA(HWND hDlg, int id, LPSTR text, int size) {
-    HWND item = GetDlgItem(hDlg, id);
-    if (!item) {
-        if (text && size > 0) text[0] = '\0';
-        return 0;
-    }
-    return static_cast<UINT>(GetWindowTextA(item, text, size));
-}
-
-extern "C" LRESULT SendDlgItemMessageA(HWND hDlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND item = GetDlgItem(hDlg, id);
-    return item ? SendMessageA(item, msg, wParam, lParam) : 0;
 }

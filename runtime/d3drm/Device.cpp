@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "d3drm/Settings.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::d3drm {
 
@@ -26,15 +27,10 @@ Device::~Device() {
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return D3DRMERR_BADVALUE;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DRMDevice && riid != IID_IDirect3DRMDevice2) {
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IDirect3DRMDevice2*>(this);
-    AddRef();
-    return D3DRM_OK;
+    return support::AnswerQuery(
+        InjectedFor(kIface, "QueryInterface", out), D3DRMERR_BADVALUE, riid, out,
+        support::Offer{static_cast<IDirect3DRMDevice2*>(this),
+                       {IID_IUnknown, IID_IDirect3DRMDevice, IID_IDirect3DRMDevice2}});
 }
 
 HRESULT Device::SetBufferCount(DWORD count) {

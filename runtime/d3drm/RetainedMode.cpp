@@ -7,6 +7,7 @@
 #include "d3drm/Settings.h"
 #include "d3drm/Viewport.h"
 #include "support/ComObject.h"
+#include "support/QueryInterface.h"
 #include "support/WithMemory.h"
 
 namespace runtime::d3drm {
@@ -32,18 +33,10 @@ bool TargetSize(IDirect3DDevice2* device, DWORD& width, DWORD& height) {
 }  // namespace
 
 HRESULT RetainedMode::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return D3DRMERR_BADVALUE;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDirect3DRM) {
-        *out = static_cast<IDirect3DRM*>(this);
-    } else if (riid == IID_IDirect3DRM2) {
-        *out = static_cast<IDirect3DRM2*>(this);
-    } else {
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return D3DRM_OK;
+    return support::AnswerQuery(
+        InjectedFor(kIface, "QueryInterface", out), D3DRMERR_BADVALUE, riid, out,
+        support::Offer{static_cast<IDirect3DRM*>(this), {IID_IUnknown, IID_IDirect3DRM}},
+        support::Offer{static_cast<IDirect3DRM2*>(this), {IID_IDirect3DRM2}});
 }
 
 HRESULT RetainedMode::CreateFrame(LPDIRECT3DRMFRAME parent, LPDIRECT3DRMFRAME2* frame) {

@@ -24,9 +24,6 @@ public:
     HRESULT SetDefaultTextureColors(DWORD colors) override;
     HRESULT SetDefaultTextureShades(DWORD shades) override;
 
-    DWORD DefaultTextureColors() const { return textureColors_; }
-    DWORD DefaultTextureShades() const { return textureShades_; }
-
 private:
     ~RetainedMode() override = default;
 

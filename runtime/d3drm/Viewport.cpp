@@ -4,6 +4,7 @@
 
 #include "d3drm/Device.h"
 #include "d3drm/Settings.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::d3drm {
 
@@ -29,13 +30,10 @@ Viewport::~Viewport() {
 }
 
 HRESULT Viewport::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return D3DRMERR_BADVALUE;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DRMViewport) return E_NOINTERFACE;
-    *out = static_cast<IDirect3DRMViewport*>(this);
-    AddRef();
-    return D3DRM_OK;
+    return support::AnswerQuery(InjectedFor(kIface, "QueryInterface", out), D3DRMERR_BADVALUE, riid,
+                                out,
+                                support::Offer{static_cast<IDirect3DRMViewport*>(this),
+                                               {IID_IUnknown, IID_IDirect3DRMViewport}});
 }
 
 HRESULT Viewport::SetBack(D3DVALUE back) {
@@ -57,14 +55,6 @@ HRESULT Viewport::GetCamera(LPDIRECT3DRMFRAME* camera) {
     if (!camera) return D3DRMERR_BADVALUE;
     camera_->AddRef();
     *camera = camera_;
-    return D3DRM_OK;
-}
-
-HRESULT Viewport::GetDevice(LPDIRECT3DRMDEVICE* device) {
-    if (HRESULT hr = Injected(kIface, "GetDevice")) return hr;
-    if (!device) return D3DRMERR_BADVALUE;
-    device_->AddRef();
-    *device = device_;
     return D3DRM_OK;
 }
 

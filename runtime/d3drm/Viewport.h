@@ -23,11 +23,7 @@ public:
     HRESULT SetBack(D3DVALUE back) override;
     D3DVALUE GetBack() override { return back_; }
     HRESULT SetFront(D3DVALUE front) override;
-    D3DVALUE GetFront() override { return front_; }
     HRESULT GetCamera(LPDIRECT3DRMFRAME* camera) override;
-    HRESULT GetDevice(LPDIRECT3DRMDEVICE* device) override;
-    LONG GetX() override { return static_cast<LONG>(x_); }
-    LONG GetY() override { return static_cast<LONG>(y_); }
     DWORD GetWidth() override { return width_; }
     DWORD GetHeight() override { return height_; }
     HRESULT GetDirect3DViewport(LPDIRECT3DVIEWPORT* viewport) override;

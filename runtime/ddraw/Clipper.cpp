@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "ddraw/Settings.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -17,13 +18,10 @@ HRESULT Clipper::Create(DWORD flags, Clipper** out) {
 }
 
 HRESULT Clipper::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor("IDirectDrawClipper", "QueryInterface", out)) return *hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirectDrawClipper) return E_NOINTERFACE;
-    *out = static_cast<IDirectDrawClipper*>(this);
-    AddRef();
-    return DD_OK;
+    return support::AnswerQuery(InjectedFor("IDirectDrawClipper", "QueryInterface", out),
+                                DDERR_INVALIDPARAMS, riid, out,
+                                support::Offer{static_cast<IDirectDrawClipper*>(this),
+                                               {IID_IUnknown, IID_IDirectDrawClipper}});
 }
 
 HRESULT Clipper::GetHWnd(HWND* window) {

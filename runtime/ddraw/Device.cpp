@@ -9,6 +9,7 @@
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
 #include "ddraw/Viewport.h"
+#include "support/QueryInterface.h"
 #include "support/WithMemory.h"
 
 namespace runtime::ddraw {
@@ -71,13 +72,9 @@ HRESULT Device::Create(DirectDraw* owner, Surface* target, const DeviceEntry& en
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DDevice2) return E_NOINTERFACE;
-    *out = static_cast<IDirect3DDevice2*>(this);
-    AddRef();
-    return D3D_OK;
+    return support::AnswerQuery(
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
+        support::Offer{static_cast<IDirect3DDevice2*>(this), {IID_IUnknown, IID_IDirect3DDevice2}});
 }
 
 HRESULT Device::GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC software) {
@@ -133,14 +130,6 @@ HRESULT Device::EndScene() {
     return D3D_OK;
 }
 
-HRESULT Device::GetDirect3D(LPDIRECT3D2* d3d) {
-    if (HRESULT hr = Injected(kIface, "GetDirect3D")) return hr;
-    if (!d3d) return DDERR_INVALIDPARAMS;
-    owner_->AddRef();
-    *d3d = owner_;
-    return D3D_OK;
-}
-
 HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) {
     if (HRESULT hr = Injected(kIface, "SetCurrentViewport")) return hr;
     if (!viewport) return DDERR_INVALIDPARAMS;
@@ -149,15 +138,6 @@ HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) {
         return DDERR_INVALIDPARAMS;  // only a viewport added to this device
     }
     current_ = v;
-    return D3D_OK;
-}
-
-HRESULT Device::GetCurrentViewport(LPDIRECT3DVIEWPORT2* viewport) {
-    if (HRESULT hr = Injected(kIface, "GetCurrentViewport")) return hr;
-    if (!viewport) return DDERR_INVALIDPARAMS;
-    *viewport = current_;
-    if (!current_) return D3DERR_NOCURRENTVIEWPORT;
-    current_->AddRef();
     return D3D_OK;
 }
 

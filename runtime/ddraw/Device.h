@@ -37,9 +37,7 @@ public:
     HRESULT EnumTextureFormats(LPD3DENUMTEXTUREFORMATSCALLBACK callback, LPVOID context) override;
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
-    HRESULT GetDirect3D(LPDIRECT3D2* d3d) override;
     HRESULT SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) override;
-    HRESULT GetCurrentViewport(LPDIRECT3DVIEWPORT2* viewport) override;
     HRESULT GetRenderTarget(LPDIRECTDRAWSURFACE* target) override;
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;

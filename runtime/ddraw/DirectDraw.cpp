@@ -12,6 +12,7 @@
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
 #include "ddraw/VideoMemory.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -50,18 +51,10 @@ HRESULT DirectDraw::Create(DirectDraw** out) {
 }
 
 HRESULT DirectDraw::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDirectDraw) {
-        *out = static_cast<IDirectDraw*>(this);
-    } else if (riid == IID_IDirect3D2) {
-        *out = static_cast<IDirect3D2*>(this);
-    } else {
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return DD_OK;
+    return support::AnswerQuery(
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
+        support::Offer{static_cast<IDirectDraw*>(this), {IID_IUnknown, IID_IDirectDraw}},
+        support::Offer{static_cast<IDirect3D2*>(this), {IID_IDirect3D2}});
 }
 
 HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer) {

@@ -133,6 +133,8 @@ bool IsPalettized(const DDPIXELFORMAT& f) {
     return (f.dwFlags & (DDPF_PALETTEINDEXED4 | DDPF_PALETTEINDEXED8)) != 0;
 }
 
+bool IsTextureOnly(const DDPIXELFORMAT& f) { return (f.dwFlags & DDPF_PALETTEINDEXED4) != 0; }
+
 int StoredBits(const DDPIXELFORMAT& f) {
     if (f.dwFlags & DDPF_ZBUFFER) return 16;
     return static_cast<int>(f.dwRGBBitCount);

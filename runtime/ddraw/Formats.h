@@ -35,6 +35,8 @@ HRESULT CheckColorFormat(const DDPIXELFORMAT& format);
 DDPIXELFORMAT ZBufferFormat(DWORD depth);
 
 bool IsPalettized(const DDPIXELFORMAT& format);
+// 4-bit surfaces hold textures only: nothing draws into them.
+bool IsTextureOnly(const DDPIXELFORMAT& format);
 // Bits per stored pixel (Z-buffers are stored as 16 bits whatever depth they report).
 int StoredBits(const DDPIXELFORMAT& format);
 bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b);

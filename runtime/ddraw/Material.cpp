@@ -6,6 +6,7 @@
 #include "ddraw/Device.h"
 #include "ddraw/Handles.h"
 #include "ddraw/Settings.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -21,11 +22,6 @@ DWORD Channel(float v) {
 
 }  // namespace
 
-HandleTable<Material>& MaterialHandles() {
-    static HandleTable<Material> table;
-    return table;
-}
-
 Material::Material() { data_.dwSize = sizeof(D3DMATERIAL); }
 
 Material::~Material() {
@@ -33,13 +29,10 @@ Material::~Material() {
 }
 
 HRESULT Material::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DMaterial2) return E_NOINTERFACE;
-    *out = static_cast<IDirect3DMaterial2*>(this);
-    AddRef();
-    return D3D_OK;
+    return support::AnswerQuery(InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS,
+                                riid, out,
+                                support::Offer{static_cast<IDirect3DMaterial2*>(this),
+                                               {IID_IUnknown, IID_IDirect3DMaterial2}});
 }
 
 HRESULT Material::SetMaterial(LPD3DMATERIAL material) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ddraw/Settings.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -44,13 +45,10 @@ HRESULT Palette::Create(DWORD flags, const PALETTEENTRY* entries, Palette** out)
 }
 
 HRESULT Palette::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor("IDirectDrawPalette", "QueryInterface", out)) return *hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirectDrawPalette) return E_NOINTERFACE;
-    *out = static_cast<IDirectDrawPalette*>(this);
-    AddRef();
-    return DD_OK;
+    return support::AnswerQuery(InjectedFor("IDirectDrawPalette", "QueryInterface", out),
+                                DDERR_INVALIDPARAMS, riid, out,
+                                support::Offer{static_cast<IDirectDrawPalette*>(this),
+                                               {IID_IUnknown, IID_IDirectDrawPalette}});
 }
 
 HRESULT Palette::GetCaps(LPDWORD caps) {

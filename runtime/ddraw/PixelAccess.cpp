@@ -39,6 +39,16 @@ void ReadRowArgb(const PixelView& v, const raster::PixelFormat& format, int y, i
     raster::ConvertTexels(first, v.pitch, n, 1, format, argb, n);
 }
 
+void ConvertToArgb(const PixelView& v, const raster::PixelFormat& format, int width, int height,
+                   std::uint32_t* argb) {
+    if (v.bits == 4) {
+        for (int y = 0; y < height; ++y)
+            ReadRowArgb(v, format, y, 0, width, argb + static_cast<std::size_t>(y) * width);
+        return;
+    }
+    raster::ConvertTexels(v.base, v.pitch, width, height, format, argb, width);
+}
+
 void WriteRowArgb(const PixelView& v, const raster::PixelFormat& format, int y, int x, int n,
                   const std::uint32_t* argb) {
     for (int i = 0; i < n; ++i) {

@@ -66,7 +66,10 @@ inline void WriteRaw(const PixelView& v, int x, int y, std::uint32_t value) {
 // pixels its palette is read directly).
 void ReadRowArgb(const PixelView& v, const raster::PixelFormat& format, int y, int x, int n,
                  std::uint32_t* argb);
-// The reverse, each colour to the nearest value the format can hold.
+// All width x height pixels as A8R8G8B8, rows width apart (a texture's copy for the rasterizer).
+void ConvertToArgb(const PixelView& v, const raster::PixelFormat& format, int width, int height,
+                   std::uint32_t* argb);
+// The reverse of ReadRowArgb, each colour to the nearest value the format can hold.
 void WriteRowArgb(const PixelView& v, const raster::PixelFormat& format, int y, int x, int n,
                   const std::uint32_t* argb);
 

@@ -14,8 +14,8 @@
 #include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
 #include "ddraw/SurfaceLoss.h"
-#include "ddraw/VideoMemory.h"
 #include "raster/Texels.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -49,24 +49,17 @@ Surface::~Surface() {
     if (palette_) palette_->Release();
     if (clipper_) clipper_->Release();
     if (dc_) QuibDeleteBufferDC(dc_);
-    if (videoBytes_) GiveVideoMemory(videoBytes_);
     if (IsPrimary()) owner_->PrimaryGone(this);
     owner_->Release();
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDirectDrawSurface) {
-        *out = static_cast<IDirectDrawSurface*>(this);
-    } else if (riid == IID_IDirect3DTexture2 && (caps_ & DDSCAPS_TEXTURE)) {
-        *out = static_cast<IDirect3DTexture2*>(this);
-    } else {
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return DD_OK;
+    return support::AnswerQuery(
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
+        support::Offer{static_cast<IDirectDrawSurface*>(this),
+                       {IID_IUnknown, IID_IDirectDrawSurface}},
+        support::Offer{(caps_ & DDSCAPS_TEXTURE) ? static_cast<IDirect3DTexture2*>(this) : nullptr,
+                       {IID_IDirect3DTexture2}});
 }
 
 HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE surface) {
@@ -115,15 +108,6 @@ HRESULT Surface::GetCaps(LPDDSCAPS caps) {
     if (HRESULT hr = Injected(kIface, "GetCaps")) return hr;
     if (!caps) return DDERR_INVALIDPARAMS;
     caps->dwCaps = caps_;
-    return DD_OK;
-}
-
-HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER* clipper) {
-    if (HRESULT hr = Injected(kIface, "GetClipper")) return hr;
-    if (!clipper) return DDERR_INVALIDPARAMS;
-    *clipper = clipper_;
-    if (!clipper_) return DDERR_NOCLIPPERATTACHED;
-    clipper_->AddRef();
     return DD_OK;
 }
 

@@ -12,6 +12,7 @@
 
 #include "ddraw/Formats.h"
 #include "ddraw/PixelAccess.h"
+#include "ddraw/VideoMemory.h"
 #include "raster/Raster.h"
 #include "support/ComObject.h"
 
@@ -46,7 +47,6 @@ public:
     HRESULT DeleteAttachedSurface(DWORD flags, LPDIRECTDRAWSURFACE surface) override;
     HRESULT GetAttachedSurface(LPDDSCAPS caps, LPDIRECTDRAWSURFACE* surface) override;
     HRESULT GetCaps(LPDDSCAPS caps) override;
-    HRESULT GetClipper(LPDIRECTDRAWCLIPPER* clipper) override;
     HRESULT GetDC(HDC* dc) override;
     HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) override;
     HRESULT GetPixelFormat(LPDDPIXELFORMAT format) override;
@@ -61,7 +61,6 @@ public:
 
     // IDirect3DTexture2
     HRESULT GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) override;
-    HRESULT PaletteChanged(DWORD start, DWORD count) override;
     HRESULT Load(LPDIRECT3DTEXTURE2 source) override;
 
     // For the device, the viewport and the other surfaces.
@@ -129,7 +128,7 @@ private:
     DDPIXELFORMAT format_;
     DWORD zDepth_;  // the depth asked for (Z-buffers; stored as 16-bit words)
     std::unique_ptr<std::uint8_t, FreeDeleter> memory_;
-    std::uint64_t videoBytes_ = 0;  // taken from the video memory budget
+    VideoMemoryReservation video_;  // what the memory takes from the video memory budget
 
     bool lost_ = false;
     bool locked_ = false;

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include <windows.h>
 
@@ -100,10 +102,7 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
         } else {
             format = DesktopFormat();
         }
-        // 4-bit surfaces hold textures only; nothing draws into them.
-        if ((format.dwFlags & DDPF_PALETTEINDEXED4) && (caps & DDSCAPS_3DDEVICE)) {
-            return DDERR_INVALIDPIXELFORMAT;
-        }
+        if (IsTextureOnly(format) && (caps & DDSCAPS_3DDEVICE)) return DDERR_INVALIDPIXELFORMAT;
     }
 
     // Memory: the primary has none of its own (it is the screen).
@@ -113,44 +112,36 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
     std::uint64_t bytes = primary ? 0 : pitch * static_cast<std::uint64_t>(height);
     if (bytes > kMaxSurfaceBytes || pitch > 0x7FFFFFFF) return DDERR_OUTOFMEMORY;
 
+    // What is taken goes back by itself on every way out until the surface holds it.
     DWORD placement = caps & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY);
-    std::uint64_t videoBytes = 0;
+    VideoMemoryReservation video;
     if (primary) {
         caps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_VISIBLE | DDSCAPS_FRONTBUFFER;
     } else if (placement == DDSCAPS_VIDEOMEMORY) {
-        if (!ReserveVideoMemory(bytes)) return DDERR_OUTOFVIDEOMEMORY;
-        videoBytes = bytes;
+        if (!video.Reserve(bytes)) return DDERR_OUTOFVIDEOMEMORY;
         caps |= DDSCAPS_LOCALVIDMEM;
     } else if (placement == 0) {
         // Video memory first, then system memory.
-        if (ReserveVideoMemory(bytes)) {
-            videoBytes = bytes;
+        if (video.Reserve(bytes)) {
             caps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
         } else {
             caps |= DDSCAPS_SYSTEMMEMORY;
         }
     }
 
-    std::uint8_t* memory = nullptr;
+    std::unique_ptr<std::uint8_t, FreeDeleter> memory;
     if (!primary) {
         std::uint64_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
-        memory = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, rounded));
-        if (!memory) {
-            if (videoBytes) GiveVideoMemory(videoBytes);
-            return DDERR_OUTOFMEMORY;
-        }
-        std::memset(memory, 0, rounded);
+        memory.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, rounded)));
+        if (!memory) return DDERR_OUTOFMEMORY;
+        std::memset(memory.get(), 0, rounded);
     }
 
     auto* surface = new (std::nothrow) Surface(owner, caps, width, height, format, zDepth);
-    if (!surface) {
-        std::free(memory);
-        if (videoBytes) GiveVideoMemory(videoBytes);
-        return DDERR_OUTOFMEMORY;
-    }
-    surface->memory_.reset(memory);
+    if (!surface) return DDERR_OUTOFMEMORY;
+    surface->memory_ = std::move(memory);
     surface->pitch_ = static_cast<int>(pitch);
-    surface->videoBytes_ = videoBytes;
+    surface->video_ = std::move(video);
     if ((primary && !RegisterForLoss(surface, LossKind::Primary)) ||
         (zbuffer && !RegisterForLoss(surface, LossKind::ZBuffer))) {
         surface->Release();  // gives its memory back

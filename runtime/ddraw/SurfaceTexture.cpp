@@ -12,11 +12,6 @@
 
 namespace runtime::ddraw {
 
-HandleTable<Surface>& TextureHandles() {
-    static HandleTable<Surface> table;
-    return table;
-}
-
 HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) {
     if (HRESULT hr = Injected("IDirect3DTexture2", "GetHandle")) return hr;
     if (!device || !handle) return DDERR_INVALIDPARAMS;
@@ -24,13 +19,6 @@ HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle) 
     if (!textureHandle_) textureHandle_ = TextureHandles().Add(this);
     if (!textureHandle_) return DDERR_OUTOFMEMORY;
     *handle = textureHandle_;
-    return D3D_OK;
-}
-
-HRESULT Surface::PaletteChanged(DWORD start, DWORD count) {
-    if (HRESULT hr = Injected("IDirect3DTexture2", "PaletteChanged")) return hr;
-    if (start > 256 || count > 256 - start) return DDERR_INVALIDPARAMS;
-    textureStale_ = true;
     return D3D_OK;
 }
 
@@ -63,15 +51,7 @@ const raster::Texture* Surface::RasterTexture() {
     const raster::PixelFormat format = CurrentRasterFormat(false);
     if (!support::WithMemory([&] { texels_.resize(static_cast<std::size_t>(width_) * height_); }))
         return nullptr;
-    const PixelView view = Pixels();
-    if (view.bits == 4) {
-        for (int y = 0; y < height_; ++y) {
-            ReadRowArgb(view, format, y, 0, width_,
-                        texels_.data() + static_cast<std::size_t>(y) * width_);
-        }
-    } else {
-        raster::ConvertTexels(view.base, pitch_, width_, height_, format, texels_.data(), width_);
-    }
+    ConvertToArgb(Pixels(), format, width_, height_, texels_.data());
     texture_ = raster::DescribeTexture(texels_.data(), width_, height_, width_,
                                        raster::FormatHasAlpha(format));
     texturePaletteVersion_ = palette_ ? palette_->Version() : 0;

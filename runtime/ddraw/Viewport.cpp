@@ -7,6 +7,7 @@
 #include "ddraw/Material.h"
 #include "ddraw/Settings.h"
 #include "ddraw/Surface.h"
+#include "support/QueryInterface.h"
 
 namespace runtime::ddraw {
 
@@ -15,15 +16,10 @@ constexpr const char* kIface = "IDirect3DViewport2";
 }
 
 HRESULT Viewport::QueryInterface(REFIID riid, void** out) {
-    if (auto hr = InjectedFor(kIface, "QueryInterface", out)) return *hr;
-    if (!out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDirect3DViewport && riid != IID_IDirect3DViewport2) {
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IDirect3DViewport2*>(this);
-    AddRef();
-    return D3D_OK;
+    return support::AnswerQuery(
+        InjectedFor(kIface, "QueryInterface", out), DDERR_INVALIDPARAMS, riid, out,
+        support::Offer{static_cast<IDirect3DViewport2*>(this),
+                       {IID_IUnknown, IID_IDirect3DViewport, IID_IDirect3DViewport2}});
 }
 
 HRESULT Viewport::GetViewport(LPD3DVIEWPORT data) {

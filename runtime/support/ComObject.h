@@ -28,7 +28,6 @@ protected:
         if (left == 0) delete this;
         return left;
     }
-    ULONG RefCount() const { return refs_; }
 
 private:
     ULONG refs_ = 1;
@@ -53,11 +52,6 @@ public:
     }
     ~ComPtr() { Reset(); }
 
-    // Adds a reference of its own to p.
-    static ComPtr Share(T* p) {
-        if (p) p->AddRef();
-        return ComPtr(p);
-    }
     void Reset() {
         T* old = p_;
         p_ = nullptr;

@@ -72,7 +72,6 @@ public:
     HRESULT DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE) override { return DD_OK; }
     HRESULT GetAttachedSurface(LPDDSCAPS, LPDIRECTDRAWSURFACE*) override { return E_FAIL; }
     HRESULT GetCaps(LPDDSCAPS) override { return DD_OK; }
-    HRESULT GetClipper(LPDIRECTDRAWCLIPPER*) override { return E_FAIL; }
     HRESULT GetDC(HDC* dc) override;
     HRESULT GetPalette(LPDIRECTDRAWPALETTE*) override { return E_FAIL; }
     HRESULT GetPixelFormat(LPDDPIXELFORMAT) override { return DD_OK; }
@@ -159,7 +158,6 @@ public:
         *h = handle;
         return D3D_OK;
     }
-    HRESULT PaletteChanged(DWORD, DWORD) override { return D3D_OK; }
     HRESULT Load(LPDIRECT3DTEXTURE2 source) override {
         Note("Load");
         loadedFrom = source;
@@ -248,9 +246,7 @@ public:
         Note("EndScene");
         return D3D_OK;
     }
-    HRESULT GetDirect3D(LPDIRECT3D2*) override { return E_FAIL; }
     HRESULT SetCurrentViewport(LPDIRECT3DVIEWPORT2 viewport) override;
-    HRESULT GetCurrentViewport(LPDIRECT3DVIEWPORT2*) override { return E_FAIL; }
     HRESULT GetRenderTarget(LPDIRECTDRAWSURFACE*) override { return E_FAIL; }
     HRESULT GetRenderState(D3DRENDERSTATETYPE, LPDWORD) override { return E_FAIL; }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
@@ -286,11 +282,7 @@ public:
     }
     D3DVALUE GetBack() override { return back; }
     HRESULT SetFront(D3DVALUE) override { return D3DRM_OK; }
-    D3DVALUE GetFront() override { return 1.0f; }
     HRESULT GetCamera(LPDIRECT3DRMFRAME*) override { return E_FAIL; }
-    HRESULT GetDevice(LPDIRECT3DRMDEVICE*) override { return E_FAIL; }
-    LONG GetX() override { return 0; }
-    LONG GetY() override { return 0; }
     DWORD GetWidth() override { return 0; }
     DWORD GetHeight() override { return 0; }
     HRESULT GetDirect3DViewport(LPDIRECT3DVIEWPORT* viewport) override;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scene/SceneGeometry.h"
 #include "scene/Vertex.h"
 
 namespace {
@@ -60,6 +61,21 @@ TEST(SceneWalk, SeamsJoinTheLastSegmentToTheFirst) {
     EXPECT_EQ(fans[39], (std::vector<Corner>{{lid, 0, 0}, {cyl, 38, 39}, {cyl, 38, 0}}));
     EXPECT_EQ(fans[40 + 39],
               (std::vector<Corner>{{cyl, 0, 39}, {cyl, 0, 0}, {cyl, 1, 0}, {cyl, 1, 39}}));
+}
+
+TEST(SceneWalk, EveryPointComesOnceWithThePointOfItsIndices) {
+    using K = scene::PointKind;
+    std::set<Corner> seen;
+    int mismatches = 0;
+    scene::ForEachPoint([&](const scene::PointRef& p, const Vec3& point) {
+        EXPECT_TRUE(seen.insert({static_cast<int>(p.kind), p.a, p.b}).second) << "a point twice";
+        const Vec3 want = p.kind == K::Floor      ? scene::FloorPoint(p.a, p.b)
+                          : p.kind == K::Cylinder ? scene::CylinderPoint(p.a, p.b)
+                                                  : scene::LidCentre();
+        mismatches += point.x != want.x || point.y != want.y || point.z != want.z;
+    });
+    EXPECT_EQ(seen.size(), 400u + 1u + 1600u);
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ReferenceTables, TheLidCentreAndTheOriginSitAtTheCentreOfEveryView) {

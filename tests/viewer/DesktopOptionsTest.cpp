@@ -1,11 +1,14 @@
 // The desktop program's command line.
 #include "viewer/DesktopOptions.h"
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "quib/Version.h"
+#include "viewer/KeyBindings.h"
 
 namespace {
 
@@ -51,6 +54,49 @@ TEST(DesktopCommandLine, UsageNamesEveryOptionAndTheHeadlessRunner) {
     for (const char* word :
          {"--help", "-h,", "--version", "QUIB_SCALE", "QUIB_DEBUG_OUTPUT", "quib-headless"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The key list's words, filled into lines of at most 90 columns: none too long, none that could
+// have taken the next line's first word, and every word of the sentence there in order.
+TEST(DesktopCommandLine, UsageFillsTheKeyListIntoNinetyColumns) {
+    const char* argv[] = {"quib", "--help"};
+    const std::vector<std::string> lines = Lines(viewer::ReadDesktopCommand(2, argv).text);
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].rfind("Keys: ", 0) != 0) ++first;
+    ASSERT_LT(first, lines.size()) << "no key paragraph";
+    std::string paragraph;
+    for (std::size_t i = first; i < lines.size() && !lines[i].empty(); ++i) {
+        EXPECT_LE(lines[i].size(), 90u) << lines[i];
+        if (i + 1 < lines.size() && !lines[i + 1].empty()) {
+            const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+            EXPECT_GT(lines[i].size() + 1 + next.size(), 90u) << "'" << next << "' fits above";
+        }
+        paragraph += (paragraph.empty() ? "" : " ") + lines[i];
+    }
+    EXPECT_EQ(paragraph.rfind(viewer::UsageKeySentence() + " A right-click", 0), 0u) << paragraph;
+    for (const viewer::KeyBinding& b : viewer::KeyBindings())
+        if (b.inUsage) EXPECT_NE(paragraph.find(b.inUsage), std::string::npos) << b.inUsage;
+}
+
+// The manual page as the build wrote it: its KEYS section is the key list, entry by entry.
+TEST(ManualPage, ListsEveryKeyBindingUnderKeys) {
+    std::ifstream in(QUIB_MANUAL_PAGE);
+    ASSERT_TRUE(in) << QUIB_MANUAL_PAGE;
+    std::stringstream page;
+    page << in.rdbuf();
+    std::string expected = ".SH KEYS\n";
+    for (const viewer::KeyBinding& b : viewer::KeyBindings())
+        expected += std::string(".TP\n.B ") + b.keys + "\n" + b.does + "\n";
+    expected += ".PP\n";
+    EXPECT_NE(page.str().find(expected), std::string::npos) << page.str();
+    EXPECT_EQ(page.str().find("KeyBindings.cpp"), std::string::npos) << "the marker line is left";
 }
 
 }  // namespace

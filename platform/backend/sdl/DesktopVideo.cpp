@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 namespace platform::backend::sdl {
 
@@ -80,6 +81,19 @@ DesktopVideo::~DesktopVideo() {
     if (!started_) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
+}
+
+ScaleChoice DesktopScale() {
+    std::string dpi;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        // The resources as the X server holds them now; SDL keeps no copy.
+        if (Display* display = XOpenDisplay(nullptr)) {
+            dpi = XftDpiOf(XResourceManagerString(display));
+            XCloseDisplay(display);
+        }
+    }
+    return ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), dpi.c_str());
 }
 
 }  // namespace platform::backend::sdl

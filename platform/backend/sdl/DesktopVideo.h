@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "backend/DesktopScale.h"
+
 namespace platform::backend::sdl {
 
 // Whether an SDL video driver shows windows on a desktop.
@@ -27,5 +29,9 @@ private:
     std::string driver_;
     std::string failure_;
 };
+
+// The scale for the desktop SDL's video runs on: the environment, then the X server's Xft.dpi
+// (X11 only).
+ScaleChoice DesktopScale();
 
 }  // namespace platform::backend::sdl

@@ -1,6 +1,6 @@
 #include "backend/sdl/EventRouter.h"
 
-#include "backend/sdl/DesktopScale.h"
+#include "backend/DesktopScale.h"
 #include "backend/sdl/KeyMap.h"
 
 namespace platform::backend::sdl {

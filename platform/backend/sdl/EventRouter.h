@@ -11,8 +11,8 @@
 
 #include <SDL.h>
 
-#include "backend/sdl/HeldKeys.h"
-#include "backend/sdl/WindowLayerPort.h"
+#include "backend/HeldKeys.h"
+#include "backend/WindowLayerPort.h"
 
 namespace platform::backend::sdl {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/sdl/DesktopScale.h"
+#include "backend/DesktopScale.h"
 #include "backend/sdl/IconPixels.h"
 #include "backend/sdl/SurfaceCopy.h"
 #include "backend/sdl/WindowKind.h"

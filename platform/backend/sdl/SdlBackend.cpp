@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backend/sdl/DesktopScale.h"
+#include "backend/sdl/DesktopVideo.h"
 #include "backend/sdl/WindowKind.h"
 #include "backend/sdl/X11Desktop.h"
 

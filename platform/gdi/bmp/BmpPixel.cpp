@@ -11,8 +11,6 @@ std::uint32_t TableColor(const DecodedBitmap& bitmap, unsigned index) {
 }
 
 std::uint32_t MaskedColor(const DecodedBitmap& bitmap, std::uint32_t pixel) {
-    using bmp::ChannelOf;
-    using bmp::Expand;
     const std::uint32_t r = Expand(pixel, bitmap.redMask, ChannelOf(bitmap.redMask));
     const std::uint32_t g = Expand(pixel, bitmap.greenMask, ChannelOf(bitmap.greenMask));
     const std::uint32_t b = Expand(pixel, bitmap.blueMask, ChannelOf(bitmap.blueMask));

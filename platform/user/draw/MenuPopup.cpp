@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "backend/Backend.h"
-#include "user/Queue.h"
+#include "user/KeyState.h"
 #include "user/draw/GdiTools.h"
 #include "user/draw/MenuNavigation.h"
 #include "user/draw/MenuPaint.h"

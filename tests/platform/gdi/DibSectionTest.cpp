@@ -106,6 +106,8 @@ TEST(DibSection, RefusesLayoutsItCannotDraw) {
         refused(gditest::MakeInfo(Layout{16, 0xF800, 0x7E0, 0x3F}, 2, 2, false)));  // overlap
     EXPECT_TRUE(
         refused(gditest::MakeInfo(Layout{16, 0xF00F, 0x7E0, 0}, 2, 2, false)));  // gaps, zero
+    EXPECT_TRUE(
+        refused(gditest::MakeInfo(Layout{16, 0xE800, 0x7E0, 0x1F}, 2, 2, false)));  // a gap only
     EXPECT_TRUE(refused(
         gditest::MakeInfo(Layout{16, 0x1F0000, 0x7E0, 0x1F}, 2, 2, false)));  // past 16 bits
     EXPECT_FALSE(refused(base));

@@ -88,7 +88,7 @@ TEST_F(DriverSettingsTest, AHardwareDeviceDrawsTheSoftwarePixels) {
         EXPECT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
         std::vector<std::uint32_t> pixels;
         if (!stack.device) return pixels;
-        stack.RenderFrame(ViewerFans(320, 240), false);
+        stack.RenderFrame(false);
         for (int y = 0; y < 240; y += 3) {
             for (int x = 0; x < 320; x += 3) pixels.push_back(ReadPixel(stack.back, x, y));
         }
@@ -386,7 +386,7 @@ TEST_F(DriverSettingsTest, AThreadCountAboveTheProcessorsIsSaidAndNotStarted) {
         options.device = IID_IDirect3DMMXDevice;
         options.window = window.hwnd();
         ASSERT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
-        ASSERT_EQ(stack.RenderFrame(ViewerFans(640, 480), true), DD_OK);
+        ASSERT_EQ(stack.RenderFrame(true), DD_OK);
         // Workers join the calling thread: one fewer than the processors.
         EXPECT_LE(NewThreads(before, ThreadIds()), processors - 1);
     }

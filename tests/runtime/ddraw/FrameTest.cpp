@@ -26,7 +26,7 @@ protected:
         options.window = window.hwnd();
         EXPECT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
         if (!stack.device) return {};
-        EXPECT_EQ(stack.RenderFrame(ViewerFans(640, 480), true), DD_OK);
+        EXPECT_EQ(stack.RenderFrame(true), DD_OK);
         std::vector<std::uint32_t> pixels;
         pixels.reserve(640 * 480);
         DDSURFACEDESC d = SurfaceDesc(0, 0);
@@ -83,7 +83,7 @@ TEST_P(FrameTest, PresentedPictureIsTheBackBuffer) {
     options.device = IID_IDirect3DMMXDevice;
     options.window = window.hwnd();
     ASSERT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
-    ASSERT_EQ(stack.RenderFrame(ViewerFans(640, 480), true), DD_OK);
+    ASSERT_EQ(stack.RenderFrame(true), DD_OK);
     // Back buffer and screen have the desktop's format: the copy is exact.
     for (int y = 0; y < 480; y += 7) {
         for (int x = 0; x < 640; x += 5) {
@@ -123,7 +123,7 @@ TEST_P(FrameTest, LargePresentedPictureIsTheBackBufferAtEveryThreadCount) {
         options.width = w;
         options.height = h;
         ASSERT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
-        ASSERT_EQ(stack.RenderFrame(ViewerFans(w, h), true), DD_OK);
+        ASSERT_EQ(stack.RenderFrame(true), DD_OK);
         int differing = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)

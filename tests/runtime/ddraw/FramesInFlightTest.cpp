@@ -45,7 +45,7 @@ protected:
         TestWindow window(0, 0, kWidth, kHeight);
         ViewerStack stack;
         if (!Build(stack, window)) return {};
-        EXPECT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+        EXPECT_EQ(stack.RenderFrame(true), DD_OK);
         return Shown(window, kWidth, kHeight);
     }
 
@@ -58,7 +58,7 @@ protected:
 };
 
 // Two frames, the second one's present returning while it is in flight: the window shows it
-// whole (not the first), and the back buffer's Lock sees what the window shows.
+// whole (not what was there before it), and the back buffer's Lock sees what the window shows.
 TEST_F(FramesInFlight, TheWindowAndALockAfterThePresentSeeTheWholeFrame) {
     const std::vector<std::uint32_t> reference = Reference();
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(kWidth * kHeight));
@@ -72,9 +72,11 @@ TEST_F(FramesInFlight, TheWindowAndALockAfterThePresentSeeTheWholeFrame) {
             window.Fill(0);
             ViewerStack stack;
             ASSERT_TRUE(Build(stack, window));
-            // The first frame (the background alone) is another picture than the second.
-            ASSERT_EQ(stack.RenderFrame({}, true), DD_OK);
-            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+            ASSERT_EQ(stack.RenderFrame(true), DD_OK);
+            // Painted over (once the first frame is there), so that the window shows another
+            // picture than the second frame's until that one is there.
+            window.Fill(0);
+            ASSERT_EQ(stack.RenderFrame(true), DD_OK);
             EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
             for (int y = 0; y < kHeight; y += 7)
                 for (int x = 0; x < kWidth; x += 5)
@@ -98,7 +100,7 @@ TEST_F(FramesInFlight, GdiPaintingOverTheWindowComesAfterTheFrame) {
             TestWindow window(0, 0, kWidth, kHeight);
             ViewerStack stack;
             ASSERT_TRUE(Build(stack, window));
-            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+            ASSERT_EQ(stack.RenderFrame(true), DD_OK);
             HDC dc = GetDC(window.hwnd());
             ASSERT_NE(dc, nullptr);
             HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
@@ -130,7 +132,7 @@ TEST_F(FramesInFlight, AResizeOfTheWindowKeepsTheWholeFrame) {
             window.Fill(0);
             ViewerStack stack;
             ASSERT_TRUE(Build(stack, window));
-            ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+            ASSERT_EQ(stack.RenderFrame(true), DD_OK);
             ASSERT_TRUE(SetWindowPos(window.hwnd(), nullptr, 0, 0, kWidth + 60, kHeight + 40,
                                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
             EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
@@ -153,7 +155,7 @@ TEST_F(FramesInFlight, ReleasingEverythingWithAFrameInFlightShowsItAndFreesAll) 
             {
                 ViewerStack stack;
                 ASSERT_TRUE(Build(stack, window));
-                ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+                ASSERT_EQ(stack.RenderFrame(true), DD_OK);
                 stack.Teardown();
             }
             EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
@@ -177,7 +179,7 @@ TEST_F(FramesInFlight, AWindowDestroyedWithAFrameInFlightIsNotWrittenAfterwards)
             {
                 TestWindow window(0, 0, kWidth, kHeight);
                 ASSERT_TRUE(Build(stack, window));
-                ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+                ASSERT_EQ(stack.RenderFrame(true), DD_OK);
             }
             for (int y = 0; y < kHeight; y += 9)
                 for (int x = 0; x < kWidth; x += 7)
@@ -205,7 +207,7 @@ TEST_F(FramesInFlight, AChildWindowDestroyedWithAFrameInFlightLeavesNoWriteOnIts
                 TestWindow child(parent.hwnd(), 0, 0, kWidth, kHeight);
                 ViewerStack stack;
                 ASSERT_TRUE(Build(stack, child));
-                ASSERT_EQ(stack.RenderFrame(ViewerFans(kWidth, kHeight), true), DD_OK);
+                ASSERT_EQ(stack.RenderFrame(true), DD_OK);
                 ASSERT_TRUE(DestroyWindow(child.hwnd()));
                 stack.Teardown();
             }

@@ -20,7 +20,7 @@ TEST_F(LifetimeTest, FullSetUpAndTeardownLeaveNothingAlive) {
         options.height = 240;
         ASSERT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
         for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_EQ(stack.RenderFrame(ViewerFans(320, 240), true), DD_OK);
+            ASSERT_EQ(stack.RenderFrame(true), DD_OK);
         }
         // DirectDraw object, primary, back buffer, Z-buffer, clipper, device, IM viewport, four
         // textures, five materials.

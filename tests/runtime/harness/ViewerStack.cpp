@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "scene/draw/FrameDraw.h"
+
 namespace rt {
 
 namespace {
@@ -47,6 +49,9 @@ std::uint32_t TexturePattern(int index, int x, int y) {
 
 HRESULT ViewerStack::Build(const Runtime& runtime, const StackOptions& options) {
     options_ = options;
+    screen_ = std::make_unique<scene::ScreenScene>();
+    tables_ = std::make_unique<scene::TexTables>();
+    scene::StartScene(options.width, options.height, *screen_, *tables_);
     HRESULT hr;
     HWND window = options.window;
     if ((hr = runtime.DirectDrawCreate(nullptr, &dd, nullptr)) != DD_OK)
@@ -189,40 +194,18 @@ HRESULT ViewerStack::LoadTexture(int index, int size) {
     return DD_OK;
 }
 
-HRESULT ViewerStack::RenderFrame(const std::vector<Fan>& fans, bool present) {
-    IDirect3DViewport* im = nullptr;
-    IDirect3DViewport2* im2 = nullptr;
-    viewport->GetDirect3DViewport(&im);
-    im->QueryInterface(IID_IDirect3DViewport2, reinterpret_cast<void**>(&im2));
-    im2->SetBackground(hBackground);
-    viewport->Clear();
-    device->SetCurrentViewport(im2);
-    device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-    device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
-    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetRenderState(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD);
-    device->BeginScene();
-    D3DTLVERTEX fan[4];
-    std::size_t next = 0;
+HRESULT ViewerStack::RenderFrame(bool present) {
+    scene::draw::FrameTargets targets;
+    targets.device = device;
+    targets.viewport = viewport;
+    targets.background = hBackground;
     for (int i = 0; i < 4; ++i) {
-        device->SetLightState(D3DLIGHTSTATE_MATERIAL, textures[i].hMaterial);
-        device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, textures[i].hTexture);
-        for (; next < fans.size() && fans[next].texture == i; ++next) {
-            std::memcpy(fan, fans[next].v, sizeof(D3DTLVERTEX) * fans[next].count);
-            device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, fan,
-                                  static_cast<DWORD>(fans[next].count), 0);
-        }
+        targets.texture[i] = textures[i].hTexture;
+        targets.material[i] = textures[i].hMaterial;
     }
-    device->SetLightState(D3DLIGHTSTATE_MATERIAL, 0);
-    device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, 0);
-    device->EndScene();
-    viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width),
-                          static_cast<DWORD>(options_.height));
-    im2->Release();
-    im->Release();
+    targets.width = options_.width;
+    targets.height = options_.height;
+    scene::draw::DrawFrame(targets, *screen_, *tables_, 0, fan_);
     if (primary->IsLost() != DD_OK) {
         primary->Restore();
         viewport->ForceUpdate(0, 0, static_cast<DWORD>(options_.width),

@@ -1,17 +1,18 @@
 // The viewer's renderer, built through the runtime's interfaces in the order the viewer builds
 // it: DirectDraw object, primary surface with a clipper on the window, back buffer, Retained
 // Mode object, Direct3D, Z-buffer, device, Retained Mode device, scene and camera frames,
-// viewport, four textures with materials, the white background material. RenderFrame draws one
-// frame the way the viewer's frame does; Teardown releases everything in the viewer's order.
+// viewport, four textures with materials, the white background material. RenderFrame draws the
+// viewer's first frame with the viewer's own draw loop; Teardown releases everything in the
+// viewer's order.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include <d3drm.h>
 
 #include "RuntimeLoader.h"
-#include "ViewerScene.h"
+#include "scene/SceneFrame.h"
 
 namespace rt {
 
@@ -36,10 +37,10 @@ public:
     HRESULT Build(const Runtime& runtime, const StackOptions& options);
     const std::string& FailedStep() const { return failedStep_; }
 
-    // Clear through the viewport, the seven render states, the fans texture by texture,
-    // EndScene, ForceUpdate, restore lost surfaces, Update. present: then Blt to the window.
-    // Returns the Blt's result (DD_OK when not presenting).
-    HRESULT RenderFrame(const std::vector<Fan>& fans, bool present);
+    // The viewer's first frame at the stack's size as the viewer draws it (scene/draw), then
+    // lost surfaces restored and the Retained Mode device updated. present: then Blt to the
+    // window. Returns the Blt's result (DD_OK when not presenting).
+    HRESULT RenderFrame(bool present);
     HRESULT Present();
 
     void Teardown();
@@ -75,6 +76,10 @@ private:
 
     StackOptions options_;
     RECT clientRect_{};
+    // What the first frame is drawn from, made once by Build.
+    std::unique_ptr<scene::ScreenScene> screen_;
+    std::unique_ptr<scene::TexTables> tables_;
+    D3DTLVERTEX fan_[4] = {};
     std::string failedStep_;
 };
 

@@ -146,9 +146,8 @@ Drawn DrawTwoFrames(const Runtime& runtime, HWND window, Arm arm, bool armBefore
     if (drawn.built == DD_OK) {
         if (!armBefore) arm();
         if (otherCalls) TheViewersOtherCalls(stack);
-        const std::vector<Fan> fans = ViewerFans(kWidth, kHeight);
-        stack.RenderFrame(fans, true);
-        drawn.presented = stack.RenderFrame(fans, true);
+        stack.RenderFrame(true);
+        drawn.presented = stack.RenderFrame(true);
         drawn.pixels = Pixels(stack.back);
     }
     stack.Teardown();

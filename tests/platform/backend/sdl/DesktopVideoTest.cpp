@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "backend/sdl/Desktop.h"
+
 namespace {
 
 TEST(DesktopVideoTest, DisplayDriversAreTheRealOnes) {
@@ -28,6 +30,16 @@ TEST(DesktopVideoTest, OffScreenDriversAreRefusedAndVideoIsShutAgain) {
             EXPECT_TRUE(video.Driver().empty());
             EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << driver;
         }
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+// The desktop program's backend opens only where its video does, and leaves nothing running.
+TEST(DesktopVideoTest, NoDesktopOpensOnAnOffScreenDriver) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+        EXPECT_EQ(platform::backend::sdl::OpenDesktop(), nullptr) << driver;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << driver;
         ::unsetenv("SDL_VIDEODRIVER");
     }
 }

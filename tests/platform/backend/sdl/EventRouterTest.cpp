@@ -23,7 +23,7 @@ constexpr Uint32 kMenuId = 9;
 
 std::string Name(HWND hWnd) { return hWnd == kMain ? "main" : hWnd == kMenu ? "menu" : "?"; }
 
-class Recorder final : public platform::backend::sdl::WindowLayerPort {
+class Recorder final : public platform::backend::WindowLayerPort {
 public:
     std::vector<std::string> calls;
     std::map<HWND, RECT> rects;

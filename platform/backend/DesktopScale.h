@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform::backend::sdl {
+namespace platform::backend {
 
 constexpr int kMaxScale = 8;
 
@@ -31,7 +31,4 @@ ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, const char*
 // The value of Xft.dpi in an X resource database string (RESOURCE_MANAGER), or "" without one.
 std::string XftDpiOf(const char* resources);
 
-// The scale for this desktop: the environment, then the X server's Xft.dpi (X11 only).
-ScaleChoice DesktopScale();
-
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend

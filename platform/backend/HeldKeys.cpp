@@ -1,22 +1,22 @@
-#include "backend/sdl/HeldKeys.h"
+#include "backend/HeldKeys.h"
 
 #include <algorithm>
 
-namespace platform::backend::sdl {
+namespace platform::backend {
 
-void HeldKeys::Press(SDL_Scancode scancode, UINT vk) {
+void HeldKeys::Press(PhysicalKey key, UINT vk) {
     for (auto& [sc, held] : held_) {
-        if (sc == scancode) {
+        if (sc == key) {
             held = vk;
             return;
         }
     }
-    held_.emplace_back(scancode, vk);
+    held_.emplace_back(key, vk);
 }
 
-UINT HeldKeys::Release(SDL_Scancode scancode) {
+UINT HeldKeys::Release(PhysicalKey key) {
     auto it = std::find_if(held_.begin(), held_.end(),
-                           [scancode](const auto& entry) { return entry.first == scancode; });
+                           [key](const auto& entry) { return entry.first == key; });
     if (it == held_.end()) return 0;
     const UINT vk = it->second;
     held_.erase(it);
@@ -36,9 +36,9 @@ bool HeldKeys::IsDown(UINT vk) const {
                        [vk](const auto& entry) { return entry.second == vk; });
 }
 
-bool HeldKeys::IsHeld(SDL_Scancode scancode) const {
+bool HeldKeys::IsHeld(PhysicalKey key) const {
     return std::any_of(held_.begin(), held_.end(),
-                       [scancode](const auto& entry) { return entry.first == scancode; });
+                       [key](const auto& entry) { return entry.first == key; });
 }
 
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::backend::sdl {
+namespace platform::backend {
 
 struct Setting {
     const char* name;
@@ -22,4 +22,4 @@ std::optional<int> ReadSetting(const Setting& setting, const char* text);
 // The line for a value that broke the rule, naming the value used instead.
 std::string IgnoredSettingLine(const Setting& setting, const char* text, int used);
 
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend

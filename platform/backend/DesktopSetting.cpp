@@ -1,6 +1,6 @@
-#include "backend/sdl/DesktopSetting.h"
+#include "backend/DesktopSetting.h"
 
-namespace platform::backend::sdl {
+namespace platform::backend {
 
 bool IsSet(const char* text) { return text && *text; }
 
@@ -22,4 +22,4 @@ std::string IgnoredSettingLine(const Setting& setting, const char* text, int use
            std::to_string(setting.max) + "; using " + std::to_string(used);
 }
 
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend

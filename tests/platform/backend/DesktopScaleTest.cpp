@@ -1,5 +1,5 @@
 // The desktop's scale: from QUIB_SCALE, GDK_SCALE or Xft.dpi.
-#include "backend/sdl/DesktopScale.h"
+#include "backend/DesktopScale.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::backend::sdl::ChooseScale;
+using platform::backend::ChooseScale;
 
 struct ScaleCase {
     const char* quib;
@@ -65,7 +65,7 @@ TEST(Scale, EachSettingPassedOverIsSaidWithTheScaleUsed) {
 
 // A screen coordinate belongs to the block that holds it, left of and above the origin too.
 TEST(ScreenToLayer, RoundsDownOnBothSidesOfTheOrigin) {
-    using platform::backend::sdl::ScreenToLayer;
+    using platform::backend::ScreenToLayer;
     const struct {
         int screen, scale, layer;
     } cases[] = {{0, 2, 0},   {1, 2, 0},   {2, 2, 1},   {-1, 2, -1}, {-2, 2, -1},
@@ -76,7 +76,7 @@ TEST(ScreenToLayer, RoundsDownOnBothSidesOfTheOrigin) {
 }
 
 TEST(XftDpi, IsReadFromTheResourceDatabase) {
-    using platform::backend::sdl::XftDpiOf;
+    using platform::backend::XftDpiOf;
     EXPECT_EQ(XftDpiOf("Xft.dpi:\t192\n"), "192");
     EXPECT_EQ(XftDpiOf("Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:  144.5 \nXft.hinting:\t1\n"),
               "144.5");

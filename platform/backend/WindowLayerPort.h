@@ -1,10 +1,11 @@
-// What the SDL event router needs of the window layer: what it already knows of a window, and
-// the input calls. The backend forwards to platform::events; tests put a recorder here.
+// The window layer as an object, for a backend's event code that its tests drive without the
+// window layer: what the layer already knows of a window, and the input calls of Backend.h.
+// PlatformWindowLayer() forwards to platform::backend::events; a test puts a recorder here.
 #pragma once
 
 #include "backend/Backend.h"
 
-namespace platform::backend::sdl {
+namespace platform::backend {
 
 class WindowLayerPort {
 public:
@@ -26,4 +27,4 @@ public:
 // The real window layer.
 WindowLayerPort& PlatformWindowLayer();
 
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend

@@ -1,5 +1,5 @@
 // The one rule of the desktop's settings: whole decimal digits within the range, nothing else.
-#include "backend/sdl/DesktopSetting.h"
+#include "backend/DesktopSetting.h"
 
 #include <optional>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using platform::backend::sdl::ReadSetting;
-using platform::backend::sdl::Setting;
+using platform::backend::ReadSetting;
+using platform::backend::Setting;
 
 TEST(DesktopSetting, OnlyWholeDecimalDigitsWithinTheRangeCount) {
     constexpr Setting kScale{"QUIB_SCALE", 1, 8};
@@ -47,7 +47,7 @@ TEST(DesktopSetting, OnlyWholeDecimalDigitsWithinTheRangeCount) {
 }
 
 TEST(DesktopSetting, TheLineNamesTheSettingItsValueAndTheValueUsed) {
-    EXPECT_EQ(platform::backend::sdl::IgnoredSettingLine({"QUIB_DEBUG_OUTPUT", 0, 1}, "yes", 0),
+    EXPECT_EQ(platform::backend::IgnoredSettingLine({"QUIB_DEBUG_OUTPUT", 0, 1}, "yes", 0),
               "quib: ignoring QUIB_DEBUG_OUTPUT='yes': not a whole number from 0 to 1; using 0");
 }
 

@@ -1,6 +1,6 @@
-#include "backend/sdl/WindowLayerPort.h"
+#include "backend/WindowLayerPort.h"
 
-namespace platform::backend::sdl {
+namespace platform::backend {
 
 namespace {
 
@@ -28,4 +28,4 @@ WindowLayerPort& PlatformWindowLayer() {
     return platform;
 }
 
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend

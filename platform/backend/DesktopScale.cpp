@@ -1,4 +1,4 @@
-#include "backend/sdl/DesktopScale.h"
+#include "backend/DesktopScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include <SDL.h>
-#include <X11/Xlib.h>
+#include "backend/DesktopSetting.h"
 
-#include "backend/sdl/DesktopSetting.h"
-
-namespace platform::backend::sdl {
+namespace platform::backend {
 
 namespace {
 
@@ -72,17 +69,4 @@ std::string XftDpiOf(const char* resources) {
     return {};
 }
 
-ScaleChoice DesktopScale() {
-    std::string dpi;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) {
-        // The resources as the X server holds them now; SDL keeps no copy.
-        if (Display* display = XOpenDisplay(nullptr)) {
-            dpi = XftDpiOf(XResourceManagerString(display));
-            XCloseDisplay(display);
-        }
-    }
-    return ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), dpi.c_str());
-}
-
-}  // namespace platform::backend::sdl
+}  // namespace platform::backend
