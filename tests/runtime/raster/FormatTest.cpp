@@ -156,7 +156,7 @@ TEST(BuildInverse, MapsEveryPaletteColourToItself) {
         const uint32_t key = ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F);
         EXPECT_EQ(inverse[key], i) << std::hex << c;
     }
-    EXPECT_EQ(runtime::raster::NearestIndex(kPalette, 0xF01010), 1);
+    EXPECT_EQ(runtime::raster::NearestIndex(kPalette, 256, 0xF01010), 1);
 }
 
 class Targets : public ::testing::TestWithParam<Path> {};
