@@ -48,7 +48,8 @@ void BuildInverse(const uint32_t palette[256], uint8_t inverse[32768]) {
 }
 
 bool FormatHasAlpha(const PixelFormat& format) {
-    return format.bitsPerPixel > 8 && format.aMask != 0;
+    FormatInfo f;
+    return DecodePixelFormat(format, f) && f.hasAlpha;
 }
 
 namespace {
