@@ -5,8 +5,9 @@ usage: bench-compare.py BASELINE_BUILD BUILD [ROUNDS] [FILTER]
 
 Each round runs every benchmark program of the baseline once and then the same program of the
 build, one repetition each; the table gives the minimum and the median over the rounds of each
-benchmark that both builds have, and new/old of the minimums. Programs run pinned to one core
-(BENCH_CORE, default 1), except the benchmarks named /Tall, which draw on every thread.
+benchmark that both builds have, and new/old of the minimums, then each build's figure for
+every target (bench_targets.py). Programs run pinned to one core (BENCH_CORE, default 1),
+except the benchmarks named /Tall, which draw on every thread.
 """
 import json
 import os
@@ -15,6 +16,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bench_targets  # noqa: E402
 
 
 def names(program, filter_):
@@ -38,7 +42,7 @@ def run(program, chosen, pinned, out):
 
 def value(b):
     # Counters such as peak_MB stand for the result where a benchmark reports one.
-    for key in ("peak_MB",):
+    for key in ("peak_MB", "cpu_ms"):
         if key in b:
             return b[key], key
     return b["real_time"], b["time_unit"]
@@ -52,6 +56,7 @@ def main():
     filter_ = sys.argv[4] if len(sys.argv) > 4 else "."
     programs = sorted(p for p in os.listdir(os.path.join(new, "bench")) if p.startswith("bench_"))
     samples = {}  # (program, benchmark) -> {"old": [...], "new": [...]}, unit
+    entries = {"old": {}, "new": {}}  # which -> (program, benchmark) -> result entries
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.json")
         for _ in range(rounds):
@@ -65,6 +70,7 @@ def main():
                     one = [n for n in chosen if not n.endswith("/Tall")]
                     for pinned, part in ((True, one), (False, tall)):
                         for b in run(path, part, pinned, out):
+                            entries[which].setdefault((program, b["name"]), []).append(b)
                             v, unit = value(b)
                             entry = samples.setdefault((program, b["name"]), ({}, unit))
                             entry[0].setdefault(which, []).append(v)
@@ -76,6 +82,10 @@ def main():
         o, n = runs["old"], runs["new"]
         print(f"{name:48} {min(o):10.4g} {statistics.median(o):10.4g} {min(n):10.4g}"
               f" {statistics.median(n):10.4g} {min(n) / min(o):8.3f}  {unit}")
+    print()
+    bench_targets.report(entries["old"], f"old build {old}")
+    print()
+    bench_targets.report(entries["new"], f"new build {new}")
 
 
 if __name__ == "__main__":

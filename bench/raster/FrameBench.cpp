@@ -39,6 +39,28 @@ void Frame(benchmark::State& state, int width, int height, runtime::raster::Path
     state.counters["fans"] = static_cast<double>(fans.size());
 }
 
+// Recording alone: the viewer's 1961 draws into a queue, the time per draw as the counter
+// per_draw. The flush that follows each frame is left out of the measurement.
+void Record(benchmark::State& state) {
+    Buffers b(640, 480);
+    static const BenchTexture texture;
+    const std::vector<Fan> fans = BuildSceneFans(640, 480);
+    const runtime::raster::RenderState rs = rastertest::ViewerState(&texture.tex);
+    runtime::raster::SetThreadCount(1);
+    runtime::raster::Queue queue;
+    for (auto _ : state) {
+        for (const Fan& f : fans)
+            queue.Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count,
+                       runtime::raster::Path::Simd);
+        state.PauseTiming();
+        queue.Flush();
+        state.ResumeTiming();
+    }
+    state.counters["per_draw"] = benchmark::Counter(
+        static_cast<double>(fans.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void Floor(benchmark::State& state, int width, int height) {
     Buffers b(width, height);
     std::vector<uint32_t> window(b.color.size());
@@ -68,6 +90,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("Floor/" + size).c_str(), Floor, s.w, s.h)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("Record/640x480", Record)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

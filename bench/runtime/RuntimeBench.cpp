@@ -3,10 +3,12 @@
 // EndScene, the Retained Mode update and the Blt into a window on a 32-bit screen. Each at one
 // drawing thread (/T1, run pinned to one core) and at all of them (/Tall). Against it, the floor
 // any renderer pays per frame on one core: clearing the colour and Z buffers and one copy of the
-// colour buffer.
+// colour buffer. CpuPerFrame draws the same frames and reports the CPU time of every thread of
+// the process per frame (cpu_ms), so that what the threads cost stands beside what they save.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,16 @@
 
 namespace {
 
-void Frame(benchmark::State& state, const GUID& device, int width, int height, bool allThreads) {
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// cpuCounter: the process's CPU time per frame as the counter cpu_ms, the last frame waited
+// for (a Lock of the back buffer) before the clock is read.
+void Frame(benchmark::State& state, const GUID& device, int width, int height, bool allThreads,
+           bool cpuCounter = false) {
     rt::UseScreen(3840, 2160, 32);
     const rt::Runtime& runtime = rt::LoadRuntime();
     if (!runtime.Complete()) {
@@ -40,11 +51,22 @@ void Frame(benchmark::State& state, const GUID& device, int width, int height, b
             state.SkipWithError(("set-up failed at " + stack.FailedStep()).c_str());
             return;
         }
+        // One frame first, so that the threads are started and the storage grown.
+        stack.RenderFrame(true);
+        const double cpuStart = ProcessCpuMs();
         for (auto _ : state) {
             if (stack.RenderFrame(true) != DD_OK) {
                 state.SkipWithError("the Blt to the window failed");
                 break;
             }
+        }
+        if (cpuCounter && state.iterations() > 0) {
+            DDSURFACEDESC desc{};
+            desc.dwSize = sizeof(desc);
+            if (stack.back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) == DD_OK)
+                stack.back->Unlock(nullptr);
+            state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) /
+                                       static_cast<double>(state.iterations());
         }
         state.counters["fans"] = scene::kFrameFans;
     }
@@ -82,6 +104,12 @@ const bool registered = [] {
                     ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Floor/" + size).c_str(), Floor, s.w, s.h)
             ->Unit(benchmark::kMillisecond);
+        for (bool all : {false, true})
+            benchmark::RegisterBenchmark(("CpuPerFrame/" + size + (all ? "/Tall" : "/T1")).c_str(),
+                                         [w = s.w, h = s.h, all](benchmark::State& state) {
+                                             Frame(state, IID_IDirect3DMMXDevice, w, h, all, true);
+                                         })
+                ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -195,4 +195,36 @@ BENCHMARK_CAPTURE(Frame, 1920x1080, 1920, 1080)
     ->Name("RenderFrame/1920x1080")
     ->Unit(benchmark::kMicrosecond);
 
+// The viewer's whole step as its idle processing runs it, with the focus: the keys, the camera,
+// the projection, the fans recorded, the tiles drawn and the picture presented; the pause at
+// its end is the headless clock's and costs nothing. /T1 runs pinned to one core (one drawing
+// thread), /Tall on every processor with the default thread count.
+void Step(benchmark::State& state, int width, int height) {
+    Viewer viewer(width, height);
+    if (!viewer.ok()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    CViewerDlg& dlg = viewer.dlg();
+    ::SetFocus(viewer.hWnd());
+    if (::GetFocus() != viewer.hWnd()) {
+        state.SkipWithError("the window has no focus");
+        return;
+    }
+    Viewer::Quiet quiet;
+    for (auto _ : state) dlg.Tick();
+}
+BENCHMARK_CAPTURE(Step, 640x480, 640, 480)
+    ->Name("Viewer/640x480/T1")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Step, 640x480, 640, 480)
+    ->Name("Viewer/640x480/Tall")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Step, 1920x1080, 1920, 1080)
+    ->Name("Viewer/1920x1080/T1")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Step, 1920x1080, 1920, 1080)
+    ->Name("Viewer/1920x1080/Tall")
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -245,6 +245,11 @@ void CopyPixels(const PixelBuffer& dst, const PixelBuffer& src, const CopyRect& 
         CopyDirectToDirect(dst, src, r);
 }
 
+void ForRowsInBands(int height, std::size_t rowBytes,
+                    void (*rows)(void* context, int first, int end), void* context) {
+    ForRows(height, rowBytes, [&](int first, int end) { rows(context, first, end); });
+}
+
 }  // namespace platform::gdi
 
 extern "C" void QuibSetBandRunner(QuibBandRunner runner, void* context) {

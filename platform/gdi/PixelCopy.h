@@ -4,6 +4,8 @@
 // destinations); identical formats copy bytes.
 #pragma once
 
+#include <cstddef>
+
 #include <quibpixels.h>
 
 namespace platform::gdi {
@@ -25,5 +27,13 @@ void CopyPixels(const platform::PixelBuffer& dst, const platform::PixelBuffer& s
 
 // True when a buffer describes pixels that can be read or written.
 bool HasPixels(const platform::PixelBuffer& buffer);
+
+#pragma GCC visibility push(default)  // the backends copy windows' pixels the same way
+// Runs rows(context, first, end) over rows [0, height) of a copy writing rowBytes a row: in bands
+// on the threads the calling thread's driver lent (QuibSetBandRunner) when the copy is large
+// enough to pay for them, else at once on the calling thread. Returns after the last row.
+void ForRowsInBands(int height, std::size_t rowBytes,
+                    void (*rows)(void* context, int first, int end), void* context);
+#pragma GCC visibility pop
 
 }  // namespace platform::gdi

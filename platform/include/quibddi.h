@@ -1,5 +1,6 @@
 // What a display driver needs of GDI beyond the public calls: a device context over memory the
-// driver owns (a DirectDraw surface), so that a GetDC on the surface works with BitBlt.
+// driver owns (a DirectDraw surface), so that a GetDC on the surface works with BitBlt; its
+// threads lent to large copies; and writes into a window's pixels that end after the call.
 #pragma once
 
 #include <quibpixels.h>
@@ -24,6 +25,24 @@ BOOL QuibDeleteBufferDC(HDC hdc);
 typedef void (*QuibCopyBand)(void* job, int band);
 typedef void (*QuibBandRunner)(void* context, int bands, QuibCopyBand band, void* job);
 void QuibSetBandRunner(QuibBandRunner runner, void* context);
+
+// A driver whose threads write a window's pixels after the call that asked for it has returned
+// (a present whose rows the drawing threads copy as they finish). QuibBeginWindowWrite gives
+// the pixels of hWnd's client area inside rect (client coordinates, cut to the client area)
+// when they take the raw values of `format` as they are (the window's own pixel format), and
+// FALSE otherwise (the driver copies through BitBlt then). From then on nothing of the platform
+// reads or writes that window's pixels before the writes are over: whatever would (GDI drawing
+// into the window, a backend showing it or a capture reading it, a resize, the window's end,
+// waiting for input) first calls finish(context), which must return once the driver's writes
+// are done; then the window shows rect. QuibEndWindowWrite tells the same from the driver's
+// side: its writes are done and the window shows rect (nothing happens when the platform has
+// already finished them). The write is the context's, wherever it was begun: hWnd may be a child
+// window that has gone since. A window has one such write at a time: a second Begin finishes the
+// first.
+typedef void (*QuibWriteFinish)(void* context);
+BOOL QuibBeginWindowWrite(HWND hWnd, const RECT* rect, const platform::PixelBuffer* format,
+                          platform::PixelBuffer* pixels, QuibWriteFinish finish, void* context);
+void QuibEndWindowWrite(HWND hWnd, void* context);
 
 }  // extern "C"
 

@@ -4,6 +4,7 @@
 #include "user/KeyState.h"
 #include "user/Paint.h"
 #include "user/Queue.h"
+#include "user/Surface.h"
 
 namespace platform::user {
 
@@ -77,6 +78,8 @@ bool PeekInternal(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
 bool QueueHasMessages() { return PeekInternal(nullptr, nullptr, 0, 0, false); }
 
 void PumpBackend(DWORD timeoutMs) {
+    // About to wait for input: what a driver is still writing into a window is shown first.
+    if (timeoutMs != 0) FinishWindowWrites();
     if (Backend* b = CurrentBackend()) b->Pump(timeoutMs);
 }
 

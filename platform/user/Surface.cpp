@@ -65,7 +65,21 @@ COLORREF FaceColor(const Window& w) {
     return kDialogColor;
 }
 
+void FinishWindowWrite(Window& top) {
+    Window::PendingWrite write = top.pendingWrite;
+    if (!write.finish) return;
+    top.pendingWrite = {};
+    write.finish(write.context);
+    gdi::WindowPixelsChanged(top.handle, write.rect);
+}
+
+void FinishWindowWrites() {
+    for (auto& entry : State().windows)
+        if (entry.second->pendingWrite.finish) FinishWindowWrite(*entry.second);
+}
+
 std::vector<RECT> ResizeBuffer(Window& w) {
+    FinishWindowWrite(w);  // the driver writes into the pixels that are about to move
     const int width = std::max(0, w.Width()), height = std::max(0, w.Height());
     if (width == 0 || height == 0) return {};
     const int oldWidth = w.pitch > 0 ? w.bufferWidth : 0;
@@ -116,6 +130,8 @@ bool GetWindowClientBuffer(HWND hWnd, PixelBuffer& out) {
         if (!parent) return false;
         top = parent;
     }
+    // Whoever reads or writes the pixels waits for a driver still writing them.
+    FinishWindowWrite(*top);
     // A minimised window keeps its pixels, but its client area is empty.
     const int topWidth = top->pitch > 0 ? std::clamp(top->Width(), 0, top->bufferWidth) : 0;
     const int topHeight = top->pitch > 0 ? std::clamp(top->Height(), 0, top->bufferHeight) : 0;
@@ -194,3 +210,47 @@ void FillClientRect(HWND hWnd, const RECT& rect, COLORREF color) {
 }
 
 }  // namespace platform::user
+
+// A driver's writes that end after its call (include/quibddi.h).
+using namespace platform;
+using namespace platform::user;
+
+extern "C" BOOL QuibBeginWindowWrite(HWND hWnd, const RECT* rect,
+                                     const platform::PixelBuffer* format,
+                                     platform::PixelBuffer* pixels, QuibWriteFinish finish,
+                                     void* context) {
+    if (!rect || !format || !pixels || !finish) return FALSE;
+    PixelBuffer buffer;
+    if (!gdi::GetWindowClientBuffer(hWnd, buffer) || !buffer.top) return FALSE;
+    if (!gdi::SameFormat(buffer, *format)) return FALSE;
+    RECT r{std::max<LONG>(rect->left, 0), std::max<LONG>(rect->top, 0),
+           std::min<LONG>(rect->right, buffer.width), std::min<LONG>(rect->bottom, buffer.height)};
+    if (r.left >= r.right || r.top >= r.bottom) return FALSE;
+    Window* top = Find(hWnd);
+    RECT shown = r;
+    while (top->IsChild()) {
+        OffsetRect(&shown, top->rect.left, top->rect.top);
+        top = Find(top->parent);
+    }
+    *pixels = buffer;
+    pixels->top = buffer.Row(r.top) +
+                  static_cast<std::ptrdiff_t>(r.left) * (buffer.bitsPerPixel / 8);
+    pixels->width = r.right - r.left;
+    pixels->height = r.bottom - r.top;
+    top->pendingWrite = {finish, context, shown};
+    return TRUE;
+}
+
+extern "C" void QuibEndWindowWrite(HWND hWnd, void* context) {
+    // The write is kept by the top-level window, found by its context: the window it was begun
+    // on may be a child that has gone since.
+    (void)hWnd;
+    for (auto& entry : State().windows) {
+        Window& top = *entry.second;
+        if (!top.pendingWrite.finish || top.pendingWrite.context != context) continue;
+        const RECT shown = top.pendingWrite.rect;
+        top.pendingWrite = {};
+        gdi::WindowPixelsChanged(top.handle, shown);
+        return;
+    }
+}

@@ -11,6 +11,12 @@ namespace platform::user {
 // Returns the parts that held nothing before (client coordinates): at most two strips, along the
 // right and the bottom edge.
 std::vector<RECT> ResizeBuffer(Window& w);
+
+// A driver's write into the top-level window's pixels that is not over yet (see
+// QuibBeginWindowWrite) is waited for, and the window shows it. FinishWindowWrites: every
+// window's.
+void FinishWindowWrite(Window& top);
+void FinishWindowWrites();
 // Fills rect (client coordinates) of hWnd's pixels with a colour, clipped.
 void FillClientRect(HWND hWnd, const RECT& rect, COLORREF color);
 // The screen's size when no backend is installed (tests of the window layer alone).

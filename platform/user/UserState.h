@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <quibddi.h>
 #include <windows.h>
 
 #include "backend/Backend.h"
@@ -75,6 +76,12 @@ struct Window {
     std::vector<std::uint8_t> pixels;
     int pitch = 0;
     int bufferWidth = 0, bufferHeight = 0;
+    // A driver's write into the pixels that is not over yet (QuibBeginWindowWrite).
+    struct PendingWrite {
+        QuibWriteFinish finish = nullptr;
+        void* context = nullptr;
+        RECT rect{};  // client coordinates, shown once the write is over
+    } pendingWrite;
 
     // The update region as a few rectangles (client coordinates). Each WM_PAINT paints one of
     // them, so that a face painted over the region never covers pixels outside it (a picture

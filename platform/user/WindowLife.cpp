@@ -22,6 +22,7 @@ void FreeWindow(HWND hWnd) {
     if (w->IsChild()) {
         if (Window* parent = Find(w->parent)) std::erase(parent->children, hWnd);
     } else {
+        FinishWindowWrite(*w);  // a driver still writing into the pixels is waited for
         std::erase(s.zOrder, hWnd);
         if (Backend* b = CurrentBackend()) b->DestroyTopLevel(hWnd);
     }

@@ -124,7 +124,9 @@ HRESULT Device::EndScene() {
     if (HRESULT hr = Injected(kIface, "EndScene")) return hr;
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
     inScene_ = false;
-    FlushDraws();
+    // The frame goes to the drawing threads; the device stays on the pending list until it is
+    // done.
+    SubmitDraws();
     return D3D_OK;
 }
 

@@ -1,14 +1,16 @@
 // A Direct3D device drawing into a 3D-device surface (and its attached Z-buffer) with the
 // software rasterizer: the MMX device on the vectorised path, RGB and Ramp on the scalar one,
 // a reported hardware device like MMX. It keeps the render and light states and holds the
-// viewports added to it. Its draws and its viewports' clears are recorded and carried out
-// together: at EndScene, at its release, and before anything else reads or changes the
-// surfaces they involve, another device's drawing into its target too (see PendingDraws.h).
+// viewports added to it. Its draws and its viewports' clears are recorded, submitted at
+// EndScene to the drawing threads, and waited for at its release and before anything else reads
+// or changes the surfaces they involve, another device's drawing into its target too (the flush
+// protocol: PendingDraws.h).
 #pragma once
 
 #include <vector>
 
 #include <d3d.h>
+#include <quibpixels.h>
 
 #include "ddraw/DeviceCatalog.h"
 #include "raster/Queue.h"
@@ -51,10 +53,18 @@ public:
     // be had.
     bool RecordClear(const raster::Target& target, const raster::Rect& rect, std::uint32_t argb,
                      bool clearColor, bool clearZ);
-    // Whether a pending draw or clear draws into the surface or samples it.
+    // Whether a recorded or in-flight draw or clear draws into the surface or samples it.
     bool DrawsUse(const Surface& surface) const;
-    // Carries out every pending draw and clear.
+    // Recorded commands in flight (EndScene), once the frame before is done; see PendingDraws.h.
+    void SubmitDraws();
+    // Every recorded and in-flight command done.
     void FlushDraws();
+    // The present of the frame: its target's pixels (as GDI sees them: format) from (srcX,
+    // srcY) on to the window's visible part (client coordinates), copied by the frame's drawing
+    // threads as they finish them. False when that cannot be (the window's pixels do not take
+    // the target's as they are, or nothing is recorded or in flight): nothing is done then.
+    bool PresentInto(HWND window, const RECT& visible, int srcX, int srcY,
+                     const platform::PixelBuffer& format);
 
     static constexpr int kRenderStates = D3DRENDERSTATE_TEXTUREADDRESSV + 1;
     static constexpr int kLightStates = D3DLIGHTSTATE_FOGDENSITY + 1;
@@ -67,6 +77,10 @@ private:
     // After a command is recorded: the device goes on the pending list, or (without memory for
     // its place there) its commands are carried out at once.
     void Recorded();
+    // The window written by the frame's present is told the write is over (the frame is done).
+    void EndPresent();
+    // The window layer's wait for the present's writes (QuibWriteFinish).
+    static void FinishPresent(void* device);
 
     DirectDraw* owner_;  // one reference each
     Surface* target_;
@@ -78,6 +92,7 @@ private:
     DWORD lightStates_[kLightStates] = {};
     raster::RenderState raster_;
     raster::Queue queue_;
+    HWND presentWindow_ = nullptr;  // written by the frame in flight (PresentInto)
 };
 
 }  // namespace runtime::ddraw

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include <quibddi.h>
+
+#include "ddraw/BandCopy.h"
 #include "ddraw/Handles.h"
 #include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
@@ -96,9 +99,53 @@ bool Device::DrawsUse(const Surface& surface) const {
     return queue_.Uses(surface.Memory()) || queue_.Uses(surface.Texels());
 }
 
+void Device::SubmitDraws() {
+    // The frame before ends its present first, so that the window shows it before the next
+    // one's present writes there again.
+    if (presentWindow_) {
+        queue_.Wait();
+        EndPresent();
+    }
+    queue_.Submit();
+}
+
 void Device::FlushDraws() {
     RemovePending(this);
     queue_.Flush();
+    EndPresent();
+}
+
+bool Device::PresentInto(HWND window, const RECT& visible, int srcX, int srcY,
+                         const platform::PixelBuffer& format) {
+    // A frame carried out at once (one drawing thread) is presented by the plain copy.
+    SubmitDraws();
+    if (!queue_.InFlight()) return false;
+    platform::PixelBuffer pixels;
+    if (!QuibBeginWindowWrite(window, &visible, &format, &pixels, &FinishPresent, this))
+        return false;
+    const raster::PresentCopy copy{
+        {srcX, srcY, srcX + pixels.width, srcY + pixels.height}, pixels.top, pixels.pitch};
+    if (!queue_.Present(copy)) {
+        QuibEndWindowWrite(window, this);
+        return false;
+    }
+    presentWindow_ = window;
+    return true;
+}
+
+void Device::EndPresent() {
+    if (!presentWindow_) return;
+    const HWND window = presentWindow_;
+    presentWindow_ = nullptr;
+    // The window shows the frame now: its copy onto the screen uses the drawing threads too.
+    LentThreads lent;
+    QuibEndWindowWrite(window, this);
+}
+
+void Device::FinishPresent(void* device) {
+    auto* d = static_cast<Device*>(device);
+    d->queue_.Wait();
+    d->presentWindow_ = nullptr;  // the window layer ends the write itself
 }
 
 }  // namespace runtime::ddraw

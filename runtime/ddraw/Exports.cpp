@@ -5,6 +5,7 @@
 
 #include "ddraw/DirectDraw.h"
 #include "ddraw/Settings.h"
+#include "raster/Queue.h"
 #include "support/ComObject.h"
 
 using namespace runtime::ddraw;
@@ -34,6 +35,10 @@ QUIB_EXPORT HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID cont
     return DD_OK;
 }
 
-// Test hooks: how many objects of this library are alive, and re-reading the settings.
+// Test hooks: how many objects of this library are alive, re-reading the settings, and frames
+// held in flight undrawn until something waits for them (raster::Queue::HoldSubmissions).
 QUIB_EXPORT long QuibDDrawLiveObjects() { return runtime::support::LiveObjects(); }
 QUIB_EXPORT void QuibDDrawReloadSettings() { ReloadSettings(); }
+QUIB_EXPORT void QuibDDrawHoldFrames(int held) {
+    runtime::raster::Queue::HoldSubmissions(held != 0);
+}

@@ -40,4 +40,14 @@ void FlushDrawsOn(const Surface& surface, const Device* except) {
     }
 }
 
+Device* PresentingDevice(const Surface& surface) {
+    Device* found = nullptr;
+    for (Device* d : Pending()) {
+        if (!d->DrawsUse(surface)) continue;
+        if (found || d->Target() != &surface) return nullptr;
+        found = d;
+    }
+    return found;
+}
+
 }  // namespace runtime::ddraw

@@ -1,11 +1,13 @@
 #include "ddraw/Settings.h"
 
+#include <cstdio>
+
 #include <d3dtypes.h>
 
 #include "ddraw/Formats.h"
 #include "ddraw/SurfaceLoss.h"
 #include "ddraw/VideoMemory.h"
-#include "raster/Queue.h"
+#include "raster/Threads.h"
 #include "support/EnvText.h"
 
 namespace runtime::ddraw {
@@ -103,7 +105,18 @@ void Load() {
     }
     if (const char* threads = support::EnvValue("QUIB_RASTER_THREADS")) {
         unsigned long long v = 0;
-        if (support::ParseNumber(threads, v) && v <= 1024) s.rasterThreads = static_cast<int>(v);
+        if (support::ParseNumber(threads, v)) {
+            // More threads than processors would only take turns on them.
+            const int processors = raster::ProcessorCount();
+            if (v > static_cast<unsigned long long>(processors)) {
+                std::fprintf(stderr,
+                             "ddraw: QUIB_RASTER_THREADS=%llu asks for more threads than the %d "
+                             "processors this process may run on; %d draw\n",
+                             v, processors, processors);
+                v = static_cast<unsigned long long>(processors);
+            }
+            s.rasterThreads = static_cast<int>(v);
+        }
     }
     g_settings = std::move(s);
     raster::SetThreadCount(g_settings.rasterThreads);

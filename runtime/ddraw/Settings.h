@@ -13,8 +13,9 @@
 //                            loses them as they are made.
 //   QUIB_DDRAW_NO_MMX        1: the MMX device is neither reported nor created.
 //   QUIB_DDRAW_VIDMEM        the video memory budget in bytes (K, M, G suffixes allowed).
-//   QUIB_RASTER_THREADS      the threads that draw (1: the calling thread alone); unset or 0,
-//                            the processors the process may run on.
+//   QUIB_RASTER_THREADS      the threads that draw (1: the calling thread alone), at most the
+//                            processors the process may run on; unset or 0, what each flush's
+//                            work pays for.
 #pragma once
 
 #include <string>
@@ -45,7 +46,7 @@ struct Settings {
     LossRule loseZBuffer;
     bool noMmx = false;
     unsigned long long videoMemory = 0;
-    int rasterThreads = 0;  // 0: the processor count
+    int rasterThreads = 0;  // 0: what each flush pays for
 };
 
 // The settings in force.

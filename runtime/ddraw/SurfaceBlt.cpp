@@ -8,11 +8,13 @@
 
 #include <windows.h>
 
+#include "ddraw/BandCopy.h"
 #include "ddraw/Clipper.h"
+#include "ddraw/Device.h"
+#include "ddraw/PendingDraws.h"
 #include "ddraw/Settings.h"
 #include "ddraw/SurfaceLoss.h"
 #include "raster/Texels.h"
-#include "raster/Workers.h"
 #include "support/WithMemory.h"
 
 namespace runtime::ddraw {
@@ -32,11 +34,6 @@ bool Inside(const RECT& r, int width, int height) {
 // Source coordinate for destination offset d of a span of dstLen mapped from srcLen.
 int MapNearest(int d, int dstLen, int srcLen) {
     return static_cast<int>(static_cast<long long>(d) * srcLen / dstLen);
-}
-
-// GDI's band runner for the present: the bands on the drawing threads.
-void CopyBands(void*, int bands, QuibCopyBand band, void* job) {
-    raster::detail::ParallelFor(bands, band, job);
 }
 
 }  // namespace
@@ -62,9 +59,10 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
     }
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
     if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
-    // Pending draws land before the copy reads or overwrites their pixels.
+    // Pending draws land before the copy reads or overwrites their pixels. A present (onto the
+    // primary) may instead have the frame's drawing threads copy them as they finish.
     FlushDraws();
-    if (src) src->FlushDraws();
+    if (src && !IsPrimary()) src->FlushDraws();
 
     RECT srect{};
     if (src) {
@@ -164,9 +162,21 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& src, const RECT& sre
                     screen.bottom - origin.y};
     const RECT visible{std::max(dest.left, client.left), std::max(dest.top, client.top),
                        std::min(dest.right, client.right), std::min(dest.bottom, client.bottom)};
+    const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+    const int sw = srect.right - srect.left, sh = srect.bottom - srect.top;
+    if (visible.left < visible.right && visible.top < visible.bottom && dw == sw && dh == sh) {
+        // The frame in flight copied into the window by its drawing threads: the present
+        // returns at once, and whatever reads the window's pixels waits for them.
+        if (Device* device = PresentingDevice(src)) {
+            if (device->PresentInto(window, visible, srect.left + (visible.left - dest.left),
+                                    srect.top + (visible.top - dest.top), src.GdiBuffer())) {
+                CountPresentation();
+                return DD_OK;
+            }
+        }
+    }
+    src.FlushDraws();
     if (visible.left < visible.right && visible.top < visible.bottom) {
-        const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-        const int sw = srect.right - srect.left, sh = srect.bottom - srect.top;
         const int vw = visible.right - visible.left, vh = visible.bottom - visible.top;
         platform::PixelBuffer buffer = src.GdiBuffer();
         int sx = srect.left + (visible.left - dest.left);
@@ -197,9 +207,10 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& src, const RECT& sre
             if (sourceDc) {
                 // The picture's rows are copied by the drawing threads, which have just
                 // finished the frame and are still awake; the Blt returns after the last row.
-                QuibSetBandRunner(&CopyBands, nullptr);
-                BitBlt(windowDc, visible.left, visible.top, vw, vh, sourceDc, sx, sy, SRCCOPY);
-                QuibSetBandRunner(nullptr, nullptr);
+                {
+                    LentThreads lent;
+                    BitBlt(windowDc, visible.left, visible.top, vw, vh, sourceDc, sx, sy, SRCCOPY);
+                }
                 QuibDeleteBufferDC(sourceDc);
             }
             ::ReleaseDC(window, windowDc);

@@ -1,8 +1,10 @@
-// Set-up and binning of a chunk: primitives into triangles, each triangle set up once and
-// listed in every tile it may cover (or once as a wide one); clears alike.
-#include <algorithm>
+#include "raster/Binning.h"
 
-#include "raster/Recording.h"
+#include <algorithm>
+#include <cmath>
+
+#include "raster/GuardClip.h"
+#include "raster/Tiles.h"
 
 namespace runtime::raster::detail {
 
@@ -32,10 +34,14 @@ struct Slot {
 
 class Binner {
 public:
-    // direct: every triangle and clear is carried out at once, whole, instead of binned (the
-    // whole recording on one thread, in recorded order: the pixels are the tiles' own).
-    Binner(const Recording& r, const RecordView& v, Chunk& chunk, bool direct = false)
-        : r_(r), v_(v), chunk_(chunk), direct_(direct) {}
+    // Without work, every triangle and clear is carried out at once, cut to the rows row0 to
+    // row1 (the whole recording on one thread, in recorded order: the pixels are the tiles'
+    // own); with it, those that touch row `row` of tiles are binned into the row's tiles.
+    Binner(const Recording& r, RowWork* work, int row)
+        : r_(r), work_(work), row0_(row << kTileShift), row1_(row0_ + kTileSize - 1) {}
+    Binner(const Recording& r, int row0, int row1)
+        : r_(r), work_(nullptr), row0_(row0), row1_(row1),
+          cut_(row0 > 0 || row1 < r.memory.height - 1) {}
 
     void Fill(Slot& s, const DrawCtx& c, const TLVertex& v) {
         s.v = &v;
@@ -55,9 +61,9 @@ public:
     }
 
     void Draw(const DrawRec& d) {
-        const DrawCtx& c = v_.ctxs[d.index];
-        const uint32_t ctx = d.index;
-        const TLVertex* v = v_.vertices + d.first;
+        const DrawCtx& c = ctxs_[d.ctx];
+        const uint32_t ctx = d.ctx;
+        const TLVertex* v = vertices_ + d.first;
         const int count = static_cast<int>(d.count);
         switch (d.primitive) {
         case Primitive::TriangleList:
@@ -101,110 +107,149 @@ public:
         }
     }
 
+    void Carry(const Command& command) {
+        if (command.kind == Command::kClear)
+            Clear(command.index);
+        else
+            Draw(draws_[command.index]);
+    }
+
     void Clear(uint32_t index) {
-        const Box& a = v_.clears[index].area;
-        if (direct_) {
-            CarryOutClear(r_, v_.clears[index], a);
+        const Box& a = clears_[index].area;
+        if (!work_) {
+            const Box cut{a.x0, std::max(a.y0, row0_), a.x1, std::min(a.y1, row1_)};
+            if (cut.y0 <= cut.y1) CarryOutClear(r_, clears_[index], cut);
             return;
         }
-        TriSetup& t = Next();
-        t.ctx = kClearCtx;
-        t.xo = static_cast<int>(index);
-        t.yo = a.y0, t.x1 = a.x1, t.y1 = a.y1;
-        const uint32_t entry = chunk_.count++;
+        if (a.y1 < row0_ || a.y0 > row1_) return;
+        const uint32_t entry = Item(kClearItem | index);
         const int tx0 = a.x0 >> kTileShift, tx1 = a.x1 >> kTileShift;
-        const int ty0 = a.y0 >> kTileShift, ty1 = a.y1 >> kTileShift;
-        if ((tx1 - tx0 + 1) * (ty1 - ty0 + 1) > kWideTiles) {
-            chunk_.wide.push_back(entry);
+        if (tx1 - tx0 + 1 > kWideTiles) {
+            work_->wide.push_back(entry);
             return;
         }
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * v_.tilesX + tx, entry);
+        for (int tx = tx0; tx <= tx1; ++tx) Bin(tx, entry);
     }
 
 private:
-    // The next slot of the chunk's list; slots are kept from flush to flush and written over.
+    // The next slot of the row's list; slots are kept from flush to flush and written over.
     TriSetup& Next() {
-        if (chunk_.count == chunk_.tris.size()) chunk_.tris.emplace_back();
-        return chunk_.tris[chunk_.count];
+        if (work_->count == work_->tris.size()) work_->tris.emplace_back();
+        return work_->tris[work_->count];
     }
 
-    void Bin(int tile, uint32_t entry) {
-        chunk_.pairs.push_back(static_cast<uint64_t>(tile) << 32 | entry);
+    // The next item of the row's list; its index.
+    uint32_t Item(uint32_t item) {
+        work_->items.push_back(item);
+        return static_cast<uint32_t>(work_->items.size() - 1);
+    }
+
+    void Bin(int tx, uint32_t entry) {
+        work_->pairs.push_back(static_cast<uint64_t>(tx) << 32 | entry);
     }
 
     void Add(const DrawCtx& c, uint32_t ctx, const PVert& a, const PVert& b, const PVert& d,
              const TLVertex& flat) {
-        if (direct_) {
+        if (!work_) {
             TriSetup t;
-            if (SetupTriangle(c, a, b, d, flat.color, flat.specular, t))
+            if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
+            if (!cut_) {
                 c.raster(c, t, Box{t.xo, t.yo, t.x1, t.y1});
+                return;
+            }
+            const Box cut{t.xo, std::max(t.yo, row0_), t.x1, std::min(t.y1, row1_)};
+            if (cut.y0 <= cut.y1) c.raster(c, t, cut);
             return;
         }
         TriSetup& t = Next();
         if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
+        if (t.y1 < row0_ || t.yo > row1_) return;  // another row's
         t.ctx = ctx;
-        const uint32_t entry = chunk_.count++;
+        const uint32_t entry = Item(work_->count++);
         const int tx0 = t.xo >> kTileShift, tx1 = t.x1 >> kTileShift;
-        const int ty0 = t.yo >> kTileShift, ty1 = t.y1 >> kTileShift;
-        const int tiles = (tx1 - tx0 + 1) * (ty1 - ty0 + 1);
+        const int tiles = tx1 - tx0 + 1;
         if (tiles > kWideTiles) {
-            chunk_.wide.push_back(entry);
+            work_->wide.push_back(entry);
             return;
         }
-        if (tiles <= 4) {
-            for (int ty = ty0; ty <= ty1; ++ty)
-                for (int tx = tx0; tx <= tx1; ++tx) Bin(ty * v_.tilesX + tx, entry);
-            return;
-        }
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx)
-                if (TouchesTile(t, tx, ty)) Bin(ty * v_.tilesX + tx, entry);
+        const int ty = row0_ >> kTileShift;
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (tiles <= 2 || TouchesTile(t, tx, ty)) Bin(tx, entry);
     }
 
-    const Recording& r_;  // for the target's memory, in direct mode only
-    const RecordView v_;
-    Chunk& chunk_;
-    const bool direct_;
+    const Recording& r_;
+    // The recording's arrays, their addresses taken once: what the binning writes cannot move
+    // them, but the compiler cannot know.
+    const DrawCtx* const ctxs_ = r_.ctxs.data();
+    const TLVertex* const vertices_ = r_.vertices.data();
+    const DrawRec* const draws_ = r_.draws.data();
+    const ClearRec* const clears_ = r_.clears.data();
+    RowWork* const work_;
+    const int row0_, row1_;   // the row's pixel rows
+    const bool cut_ = false;  // drawn at once, but not the whole target
 };
 
 }  // namespace
 
-RecordView ViewOf(const Recording& r) {
-    return {r.draws.data(), r.vertices.data(), r.ctxs.data(), r.clears.data(), r.tilesX, r.tilesY};
+void ListRows(Recording& r) {
+    r.rowCommands.resize(static_cast<std::size_t>(r.tilesY));
+    for (std::vector<uint32_t>& row : r.rowCommands) row.clear();
+    // Beyond this, or not finite, a vertex may lie anywhere once the triangle is clipped.
+    constexpr float kFar = static_cast<float>(kGuardLimit);
+    for (std::size_t i = 0; i < r.commands.size(); ++i) {
+        const Command& command = r.commands[i];
+        int y0, y1;
+        if (command.kind == Command::kClear) {
+            y0 = r.clears[command.index].area.y0;
+            y1 = r.clears[command.index].area.y1;
+        } else {
+            const DrawRec& d = r.draws[command.index];
+            const DrawCtx& c = r.ctxs[d.ctx];
+            const TLVertex* v = r.vertices.data() + d.first;
+            float lo = v[0].sy, hi = v[0].sy;
+            bool near = true;
+            for (uint32_t k = 0; k < d.count; ++k) {
+                const float y = v[k].sy;
+                near &= y >= -kFar && y <= kFar;
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+            // Snapping moves a vertex by 1/32 pixel at most: whole pixels either side hold it.
+            y0 = near ? std::max(c.clipT, static_cast<int>(std::floor(lo))) : c.clipT;
+            y1 = near ? std::min(c.clipB - 1, static_cast<int>(std::ceil(hi))) : c.clipB - 1;
+        }
+        if (y0 > y1) continue;
+        for (int row = y0 >> kTileShift; row <= y1 >> kTileShift; ++row)
+            r.rowCommands[row].push_back(static_cast<uint32_t>(i));
+    }
 }
 
-void SetupChunk(const Recording& r, Chunk& chunk) {
-    chunk.count = 0;
-    chunk.pairs.clear();
-    chunk.wide.clear();
-    Binner binner(r, chunk.view, chunk);
-    for (uint32_t i = chunk.begin; i < chunk.end; ++i) {
-        const DrawRec& d = chunk.view.draws[i];
-        if (d.clear)
-            binner.Clear(d.index);
-        else
-            binner.Draw(d);
-    }
+void SetupRow(const Recording& r, int row, RowWork& work) {
+    work.count = 0;
+    work.items.clear();
+    work.pairs.clear();
+    work.wide.clear();
+    Binner binner(r, &work, row);
+    for (uint32_t i : r.rowCommands[row]) binner.Carry(r.commands[i]);
     // Counting sort by tile; entries keep their recorded order within a tile.
-    const std::size_t tiles = static_cast<std::size_t>(chunk.view.tilesX) * chunk.view.tilesY;
-    chunk.offsets.assign(tiles + 1, 0);
-    for (uint64_t p : chunk.pairs) ++chunk.offsets[(p >> 32) + 1];
-    for (std::size_t t = 0; t < tiles; ++t) chunk.offsets[t + 1] += chunk.offsets[t];
-    chunk.fill.assign(chunk.offsets.begin(), chunk.offsets.end() - 1);
-    chunk.entries.resize(chunk.pairs.size());
-    for (uint64_t p : chunk.pairs) chunk.entries[chunk.fill[p >> 32]++] = static_cast<uint32_t>(p);
+    const std::size_t tiles = static_cast<std::size_t>(r.tilesX);
+    work.offsets.assign(tiles + 1, 0);
+    for (uint64_t p : work.pairs) ++work.offsets[(p >> 32) + 1];
+    for (std::size_t t = 0; t < tiles; ++t) work.offsets[t + 1] += work.offsets[t];
+    work.fill.assign(work.offsets.begin(), work.offsets.end() - 1);
+    work.entries.resize(work.pairs.size());
+    for (uint64_t p : work.pairs) work.entries[work.fill[p >> 32]++] = static_cast<uint32_t>(p);
 }
 
 void DrawDirect(const Recording& r) {
-    Chunk none;
-    Binner binner(r, ViewOf(r), none, true);
-    for (const DrawRec& d : r.draws) {
-        if (d.clear)
-            binner.Clear(d.index);
-        else
-            binner.Draw(d);
-    }
+    Binner binner(r, 0, r.memory.height - 1);
+    for (const Command& command : r.commands) binner.Carry(command);
+}
+
+void DrawRowDirect(const Recording& r, int row) {
+    Binner binner(r, row << kTileShift,
+                  std::min((row << kTileShift) + kTileSize, r.memory.height) - 1);
+    for (uint32_t i : r.rowCommands[row]) binner.Carry(r.commands[i]);
 }
 
 }  // namespace runtime::raster::detail

@@ -1,9 +1,9 @@
 // Triangles reaching far beyond the target are cut down before set-up. The cut is made in the
 // homogeneous space the vertices were projected from (w = 1 / rhw), so the pieces keep the
 // original triangle's screen edges and its perspective-correct attributes.
-#include <cmath>
+#include "raster/GuardClip.h"
 
-#include "raster/Setup.h"
+#include <cmath>
 
 namespace runtime::raster::detail {
 

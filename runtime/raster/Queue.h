@@ -1,21 +1,31 @@
-// Deferred drawing into one target. Draws and clears are recorded as they come and carried out
-// together at Flush: every triangle is set up once and binned into screen tiles, and the tiles
-// are drawn on the worker threads, each tile by one thread taking its triangles and clears in
-// the order they were recorded. On one thread nothing is binned: each triangle is drawn whole,
-// in order. The pixels are exactly those of drawing each call as it came, at every thread count.
+// Deferred drawing. Draws and clears are recorded as they come and carried out together once
+// submitted: the worker threads draw them while the caller goes on recording the next ones.
+// On several threads every triangle is set up and binned into screen tiles, each tile drawn by
+// one thread taking its triangles and clears in the order they were recorded; on one thread
+// nothing is binned, each triangle is drawn whole, in order. The pixels are exactly those of
+// drawing each call as it came, at every thread count.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "raster/Raster.h"
+#include "raster/Threads.h"
 
 namespace runtime::raster {
 
 namespace detail {
 struct Recording;
-class FlushJob;
+class FrameJob;
 }  // namespace detail
+
+// Where a finished picture's pixels go: those of area (in the target) to `to`, area's first
+// pixel there, rows pitch bytes apart, in the target's format.
+struct PresentCopy {
+    Rect area;
+    uint8_t* to = nullptr;
+    int pitch = 0;
+};
 
 class Queue {
 public:
@@ -28,36 +38,59 @@ public:
     Queue& operator=(const Queue&) = delete;
 
     // Draw and Clear, recorded. The vertices are copied; the target's memory, its palette
-    // tables and the texture's texels must stay as they are until the flush, and the target's
-    // memory is not to be read before it either: a recording's first command, when it is a
-    // clear, is carried out by the workers while the rest is recorded. A draw or clear
-    // into other memory than the pending ones flushes those first, and so does one that would
-    // take the recording past its bounds. False when memory for the recording cannot be had:
-    // nothing is recorded then.
+    // tables and the texture's texels must stay as they are, and the target's memory unread,
+    // until what draws with them has been carried out (Pending and Uses tell). A draw or
+    // clear into other memory than the recorded ones submits those first, and so does one
+    // that would take the recording past its bounds. False when memory for the recording
+    // cannot be had: nothing is recorded then.
     bool Draw(const Target& target, const RenderState& state, Primitive primitive,
               const TLVertex* vertices, int count, Path path);
     bool Clear(const Target& target, const Rect& rect, uint32_t argb, bool clearColor, float z,
                bool clearZ);
 
-    // Never fails: what cannot be binned for want of memory is drawn on the calling thread.
+    // Hands what is recorded to the workers and returns at once; they carry it out while the
+    // caller goes on. One submission is out at a time: the next waits for it. Without workers
+    // (one drawing thread) it is carried out before Submit returns. Never fails: what cannot
+    // be binned for want of memory is drawn without binning.
+    void Submit();
+    // Returns once everything submitted has been carried out (the caller helps).
+    void Wait();
+    // Submit and Wait: every recorded draw and clear carried out.
     void Flush();
+
+    // Submits what is recorded, then has the pixels of copy.area (in the target being drawn)
+    // copied to copy.to once they are drawn, by the drawing threads as they finish them, and
+    // returns at once: Wait returns after the copy too. False (nothing done) when nothing is
+    // being carried out, or the area is not within the target.
+    bool Present(const PresentCopy& copy);
+
+    // Something recorded and not yet carried out, or being carried out.
     bool Pending() const;
+    // A submission is being carried out.
+    bool InFlight() const;
+    // The threads the last submission was carried out on (1: one thread, no binning).
+    int ThreadsUsed() const;
     // Whether a pending draw or clear reads or writes the memory that starts at this address:
     // a target's colour or depth buffer, a texture's texels.
     bool Uses(const void* memory) const;
 
+    // For tests: while held, every threaded queue's submission stays in flight with nothing of
+    // it drawn until something waits for it, which then carries it out alone. Whatever reads
+    // the pixels without waiting sees none of the frame, every time.
+    static void HoldSubmissions(bool held);
+
 private:
-    void Begin(const Target& target);  // the first command since the last flush
-    void Recorded();                   // after each command: hands a chunk on when one is full
-    void Reset();                      // after a flush: the recording emptied for the next
+    void Begin(const Target& target);  // the first command of a recording
+    // The threads that pay for themselves in carrying out r.
+    static int Participants(const detail::Recording& r);
+    void Finished();                          // the submission out is done
+    static void Reset(detail::Recording& r);  // emptied for the next recording
 
-    std::unique_ptr<detail::Recording> r_;
-    std::unique_ptr<detail::FlushJob> job_;  // while workers set up chunks ahead of the flush
+    std::unique_ptr<detail::Recording> r_;       // being recorded
+    std::unique_ptr<detail::Recording> flight_;  // submitted (while job_), else spare storage
+    std::unique_ptr<detail::FrameJob> job_;
+    bool started_ = false;  // job_ was handed to the workers (not held)
+    int threadsUsed_ = 1;
 };
-
-// The threads that draw at a flush, the flushing one included: 0 for the processors this
-// process may run on, 1 for the flushing thread alone.
-void SetThreadCount(int count);
-int ThreadCount();
 
 }  // namespace runtime::raster

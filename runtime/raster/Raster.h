@@ -18,6 +18,8 @@ struct PixelFormat {
     uint32_t rMask = 0x00FF0000, gMask = 0x0000FF00, bMask = 0x000000FF, aMask = 0;
     const uint32_t* palette = nullptr;  // 8-bit: 256 entries 0x00RRGGBB
     const uint8_t* inverse = nullptr;   // 8-bit targets: RGB555 -> index, see BuildInverse
+
+    bool operator==(const PixelFormat&) const = default;
 };
 
 // The memory a triangle is drawn into. The clip rectangle (right and bottom exclusive) is the
@@ -30,6 +32,8 @@ struct Target {
     uint16_t* z = nullptr;  // may be null: no depth test then
     int zPitch = 0;         // bytes
     int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+
+    bool operator==(const Target&) const = default;
 };
 
 // A texture in A8R8G8B8 (see ConvertTexels). Without hasAlpha every texel counts as opaque
@@ -41,6 +45,8 @@ struct Texture {
     int pitchPixels = 0;
     bool hasAlpha = false;
     bool opaque = true;
+
+    bool operator==(const Texture&) const = default;
 };
 
 enum class Cull : uint8_t { None = 1, Clockwise = 2, CounterClockwise = 3 };
@@ -84,7 +90,7 @@ enum class TextureBlend : uint8_t {
 enum class Filter : uint8_t { Nearest = 1, Linear = 2 };
 enum class Address : uint8_t { Wrap = 1, Mirror = 2, Clamp = 3 };
 
-// The states before the texture are one byte each and come first: SameState compares them as
+// The states before the texture are one byte each and come first: SameDraw compares them as
 // bytes, so a new state goes among them, and the texture stays last.
 struct RenderState {
     Cull cull = Cull::CounterClockwise;
@@ -102,6 +108,8 @@ struct RenderState {
     Address addressV = Address::Wrap;
     bool specular = false;
     const Texture* texture = nullptr;  // null: untextured, the vertex colour alone
+
+    bool operator==(const RenderState&) const = default;  // the texture by its address
 };
 
 // Same layout as D3DTLVERTEX, so the device can pass the caller's array as it is.

@@ -1,11 +1,11 @@
 // Eight lanes with AVX2, chosen at run time. Only this file's own functions are compiled for
 // AVX2 (the target pragma starts after every header), so nothing shared with the rest of the
 // program can end up using instructions the processor may lack.
+#include "raster/RasterAvx2.h"
+
 #include <algorithm>
 #include <bit>
 #include <immintrin.h>
-
-#include "raster/Setup.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx2")

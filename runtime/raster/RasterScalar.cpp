@@ -1,9 +1,9 @@
 // The reference path ("RGB Emulation"): one pixel at a time, every step from PixelMath.h.
 // Its rows come from the exact span search, an independent way of finding the pixels that the
 // vector loops find by testing edge functions lane by lane.
-#include <algorithm>
+#include "raster/RasterScalar.h"
 
-#include "raster/Setup.h"
+#include <algorithm>
 
 namespace runtime::raster::detail {
 

@@ -1,9 +1,9 @@
 // Four lanes with SSE2, the instruction set every x86-64 processor has.
+#include "raster/RasterSse2.h"
+
 #include <algorithm>
 #include <bit>
 #include <emmintrin.h>
-
-#include "raster/Setup.h"
 
 namespace runtime::raster::detail {
 

@@ -1,5 +1,5 @@
-// What a queue holds between flushes, and the two steps of a flush: set-up and binning of a
-// chunk of the recorded draws, and the drawing of one tile.
+// What a queue holds between flushes: the recorded draws and clears, and what a flush on
+// several threads keeps for each row of tiles and each thread.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,18 @@ struct TargetMemory {
     int zPitch = 0;
 };
 
+// What was recorded, in the order it came: draws and clears, each a record of its own kind.
+struct Command {
+    enum Kind : uint8_t { kDraw, kClear };
+    Kind kind;
+    uint32_t index;  // in Recording::draws or Recording::clears
+};
+
 struct DrawRec {
-    uint32_t index;  // the draw context, or the clear for a clear
+    uint32_t ctx;    // its draw context in Recording::ctxs
     uint32_t first;  // its vertices in Recording::vertices
     uint32_t count;
     Primitive primitive;
-    bool clear;
 };
 
 struct ClearRec {
@@ -38,43 +44,45 @@ struct ClearRec {
     int bytes;
     uint16_t depth;
     bool color, z;
-    bool early = false;  // carried out by the workers while recording went on (see Queue)
 };
 
-// What a chunk's set-up reads of the recording, taken when the chunk is handed on: the
-// recording thread goes on appending to the recording's vectors, and a worker reading their
-// sizes and addresses while it does would take their cache line from it at every draw.
-struct RecordView {
-    const struct DrawRec* draws = nullptr;
-    const TLVertex* vertices = nullptr;
-    const DrawCtx* ctxs = nullptr;
-    const struct ClearRec* clears = nullptr;
-    int tilesX = 0, tilesY = 0;
-};
+struct Recording;
 
-// A run of consecutive draws, set up and binned by one thread. Its bins list, tile by tile,
-// the triangles and clears that touch the tile, in recorded order; those that touch many tiles
-// are listed once, in `wide`, for every tile to consider, which bounds the bins at a few
-// entries per triangle whatever is drawn.
-struct Chunk {
-    uint32_t begin = 0, end = 0;  // draws
-    RecordView view;
-    std::vector<TriSetup> tris;   // triangles and clears (ctx kClearCtx), in recorded order
-    uint32_t count = 0;           // of tris in use
-    std::vector<uint64_t> pairs;  // tile << 32 | index in tris, as binned
+// A row of tiles as the thread that carries it out sees it: the triangles and clears that touch
+// the row, set up by that thread and binned into the row's tiles. Each participant of a flush
+// has one of its own (on cache lines of its own), reused from row to row and flush to flush,
+// so that nothing one thread writes is read by another: set-up done on one core and read on
+// another costs more than doing it again where it is used.
+struct alignas(64) RowWork {
+    std::vector<TriSetup> tris;  // the row's triangles, set up
+    uint32_t count = 0;          // of tris in use
+    // What the row carries out, in recorded order: a triangle (its index in tris) or, with
+    // kClearItem, a clear (its index in Recording::clears). The bins list these items.
+    std::vector<uint32_t> items;
+    std::vector<uint64_t> pairs;  // tile in the row << 32 | item, as binned
     std::vector<uint32_t> offsets, fill;
     std::vector<uint32_t> entries;  // per tile, from offsets[tile] to offsets[tile + 1]
+    // Those over more than kWideTiles tiles of the row, listed once for every tile to consider:
+    // the bins stay at a few entries per triangle whatever is drawn.
     std::vector<uint32_t> wide;
+
+    // The tile being drawn: its colour and depth, kept here (in the first-level cache) from the
+    // first thing drawn to the last and written to the target once; and the recording's draw
+    // contexts as copies that draw into them.
+    alignas(64) uint8_t color[kTileSize * kTileSize * 4];
+    alignas(64) uint16_t z[kTileSize * kTileSize];
+    std::vector<DrawCtx> ctxs;
+    uint64_t ctxsOf = 0;  // the flush the copies were taken for (Recording::flushes)
 };
 
-// A clear among the triangles: its ClearRec's index in xo, its area in the box.
-constexpr uint32_t kClearCtx = 0xFFFFFFFFu;
-// Triangles and clears over more tiles than this go to the wide list.
+constexpr uint32_t kClearItem = 0x80000000u;
 constexpr int kWideTiles = 16;
 
-struct Recording {
+// A queue records into one while the workers carry out the other: each on cache lines of its own.
+struct alignas(64) Recording {
     bool threaded = true;
     TargetMemory memory;
+    std::vector<Command> commands;
     std::vector<DrawCtx> ctxs;
     std::vector<TLVertex> vertices;
     std::vector<DrawRec> draws;
@@ -88,33 +96,14 @@ struct Recording {
     Path lastPath = Path::Scalar;
     uint32_t lastCtx = 0;
 
-    // Reused from flush to flush, so a scene's storage grows once.
-    std::vector<Chunk> chunks;
-    int chunkCount = 0;       // handed on (and, once closed, in all)
-    uint32_t chunkBegin = 0;  // the first draw of the chunk being recorded
-    int threads = 1;          // that this recording is carried out on
+    int threads = 1;       // that this recording is carried out on
+    uint64_t flushes = 0;  // carried out on several threads so far
     int tilesX = 0, tilesY = 0;
+    // For a flush on several threads: the commands that may touch each row of tiles, in
+    // recorded order, and each participant's storage. Kept from flush to flush, so a scene's
+    // storage grows once.
+    std::vector<std::vector<uint32_t>> rowCommands;
+    std::vector<RowWork> work;
 };
-
-// The recording's arrays as they are now (their storage does not move while a flush is out).
-RecordView ViewOf(const Recording& r);
-
-// Sets up the chunk's triangles and bins them with its clears.
-void SetupChunk(const Recording& r, Chunk& chunk);
-
-// Whether some pixel centre of tile (tx, ty) may lie inside the triangle.
-bool TouchesTile(const TriSetup& t, int tx, int ty);
-
-// Carries out, in order, everything binned into one tile.
-void DrawTile(const Recording& r, int tile);
-
-// Carries out the whole recording on the calling thread, each triangle and clear whole and in
-// recorded order, with no binning: what one thread does.
-void DrawDirect(const Recording& r);
-
-// Carries out the part `area` of a clear (unless it was carried out early), and the same
-// whatever the clear says.
-void CarryOutClear(const Recording& r, const ClearRec& clear, const Box& area);
-void ClearNow(const Recording& r, const ClearRec& clear, const Box& area);
 
 }  // namespace runtime::raster::detail

@@ -117,11 +117,6 @@ private:
     double invDx_[3];
 };
 
-void RasterScalar(const DrawCtx& c, const TriSetup& t, const Box& area);
-void RasterSse2(const DrawCtx& c, const TriSetup& t, const Box& area);
-void RasterAvx2(const DrawCtx& c, const TriSetup& t, const Box& area);
-RasterFn SelectRaster(Path path);
-
 // Decodes target and state; false when nothing can be drawn.
 bool MakeDrawCtx(const Target& target, const RenderState& state, DrawCtx& c);
 
@@ -164,11 +159,5 @@ inline bool PrepareVertex(const DrawCtx& c, const TLVertex& v, PVert& p, bool& g
 // (culled, without area, or outside the clip).
 bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
                    uint32_t flatColor, uint32_t flatSpecular, TriSetup& t);
-
-// A triangle that reaches beyond the guard limit, clipped to it: the polygon's vertices, to be
-// set up as a fan. Returns how many there are (0 when nothing is left).
-constexpr int kMaxGuardPolygon = 3 + 4;
-int GuardClip(const DrawCtx& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
-              PVert (&out)[kMaxGuardPolygon]);
 
 }  // namespace runtime::raster::detail

@@ -1,36 +1,33 @@
 #include "raster/Workers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
-#include <emmintrin.h>
 #include <exception>
-#include <linux/futex.h>
 #include <sched.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+
+#include "raster/Futex.h"
 
 namespace runtime::raster::detail {
 
 namespace {
 
-// How long a worker that has finished a job, or been woken for one to come, looks for it
-// before it sleeps: waking a sleeping thread takes longer than a frame's flush.
-constexpr auto kSpin = std::chrono::microseconds(500);
+// A slot's states. The caller moves a slot from idle to invited (and back, when the job ended
+// before the worker took it); the worker from invited to running and from running to idle.
+enum : uint32_t { kIdle, kInvited, kRunning, kStop };
 
-// Sleeping on the generation itself: a worker wakes when it moves on, on its own, without a
-// lock to take in turn.
-void Sleep(std::atomic<unsigned>& word, unsigned seen) {
-    syscall(SYS_futex, reinterpret_cast<unsigned*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr,
-            nullptr, 0);
-}
-
-void WakeAll(std::atomic<unsigned>& word) {
-    syscall(SYS_futex, reinterpret_cast<unsigned*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
-            nullptr, 0);
-}
+// How long the caller waits for a helper's last piece of work by spinning before it sleeps:
+// about a tile's drawing.
+constexpr int kJoinSpinUs = 10;
 
 }  // namespace
+
+struct alignas(64) Workers::Slot {
+    std::atomic<uint32_t> state{kIdle};  // the futex the worker sleeps on, and the caller too
+    std::atomic<uint32_t> sleeping{0};   // the worker sleeps or is about to
+    std::atomic<uint32_t> joining{0};    // the caller sleeps until the worker leaves its job
+    Job* job = nullptr;                  // written before the slot is invited
+    int invited = 0;                     // how many slots the job went to
+};
 
 int ProcessorCount() {
     cpu_set_t set;
@@ -49,174 +46,184 @@ Workers& Workers::Get() {
 }
 
 Workers::~Workers() {
-    std::unique_lock lock(mutex_);
-    Stop(lock);
+    std::lock_guard lock(mutex_);
+    // The process is ending: a job may still be out whose caller will never wait for it (a
+    // frame in flight when the program exits). The workers inside it finish it; those not yet
+    // in it never enter; then they stop.
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+        Slot& slot = slots_[i];
+        uint32_t state = kInvited;
+        slot.state.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel);
+        while (slot.state.load(std::memory_order_acquire) == kRunning) std::this_thread::yield();
+    }
+    StopThreads();
 }
 
 void Workers::AddUser() {
     std::lock_guard lock(mutex_);
-    ++users_;
+    // The processors may have changed since the count was set.
+    if (users_++ == 0) SetLimit();
 }
 
 void Workers::RemoveUser() {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     if (--users_ == 0) {
-        Stop(lock);
+        Stop();
         startable_ = kAnyCount;  // the next user may find the system less pressed
+        SetLimit();
     }
 }
 
-bool Workers::InUse() const {
-    std::lock_guard lock(mutex_);
-    return users_ > 0;
-}
+bool Workers::InUse() const { return users_.load(std::memory_order_relaxed) > 0; }
 
 void Workers::SetThreadCount(int count) {
     std::lock_guard lock(mutex_);
     wanted_ = count > 0 ? count : 0;
+    SetLimit();
 }
 
-int Workers::ThreadCount() const {
-    std::lock_guard lock(mutex_);
-    return wanted_ > 0 ? wanted_ : ProcessorCount();
+void Workers::SetLimit() {
+    const int processors = ProcessorCount();
+    const int wanted = wanted_.load(std::memory_order_relaxed);
+    const int threads = wanted > 0 ? std::min(wanted, processors) : processors;
+    limit_.store(std::min(threads, startable_ + 1), std::memory_order_relaxed);
 }
 
-void Workers::Stop(std::unique_lock<std::mutex>& lock) {
-    if (threads_.empty()) return;
-    stopping_.store(true, std::memory_order_release);
-    generation_.fetch_add(1, std::memory_order_release);
-    WakeAll(generation_);
-    std::vector<std::thread> threads = std::move(threads_);
+int Workers::ThreadCount() const { return limit_.load(std::memory_order_relaxed); }
+
+bool Workers::CountSet() const { return wanted_.load(std::memory_order_relaxed) > 0; }
+
+void Workers::Stop() {
+    // No job may be out while the threads go.
+    for (bool idle = false; !busy_.compare_exchange_weak(idle, true, std::memory_order_acquire);
+         idle = false)
+        std::this_thread::yield();
+    StopThreads();
+    busy_.store(false, std::memory_order_release);
+}
+
+void Workers::StopThreads() {
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+        slots_[i].state.store(kStop, std::memory_order_seq_cst);
+        FutexWake(slots_[i].state, INT_MAX);
+    }
+    for (std::thread& t : threads_) t.join();
     threads_.clear();
-    lock.unlock();
-    for (std::thread& t : threads) t.join();
-    lock.lock();
-    stopping_.store(false, std::memory_order_release);
+    slots_.reset();
 }
 
-void Workers::Resize(std::unique_lock<std::mutex>& lock, int threads) {
-    // Only between jobs, so no worker is inside one.
-    threads = std::min(threads, startable_);
-    if (static_cast<int>(threads_.size()) > threads) Stop(lock);
-    while (static_cast<int>(threads_.size()) < threads) {
-        const int index = static_cast<int>(threads_.size());
+void Workers::Resize(int workers) {
+    // Called by Start, which holds busy_: no job is out. Slots are made afresh for the new count.
+    StopThreads();
+    if (workers <= 0) return;
+    try {
+        slots_ = std::make_unique<Slot[]>(static_cast<std::size_t>(workers));
+        threads_.reserve(static_cast<std::size_t>(workers));
+    } catch (const std::exception&) {
+        slots_.reset();
+        NoMoreThreads(0);
+        return;
+    }
+    for (int i = 0; i < workers; ++i) {
         try {
-            threads_.emplace_back([this, index] { Loop(index); });
+            threads_.emplace_back([this, i] { Loop(i); });
         } catch (const std::exception&) {
             // A thread the system will not give (no memory for its stack or its state, too many
             // threads): the work is shared among those there are, and no flush asks again
             // until the pool is given up.
-            startable_ = index;
-            return;
+            NoMoreThreads(i);
+            break;
         }
     }
 }
 
-void Workers::Wake() {
-    std::unique_lock lock(mutex_, std::try_to_lock);
-    // Busy: a job is being handed out, which wakes them anyway.
-    if (!lock.owns_lock() || threads_.empty()) return;
-    generation_.fetch_add(1, std::memory_order_release);
-    lock.unlock();
-    WakeAll(generation_);
+void Workers::NoMoreThreads(int started) {
+    startable_ = started;
+    limit_.store(started + 1, std::memory_order_relaxed);
+}
+
+int Workers::Start(Job& job, int helpers) {
+    if (helpers <= 0) return 0;
+    bool idle = false;
+    if (!busy_.compare_exchange_strong(idle, true, std::memory_order_acquire)) return 0;
+    const int workers = ThreadCount() - 1;
+    if (static_cast<int>(threads_.size()) != workers) {
+        std::lock_guard lock(mutex_);
+        if (users_ > 0) Resize(workers);
+    }
+    const int n = std::min(helpers, static_cast<int>(threads_.size()));
+    if (n == 0) {
+        busy_.store(false, std::memory_order_release);
+        return 0;
+    }
+    // The first slot last: a first worker still awake may take the job at once and wake the
+    // others, which must be invited by then.
+    for (int i = n - 1; i >= 0; --i) {
+        slots_[i].job = &job;
+        slots_[i].invited = n;
+        slots_[i].state.store(kInvited, std::memory_order_seq_cst);
+    }
+    invited_ = n;
+    // The first worker wakes the others (WakeChildren): the caller pays for one wake-up.
+    if (slots_[0].sleeping.load(std::memory_order_seq_cst)) FutexWake(slots_[0].state, INT_MAX);
+    return n;
+}
+
+void Workers::WakeChildren(int index, int invited) {
+    for (int child = 2 * index + 1; child <= 2 * index + 2 && child < invited; ++child) {
+        Slot& s = slots_[child];
+        if (s.state.load(std::memory_order_seq_cst) == kInvited &&
+            s.sleeping.load(std::memory_order_seq_cst))
+            FutexWake(s.state, INT_MAX);
+    }
+}
+
+void Workers::Join(Job& job) {
+    job.Run(0);
+    for (int i = 0; i < invited_; ++i) {
+        Slot& s = slots_[i];
+        uint32_t state = kInvited;
+        // A worker that has not taken the job yet is turned away.
+        if (s.state.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel)) continue;
+        if (state != kRunning) continue;
+        if (SpinFor(kJoinSpinUs,
+                    [&] { return s.state.load(std::memory_order_acquire) != kRunning; }))
+            continue;
+        s.joining.store(1, std::memory_order_seq_cst);
+        while (s.state.load(std::memory_order_seq_cst) == kRunning) FutexWait(s.state, kRunning);
+        s.joining.store(0, std::memory_order_relaxed);
+    }
+    invited_ = 0;
+    busy_.store(false, std::memory_order_release);
 }
 
 void Workers::Run(Job& job, int participants) {
-    if (participants <= 1) {
-        job.Run(0);
-        return;
-    }
-    if (!Start(job, participants - 1)) {
+    if (Start(job, participants - 1) == 0) {
         job.Run(0);
         return;
     }
     Join(job);
 }
 
-bool Workers::Start(Job& job, int helpers) {
-    if (!runMutex_.try_lock()) return false;
-    {
-        std::unique_lock lock(mutex_);
-        const int count = wanted_ > 0 ? wanted_ : ProcessorCount();
-        Resize(lock, count - 1);
-        job_ = &job;
-        invited_ = std::min(helpers, static_cast<int>(threads_.size()));
-        generation_.fetch_add(1, std::memory_order_release);
-    }
-    WakeAll(generation_);
-    return true;
-}
-
-void Workers::Join(Job& job) {
-    {
-        std::lock_guard lock(mutex_);
-        generation_.fetch_add(1, std::memory_order_release);
-    }
-    WakeAll(generation_);
-    job.Run(0);
-    // Every piece of work has been taken: close the job to latecomers and wait for those
-    // still inside.
-    {
-        std::unique_lock lock(mutex_);
-        job_ = nullptr;
-        idle_.wait(lock, [&] { return active_ == 0; });
-    }
-    runMutex_.unlock();
-}
-
 void Workers::Loop(int index) {
-    unsigned seen = generation_.load(std::memory_order_acquire);
+    Slot& s = slots_[index];
     for (;;) {
-        // A short spin catches the next job without a sleep.
-        const auto until = std::chrono::steady_clock::now() + kSpin;
-        for (int i = 1; generation_.load(std::memory_order_relaxed) == seen; ++i) {
-            _mm_pause();
-            if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        uint32_t state = s.state.load(std::memory_order_acquire);
+        if (state == kStop) return;
+        if (state == kInvited) {
+            if (!s.state.compare_exchange_strong(state, kRunning, std::memory_order_acq_rel))
+                continue;
+            WakeChildren(index, s.invited);
+            s.job->Run(index + 1);
+            s.state.store(kIdle, std::memory_order_seq_cst);
+            if (s.joining.load(std::memory_order_seq_cst)) FutexWake(s.state, INT_MAX);
+            continue;
         }
-        // A worker that started after the last bump (the stop's) finds stopping_ set instead.
-        while (generation_.load(std::memory_order_acquire) == seen &&
-               !stopping_.load(std::memory_order_acquire))
-            Sleep(generation_, seen);
-        if (stopping_.load(std::memory_order_acquire)) return;
-        std::unique_lock lock(mutex_);
-        seen = generation_.load(std::memory_order_relaxed);
-        if (!job_ || index >= invited_) continue;
-        Job* job = job_;
-        ++active_;
-        lock.unlock();
-        job->Run(index + 1);
-        lock.lock();
-        if (--active_ == 0) idle_.notify_all();
+        // Nothing to do: sleep until the slot is invited or stopped.
+        s.sleeping.store(1, std::memory_order_seq_cst);
+        if (s.state.load(std::memory_order_seq_cst) == kIdle) FutexWait(s.state, kIdle);
+        s.sleeping.store(0, std::memory_order_relaxed);
     }
-}
-
-namespace {
-
-class ForJob final : public Job {
-public:
-    ForJob(int count, void (*fn)(void*, int), void* job) : count_(count), fn_(fn), job_(job) {}
-    void Run(int) override {
-        for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) fn_(job_, i);
-    }
-
-private:
-    const int count_;
-    void (*const fn_)(void*, int);
-    void* const job_;
-    std::atomic<int> next_{0};
-};
-
-}  // namespace
-
-void ParallelFor(int count, void (*fn)(void* job, int i), void* job) {
-    Workers& w = Workers::Get();
-    const int threads = w.InUse() ? std::min(w.ThreadCount(), count) : 1;
-    if (threads <= 1) {
-        for (int i = 0; i < count; ++i) fn(job, i);
-        return;
-    }
-    ForJob run(count, fn, job);
-    w.Run(run, threads);
 }
 
 }  // namespace runtime::raster::detail

@@ -2,10 +2,16 @@
 // queue goes (or the library unloads). The thread that asks for work takes part in it, so a
 // count of 1 runs everything on the caller and starts no thread at all, and a worker the system
 // will not start means fewer workers, never a failure.
+//
+// Handing out a job takes no lock: each worker has a slot whose state the caller sets and the
+// worker takes, and a worker that has nothing to do sleeps on its slot (a futex), so that idle
+// threads use no processor time. A woken worker wakes the next ones, so the caller pays for one
+// wake-up whatever the number of helpers.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,69 +36,60 @@ public:
     // Queues register themselves: the threads live while any queue does.
     void AddUser();
     void RemoveUser();
-
-    // The number of threads that draw (the caller included); 0 or less asks for the processors
-    // this process may run on.
-    void SetThreadCount(int count);
-    int ThreadCount() const;
-
-    // Work is on its way: sleeping workers get up and look out for it, so that it does not
-    // wait for them to wake.
-    void Wake();
-
-    // Runs job on up to `participants` threads, the caller among them, and returns when every
-    // thread that entered job.Run has left it. Workers that wake too late to find work left
-    // do not enter at all.
-    void Run(Job& job, int participants);
-
-    // The same in two steps: Start hands the job to up to `helpers` workers and returns at
-    // once, while the caller goes on feeding the job; Join makes the caller take part (and
-    // invites the workers again, for those that left while the job waited for work) and
-    // returns when every thread has left it. Start refuses (false) while another job is out;
-    // Run then does everything on the caller.
-    bool Start(Job& job, int helpers);
-    void Join(Job& job);
-
     // Whether some queue keeps the workers.
     bool InUse() const;
 
+    // The number of threads that draw (the caller included); 0 or less asks for the processors
+    // this process may run on. More than that is never used.
+    void SetThreadCount(int count);
+    // The threads a job may have: the count set, at most the processors (and the workers
+    // that could be started).
+    int ThreadCount() const;
+    // Whether a count was set; otherwise each flush takes the threads that pay for themselves.
+    bool CountSet() const;
+
+    // Hands job to up to `helpers` workers and returns at once, while the caller goes on;
+    // the number handed it (0 while another job is out). Join must follow.
+    int Start(Job& job, int helpers);
+    // The caller takes part (participant 0), then returns when every worker that entered the
+    // job has left it; workers that had not entered it by then never will.
+    void Join(Job& job);
+    // Start and Join: job on up to `participants` threads, the caller among them.
+    void Run(Job& job, int participants);
+
 private:
+    struct Slot;
+
     Workers() = default;
     ~Workers();
-    // Both with mutex_ held through lock, which Stop lets go while it joins.
-    void Resize(std::unique_lock<std::mutex>& lock, int threads);
-    void Stop(std::unique_lock<std::mutex>& lock);
+    // With mutex_ held: the threads a job may have, from the count and the processors.
+    void SetLimit();
+    // With mutex_ held and no job out (busy_ taken): as many workers as asked for, fewer if
+    // the system gives no more threads.
+    void Resize(int workers);
+    void NoMoreThreads(int started);  // the system gave no more than `started` workers
+    // With mutex_ held: the threads stopped (StopThreads: busy_ already taken).
+    void Stop();
+    void StopThreads();
     void Loop(int index);
+    void WakeChildren(int index, int invited);
 
-    std::mutex runMutex_;  // one job at a time
+    // Users, the count, starting and stopping threads; never taken to hand out a job.
     mutable std::mutex mutex_;
-    std::condition_variable idle_;
+    std::atomic<int> users_{0};   // changed with the mutex held
+    std::atomic<int> wanted_{0};  // changed with the mutex held
+    std::atomic<int> limit_{1};   // ThreadCount(), read without the mutex
+    // A job is out. Whoever holds it alone touches the threads and slots below.
+    std::atomic<bool> busy_{false};
     std::vector<std::thread> threads_;
+    std::unique_ptr<Slot[]> slots_;
+    int invited_ = 0;  // slots the job out went to
     // As many workers as could be started when one could not (until the last user goes).
     static constexpr int kAnyCount = 1 << 30;
-    int startable_ = kAnyCount;
-    int users_ = 0;
-    int wanted_ = 0;
-    // Read by sleeping workers as they wake, without the lock: they all leave at once, not one
-    // after another as the lock passes (which, on a busy machine, takes a time slice each).
-    std::atomic<bool> stopping_{false};
-
-    // The job on offer (guarded by mutex_): workers with an index below invited_ may enter it
-    // while it is open; active_ counts those inside.
-    Job* job_ = nullptr;
-    int invited_ = 0;
-    int active_ = 0;
-    // Bumped with every job, so that a worker finishing one can wait for the next by spinning
-    // a moment before it sleeps; sleeping workers sleep on it too (woken after each bump).
-    std::atomic<unsigned> generation_{0};
+    int startable_ = kAnyCount;  // with the mutex held
 };
 
 // The processors this process may run on.
 int ProcessorCount();
-
-// Calls fn(job, i) for every i in [0, count) on the drawing threads, the caller among them,
-// and returns when all calls have returned. While no queue keeps the workers (or at one
-// drawing thread) everything runs on the caller.
-void ParallelFor(int count, void (*fn)(void* job, int i), void* job);
 
 }  // namespace runtime::raster::detail

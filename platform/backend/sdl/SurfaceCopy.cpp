@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/PixelCopy.h"
+
 namespace platform::backend::sdl {
 
 namespace {
@@ -51,23 +53,34 @@ void CopyRows(const PixelBuffer& from, Uint32 fromFormat, const SDL_Rect& r, SDL
     auto* dst = static_cast<std::uint8_t*>(to->pixels) +
                 static_cast<std::ptrdiff_t>(toY) * to->pitch +
                 static_cast<std::ptrdiff_t>(toX) * toBytes;
-    if (fromFormat == to->format->format) {
+    if (from.pitch < 0) {
+        // Bottom-up memory: SDL wants rows going down, so one row at a time.
         for (int y = 0; y < r.h; y++)
-            std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * to->pitch,
-                        src + static_cast<std::ptrdiff_t>(y) * from.pitch,
-                        static_cast<std::size_t>(r.w) * toBytes);
+            SDL_ConvertPixels(r.w, 1, fromFormat, src + static_cast<std::ptrdiff_t>(y) * from.pitch,
+                              -from.pitch, to->format->format,
+                              dst + static_cast<std::ptrdiff_t>(y) * to->pitch, to->pitch);
         return;
     }
-    if (from.pitch > 0) {
-        SDL_ConvertPixels(r.w, r.h, fromFormat, src, from.pitch, to->format->format, dst,
-                          to->pitch);
-        return;
-    }
-    // Bottom-up memory: SDL wants rows going down, so one row at a time.
-    for (int y = 0; y < r.h; y++)
-        SDL_ConvertPixels(r.w, 1, fromFormat, src + static_cast<std::ptrdiff_t>(y) * from.pitch,
-                          -from.pitch, to->format->format,
-                          dst + static_cast<std::ptrdiff_t>(y) * to->pitch, to->pitch);
+    // A large window's rows in bands on the threads its driver lent, if any.
+    struct Job {
+        const std::uint8_t* src;
+        std::uint8_t* dst;
+        int fromPitch, toPitch, w, toBytes;
+        Uint32 fromFormat, toFormat;
+        static void Rows(void* context, int first, int end) {
+            const Job& j = *static_cast<const Job*>(context);
+            const std::uint8_t* s = j.src + static_cast<std::ptrdiff_t>(first) * j.fromPitch;
+            std::uint8_t* d = j.dst + static_cast<std::ptrdiff_t>(first) * j.toPitch;
+            if (j.fromFormat != j.toFormat) {
+                SDL_ConvertPixels(j.w, end - first, j.fromFormat, s, j.fromPitch, j.toFormat, d,
+                                  j.toPitch);
+                return;
+            }
+            for (int y = first; y < end; y++, s += j.fromPitch, d += j.toPitch)
+                std::memcpy(d, s, static_cast<std::size_t>(j.w) * j.toBytes);
+        }
+    } job{src, dst, from.pitch, to->pitch, r.w, toBytes, fromFormat, to->format->format};
+    gdi::ForRowsInBands(r.h, static_cast<std::size_t>(r.w) * toBytes, &Job::Rows, &job);
 }
 
 }  // namespace
@@ -85,27 +98,58 @@ Uint32 SdlFormatOf(const PixelBuffer& buffer) {
 
 namespace {
 
-// Each pixel of the converted rectangle in `from` (at 0, 0) as a scale x scale block of `to`
-// whose corner is at (toX, toY), cut off at the surface's edges.
-void Enlarge(const SDL_Surface* from, SDL_Surface* to, int toX, int toY, int scale) {
+// Each pixel of fromW x fromH pixels in the surface's format (rows fromPitch bytes apart) as a
+// scale x scale block of `to` whose corner is at (toX, toY), cut off at the surface's edges; a
+// large one's rows in bands on the threads the window's driver lent, if any.
+void Enlarge(const std::uint8_t* fromPixels, int fromPitch, int fromW, int fromH, SDL_Surface* to,
+             int toX, int toY, int scale) {
+    struct Job {
+        const std::uint8_t* from;
+        int fromPitch;
+        SDL_Surface* to;
+        int toX, toY, scale, bytes, right, bottom;
+        static void Rows(void* context, int first, int end) {
+            const Job& j = *static_cast<const Job*>(context);
+            const int bytes = j.bytes;
+            for (int y = first; y < end && j.toY + y * j.scale < j.bottom; y++) {
+                const std::uint8_t* src = j.from + static_cast<std::ptrdiff_t>(y) * j.fromPitch;
+                auto* row = static_cast<std::uint8_t*>(j.to->pixels) +
+                            static_cast<std::ptrdiff_t>(j.toY + y * j.scale) * j.to->pitch;
+                std::uint8_t* out = row + static_cast<std::ptrdiff_t>(j.toX) * bytes;
+                const int count = j.right - j.toX;
+                if (bytes == 4) {
+                    for (int k = 0; k < count; k++) {
+                        std::uint32_t pixel;
+                        std::memcpy(&pixel, src + static_cast<std::ptrdiff_t>(k / j.scale) * 4, 4);
+                        std::memcpy(out + static_cast<std::ptrdiff_t>(k) * 4, &pixel, 4);
+                    }
+                } else {
+                    for (int k = 0; k < count; k++)
+                        std::memcpy(out + static_cast<std::ptrdiff_t>(k) * bytes,
+                                    src + static_cast<std::ptrdiff_t>(k / j.scale) * bytes,
+                                    static_cast<std::size_t>(bytes));
+                }
+                const std::size_t rowBytes = static_cast<std::size_t>(count) * bytes;
+                for (int copy = 1; copy < j.scale && j.toY + y * j.scale + copy < j.bottom; copy++)
+                    std::memcpy(out + static_cast<std::ptrdiff_t>(copy) * j.to->pitch, out,
+                                rowBytes);
+            }
+        }
+    };
     const int bytes = to->format->BytesPerPixel;
-    const int right = std::min(to->w, toX + from->w * scale);
-    const int bottom = std::min(to->h, toY + from->h * scale);
-    for (int y = 0; y < from->h && toY + y * scale < bottom; y++) {
-        const auto* src = static_cast<const std::uint8_t*>(from->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * from->pitch;
-        auto* first = static_cast<std::uint8_t*>(to->pixels) +
-                      static_cast<std::ptrdiff_t>(toY + y * scale) * to->pitch;
-        for (int x = toX; x < right; x++)
-            std::memcpy(first + static_cast<std::ptrdiff_t>(x) * bytes,
-                        src + static_cast<std::ptrdiff_t>((x - toX) / scale) * bytes,
-                        static_cast<std::size_t>(bytes));
-        const std::size_t rowBytes = static_cast<std::size_t>(right - toX) * bytes;
-        for (int copy = 1; copy < scale && toY + y * scale + copy < bottom; copy++)
-            std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * to->pitch +
-                            static_cast<std::ptrdiff_t>(toX) * bytes,
-                        first + static_cast<std::ptrdiff_t>(toX) * bytes, rowBytes);
-    }
+    const Job job{fromPixels,
+                  fromPitch,
+                  to,
+                  toX,
+                  toY,
+                  scale,
+                  bytes,
+                  std::min(to->w, toX + fromW * scale),
+                  std::min(to->h, toY + fromH * scale)};
+    // What a source row writes: scale rows of the surface.
+    const std::size_t written = static_cast<std::size_t>(std::max(0, job.right - toX)) * bytes *
+                                scale;
+    gdi::ForRowsInBands(fromH, written, &Job::Rows, const_cast<Job*>(&job));
 }
 
 }  // namespace
@@ -121,24 +165,32 @@ SDL_Rect CopyToSurface(const PixelBuffer& from, const RECT& rect, SDL_Surface* t
     const Uint32 fromFormat = paletted ? Uint32{SDL_PIXELFORMAT_UNKNOWN} : SdlFormatOf(from);
     if (!paletted && fromFormat == SDL_PIXELFORMAT_UNKNOWN) return SDL_Rect{0, 0, 0, 0};
 
-    // At scale 1 straight into the surface; otherwise converted first, then enlarged.
-    SDL_Surface* converted = scale == 1
-                                 ? to
-                                 : SDL_CreateRGBSurfaceWithFormat(
-                                       0, r.w, r.h, to->format->BitsPerPixel, to->format->format);
-    if (!converted) return SDL_Rect{0, 0, 0, 0};
-    const int atX = scale == 1 ? r.x : 0, atY = scale == 1 ? r.y : 0;
     const bool locked = SDL_MUSTLOCK(to);
-    if (locked && SDL_LockSurface(to) != 0) {
-        if (converted != to) SDL_FreeSurface(converted);
-        return SDL_Rect{0, 0, 0, 0};
-    }
-    if (paletted)
-        CopyThroughPalette(from, r, converted, atX, atY);
-    else
-        CopyRows(from, fromFormat, r, converted, atX, atY);
-    if (converted != to) {
-        Enlarge(converted, to, r.x * scale, r.y * scale, scale);
+    if (locked && SDL_LockSurface(to) != 0) return SDL_Rect{0, 0, 0, 0};
+    if (scale == 1) {
+        // Straight into the surface.
+        if (paletted)
+            CopyThroughPalette(from, r, to, r.x, r.y);
+        else
+            CopyRows(from, fromFormat, r, to, r.x, r.y);
+    } else if (!paletted && fromFormat == to->format->format && from.pitch > 0) {
+        // Already in the surface's format: enlarged from the buffer itself.
+        Enlarge(from.Row(r.y) + static_cast<std::ptrdiff_t>(r.x) * (from.bitsPerPixel / 8),
+                from.pitch, r.w, r.h, to, r.x * scale, r.y * scale, scale);
+    } else {
+        // Converted first, then enlarged.
+        SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(
+            0, r.w, r.h, to->format->BitsPerPixel, to->format->format);
+        if (!converted) {
+            if (locked) SDL_UnlockSurface(to);
+            return SDL_Rect{0, 0, 0, 0};
+        }
+        if (paletted)
+            CopyThroughPalette(from, r, converted, 0, 0);
+        else
+            CopyRows(from, fromFormat, r, converted, 0, 0);
+        Enlarge(static_cast<const std::uint8_t*>(converted->pixels), converted->pitch, r.w, r.h, to,
+                r.x * scale, r.y * scale, scale);
         SDL_FreeSurface(converted);
     }
     if (locked) SDL_UnlockSurface(to);

@@ -1,10 +1,10 @@
 // Drawing is deferred, yet nothing that reads or writes what pending draws involve can tell:
 // each way of reading the target or its depth sees the draws before it, and each way of writing
 // them comes after those draws. Every case draws a colour and a place of its own over a
-// background laid down before the scene, and is run three ways: as it is, with the scene ended
-// (everything carried out) before the reader, and with the reader before the draws, which is
-// what a reader that does not wait for them would see. The first two must agree, the last two
-// must not.
+// background laid down before the scene, and is run four ways: as it is, with the scene ended
+// (everything carried out) before the reader, with the scene ended and its frame held in flight
+// undrawn when the reader comes, and with the reader before the draws, which is what a reader
+// that does not wait for them would see. The first three must agree, the last two must not.
 #include <functional>
 #include <string>
 
@@ -32,7 +32,7 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-enum class Order { Deferred, DrawsCarriedOutFirst, ReaderFirst };
+enum class Order { Deferred, DrawsCarriedOutFirst, InFlight, ReaderFirst };
 
 class DeferredReaders : public RuntimeTest {
 public:
@@ -70,7 +70,14 @@ public:
             EXPECT_EQ(s.device->EndScene(), D3D_OK);
             EXPECT_EQ(s.device->BeginScene(), D3D_OK);
         }
-        if (order != Order::ReaderFirst) seen.read = c.read(*this, place);
+        if (order == Order::InFlight) {
+            HeldFrames held;
+            EXPECT_EQ(s.device->EndScene(), D3D_OK);  // submitted, nothing of it drawn
+            seen.read = c.read(*this, place);
+            EXPECT_EQ(s.device->BeginScene(), D3D_OK);
+        } else if (order != Order::ReaderFirst) {
+            seen.read = c.read(*this, place);
+        }
         EXPECT_EQ(s.device->EndScene(), D3D_OK);
         seen.target = AllPixels(s.target.Get());
         seen.depth = AllPixels(s.zbuffer.Get());
@@ -257,11 +264,15 @@ TEST_F(DeferredReaders, EachReaderSeesTheDrawsBeforeItAndEachWriterComesAfterThe
             SCOPED_TRACE(std::string(c.name) + ", " + threads + " threads");
             const Seen deferred = Run(c, i, Order::Deferred);
             const Seen drawn = Run(c, i, Order::DrawsCarriedOutFirst);
+            const Seen inFlight = Run(c, i, Order::InFlight);
             const Seen early = Run(c, i, Order::ReaderFirst);
             ASSERT_FALSE(drawn.target.empty());
             EXPECT_TRUE(deferred.read == drawn.read) << "what the reader saw";
             EXPECT_TRUE(deferred.target == drawn.target) << "the target";
             EXPECT_TRUE(deferred.depth == drawn.depth) << "the depth";
+            EXPECT_TRUE(inFlight.read == drawn.read) << "what the reader saw, frame in flight";
+            EXPECT_TRUE(inFlight.target == drawn.target) << "the target, frame in flight";
+            EXPECT_TRUE(inFlight.depth == drawn.depth) << "the depth, frame in flight";
             // The case tells a reader that does not wait from one that does.
             if (drawn.read.empty())
                 EXPECT_FALSE(early.target == drawn.target && early.depth == drawn.depth);
@@ -499,38 +510,48 @@ TEST_F(TwoDevices, ReleasingATextureBothSampleCarriesOutTheDrawsOfBoth) {
     }
 }
 
-// A Z-buffer lost with draws pending is restored after them: what they wrote into it is gone.
+// A Z-buffer lost with draws pending, or with its frame in flight, is restored after them: what
+// they wrote into it is gone.
 TEST_F(DeferredReaders, ARestoredZBufferHoldsNothingOfTheDrawsBeforeTheRestore) {
     SetSetting("QUIB_DDRAW_LOSE", "zbuffer:1");
     TestWindow window(0, 0, 32, 32);
-    for (const char* threads : kThreadCounts) {
-        SCOPED_TRACE(std::string(threads) + " threads");
-        RasterThreads count(threads);
-        SetSetting("QUIB_DDRAW_LOSE", "zbuffer:1");  // counted afresh
-        BuildDrawSetup(s, kWidth, kHeight, IID_IDirect3DMMXDevice, &rgb32);
-        ASSERT_EQ(s.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
-        DepthFill(s.zbuffer.Get(), nullptr, 0xFFFF);
-        // A presentation of another picture loses the Z-buffer.
-        Ref<IDirectDrawSurface> primary = MakeSurface(
-            s.dd.Get(), SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
-        Ref<IDirectDrawClipper> clipper;
-        ASSERT_EQ(s.dd->CreateClipper(0, clipper.Out(), nullptr), DD_OK);
-        ASSERT_EQ(clipper->SetHWnd(0, window.hwnd()), DD_OK);
-        ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
-        Ref<IDirectDrawSurface> picture = Beside(0x808080);
-        ASSERT_EQ(s.device->BeginScene(), D3D_OK);
-        Draw(RECT{10, 10, 190, 120}, 0.25f, 0xFF00FF00);
-        RECT into{0, 0, 32, 32};
-        ASSERT_EQ(primary->Blt(&into, picture.Get(), &into, DDBLT_WAIT, nullptr), DD_OK);
-        ASSERT_EQ(s.zbuffer->IsLost(), DDERR_SURFACELOST);
-        ASSERT_EQ(s.zbuffer->Restore(), DD_OK);
-        ASSERT_EQ(s.device->EndScene(), D3D_OK);
-        const std::vector<std::uint32_t> depth = AllPixels(s.zbuffer.Get());
-        ASSERT_FALSE(depth.empty());
-        EXPECT_EQ(depth[50 * kWidth + 100], 0u) << "restored after the draw wrote it";
-        EXPECT_EQ(Rgb(s.target.Get(), 100, 50), 0x00FF00u) << "the draw itself";
-        s = DrawSetup{};
-    }
+    for (const bool inFlight : {false, true})
+        for (const char* threads : kThreadCounts) {
+            SCOPED_TRACE(std::string(threads) + " threads" + (inFlight ? ", in flight" : ""));
+            RasterThreads count(threads);
+            SetSetting("QUIB_DDRAW_LOSE", "zbuffer:1");  // counted afresh
+            BuildDrawSetup(s, kWidth, kHeight, IID_IDirect3DMMXDevice, &rgb32);
+            ASSERT_EQ(s.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+            DepthFill(s.zbuffer.Get(), nullptr, 0xFFFF);
+            // A presentation of another picture loses the Z-buffer.
+            Ref<IDirectDrawSurface> primary = MakeSurface(
+                s.dd.Get(), SurfaceDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
+            Ref<IDirectDrawClipper> clipper;
+            ASSERT_EQ(s.dd->CreateClipper(0, clipper.Out(), nullptr), DD_OK);
+            ASSERT_EQ(clipper->SetHWnd(0, window.hwnd()), DD_OK);
+            ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+            Ref<IDirectDrawSurface> picture = Beside(0x808080);
+            ASSERT_EQ(s.device->BeginScene(), D3D_OK);
+            Draw(RECT{10, 10, 190, 120}, 0.25f, 0xFF00FF00);
+            {
+                HeldFrames held;
+                if (inFlight) {
+                    ASSERT_EQ(s.device->EndScene(), D3D_OK);
+                }
+                RECT into{0, 0, 32, 32};
+                ASSERT_EQ(primary->Blt(&into, picture.Get(), &into, DDBLT_WAIT, nullptr), DD_OK);
+                ASSERT_EQ(s.zbuffer->IsLost(), DDERR_SURFACELOST);
+                ASSERT_EQ(s.zbuffer->Restore(), DD_OK);
+            }
+            if (!inFlight) {
+                ASSERT_EQ(s.device->EndScene(), D3D_OK);
+            }
+            const std::vector<std::uint32_t> depth = AllPixels(s.zbuffer.Get());
+            ASSERT_FALSE(depth.empty());
+            EXPECT_EQ(depth[50 * kWidth + 100], 0u) << "restored after the draw wrote it";
+            EXPECT_EQ(Rgb(s.target.Get(), 100, 50), 0x00FF00u) << "the draw itself";
+            s = DrawSetup{};
+        }
 }
 
 }  // namespace

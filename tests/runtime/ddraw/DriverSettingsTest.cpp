@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sched.h>
+#include <string>
 
 #include "RuntimeTest.h"
 #include "ThreadIds.h"
@@ -361,9 +362,40 @@ TEST_F(DriverSettingsTest, ALostZBufferStopsDrawingUntilRestored) {
     EXPECT_EQ(Rgb(s.target.Get(), 4, 4), 0xFFFFFFu);
 }
 
+// More threads than processors would only take turns: such a count is said on standard error
+// and the processors draw, however large the number.
+TEST_F(DriverSettingsTest, AThreadCountAboveTheProcessorsIsSaidAndNotStarted) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    const int processors = CPU_COUNT(&set);
+    TestWindow window(0, 0, 640, 480);
+    for (int asked : {processors + 1, 1025, 5000}) {
+        const std::string value = std::to_string(asked);
+        SCOPED_TRACE(value + " asked for");
+        ::testing::internal::CaptureStderr();
+        RasterThreads count(value.c_str());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("QUIB_RASTER_THREADS=" + value + " asks for more threads than the " +
+                            std::to_string(processors) + " processors"),
+                  std::string::npos)
+            << said;
+        const std::set<long> before = ThreadIds();
+        ViewerStack stack;
+        StackOptions options;
+        options.device = IID_IDirect3DMMXDevice;
+        options.window = window.hwnd();
+        ASSERT_EQ(stack.Build(*runtime, options), DD_OK) << stack.FailedStep();
+        ASSERT_EQ(stack.RenderFrame(true), DD_OK);
+        // Workers join the calling thread: one fewer than the processors.
+        EXPECT_LE(NewThreads(before, ThreadIds()), processors - 1);
+    }
+}
+
 // QUIB_RASTER_THREADS is the number of threads that draw, the calling one among them: a device
-// drawing on a target of many tiles starts one fewer threads than that, none for 1, and one
-// fewer than the processors when it is unset, 0 or malformed.
+// drawing on a target of many tiles starts one fewer threads than that, none for 1. Unset, 0 or
+// malformed, a frame takes the threads it pays for: a large one starts one fewer than the
+// processors, a small one (drawn at once by the calling thread) none.
 TEST_F(DriverSettingsTest, TheRasterThreadsSettingIsTheNumberOfThreadsThatDraw) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -371,31 +403,35 @@ TEST_F(DriverSettingsTest, TheRasterThreadsSettingIsTheNumberOfThreadsThatDraw) 
     const int processors = CPU_COUNT(&set);
     const struct {
         const char* value;
+        int width, height;
         int started;
-    } cases[] = {{"1", 0},
-                 {"2", 1},
-                 {"3", 2},
-                 {"6", 5},
-                 {"0", processors - 1},
-                 {nullptr, processors - 1},
-                 {"three", processors - 1},
-                 {"-2", processors - 1},
-                 {"1025", processors - 1}};
+    } cases[] = {{"1", 640, 480, 0},
+                 {"2", 640, 480, 1},
+                 {"3", 640, 480, 2},
+                 {"6", 640, 480, std::min(6, processors) - 1},
+                 {"0", 3840, 2160, processors - 1},
+                 {nullptr, 3840, 2160, processors - 1},
+                 {"three", 3840, 2160, processors - 1},
+                 {"-2", 3840, 2160, processors - 1},
+                 {"1025", 3840, 2160, processors - 1},
+                 {nullptr, 640, 480, 0},
+                 {"0", 320, 240, 0}};
     const DDPIXELFORMAT rgb32 = NamedFormat("rgb32");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value ? c.value : "unset");
+        SCOPED_TRACE(std::string(c.value ? c.value : "unset") + " at " + std::to_string(c.width) +
+                     "x" + std::to_string(c.height));
         RasterThreads count(c.value);
         const std::set<long> before = ThreadIds();
         {
             DrawSetup s;
-            BuildDrawSetup(s, 640, 480, IID_IDirect3DMMXDevice, &rgb32);
+            BuildDrawSetup(s, c.width, c.height, IID_IDirect3DMMXDevice, &rgb32);
             ASSERT_TRUE(s.device);
             std::vector<D3DTLVERTEX> q = Quad(10, 10, 630, 470, 0.5f, 0xFF00FF00);
             ASSERT_EQ(s.device->BeginScene(), D3D_OK);
             ASSERT_EQ(s.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX, q.data(), 4, 0),
                       D3D_OK);
             ASSERT_EQ(s.device->EndScene(), D3D_OK);
-            EXPECT_EQ(Rgb(s.target.Get(), 320, 240), 0x00FF00u);
+            EXPECT_EQ(Rgb(s.target.Get(), 100, 100), 0x00FF00u);
             EXPECT_EQ(NewThreads(before, ThreadIds()), c.started);
         }
     }

@@ -25,7 +25,7 @@ const char* const kSettings[] = {
 bool Runtime::Complete() const {
     return ddraw && d3drm && DirectDrawCreate && DirectDrawEnumerateA && Direct3DRMCreate &&
            ColorGetRed && ColorGetGreen && ColorGetBlue && CreateColorRGB && DDrawLiveObjects &&
-           D3DRMLiveObjects && DDrawReloadSettings && D3DRMReloadSettings;
+           D3DRMLiveObjects && DDrawReloadSettings && D3DRMReloadSettings && DDrawHoldFrames;
 }
 
 const Runtime& LoadRuntime() {
@@ -46,6 +46,7 @@ const Runtime& LoadRuntime() {
         Resolve(r.d3drm, "QuibD3DRMLiveObjects", r.D3DRMLiveObjects);
         Resolve(r.ddraw, "QuibDDrawReloadSettings", r.DDrawReloadSettings);
         Resolve(r.d3drm, "QuibD3DRMReloadSettings", r.D3DRMReloadSettings);
+        Resolve(r.ddraw, "QuibDDrawHoldFrames", r.DDrawHoldFrames);
         return r;
     }();
     return runtime;

@@ -20,6 +20,7 @@ struct Runtime {
     long (*D3DRMLiveObjects)() = nullptr;
     void (*DDrawReloadSettings)() = nullptr;
     void (*D3DRMReloadSettings)() = nullptr;
+    void (*DDrawHoldFrames)(int held) = nullptr;
 
     bool Complete() const;
     long LiveObjects() const { return DDrawLiveObjects() + D3DRMLiveObjects(); }
@@ -33,5 +34,15 @@ const Runtime& LoadRuntime();
 void SetSetting(const char* name, const char* value);
 // Clears every QUIB_DDRAW_* and QUIB_D3DRM_* variable and reloads: the plain runtime.
 void ClearSettings();
+
+// While it lives, every frame a device submits stays in flight with nothing of it drawn until
+// something waits for it: a reader that does not wait sees none of the frame, every time.
+class HeldFrames {
+public:
+    HeldFrames() { LoadRuntime().DDrawHoldFrames(1); }
+    ~HeldFrames() { LoadRuntime().DDrawHoldFrames(0); }
+    HeldFrames(const HeldFrames&) = delete;
+    HeldFrames& operator=(const HeldFrames&) = delete;
+};
 
 }  // namespace rt

@@ -60,8 +60,13 @@ TestWindow::TestWindow(int x, int y, int width, int height) {
                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
+TestWindow::TestWindow(HWND parent, int x, int y, int width, int height) {
+    hwnd_ = CreateWindowExA(0, WindowClass(), "", WS_CHILD | WS_VISIBLE, x, y, width, height,
+                            parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
 TestWindow::~TestWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
 std::uint32_t TestWindow::Pixel(int x, int y) const {

@@ -15,6 +15,8 @@ void UseScreen(int width, int height, int bitsPerPixel);
 class TestWindow {
 public:
     TestWindow(int x, int y, int width, int height);
+    // A child window at a place in parent's client area.
+    TestWindow(HWND parent, int x, int y, int width, int height);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;

@@ -232,8 +232,7 @@ TEST_F(QueueTest, EveryThreadCountDrawsWhatDrawingAtOnceDrawsOnManyTiles) {
     }
 }
 
-// A recording that starts with a clear has the workers carry the clear out while the rest is
-// recorded: it still comes first, whatever follows, at every thread count.
+// A recording that starts with a clear: it comes first, whatever follows, at every thread count.
 TEST_F(QueueTest, AFirstClearCarriedOutAheadStaysFirst) {
     const auto format = Argb32(true);
     SceneMaker maker(77);
@@ -326,7 +325,8 @@ TEST_F(QueueTest, EveryThreadCountDrawsTheViewersFrameAlike) {
 
 // The count set is the count used: the first flush that shares its work out starts the threads
 // that draw besides the flushing one, no more, and a count of one starts none; unset, the count
-// is the processors this process may run on.
+// is the processors this process may run on, and a small frame starts none of them (it is drawn
+// at once by the flushing thread) while a large one starts them all.
 TEST_F(QueueTest, AFlushStartsTheThreadsOfTheCountBesidesItsOwn) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -336,20 +336,30 @@ TEST_F(QueueTest, AFlushStartsTheThreadsOfTheCountBesidesItsOwn) {
     EXPECT_EQ(runtime::raster::ThreadCount(), processors);
     SceneMaker maker(5);
     const std::vector<Command> scene = maker.Make(640, 480, 100);
-    for (int threads : {1, 2, 3, 5, processors, 0}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        runtime::raster::SetThreadCount(threads);
-        const int count = threads > 0 ? threads : processors;
-        EXPECT_EQ(runtime::raster::ThreadCount(), count);
+    // Unset, a frame takes what it pays for: a small one none besides the flushing thread's, a
+    // large one the processors'.
+    const struct {
+        int threads, width, height, started;
+    } cases[] = {{1, 640, 480, 0},
+                 {2, 640, 480, 1},
+                 {3, 640, 480, 2},
+                 {5, 640, 480, std::min(5, processors) - 1},
+                 {processors, 640, 480, processors - 1},
+                 {0, 3840, 2160, processors - 1},
+                 {0, 640, 480, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.threads) + " threads at " + std::to_string(k.width));
+        runtime::raster::SetThreadCount(k.threads);
+        EXPECT_EQ(runtime::raster::ThreadCount(), k.threads > 0 ? k.threads : processors);
         const std::set<long> before = rt::ThreadIds();
-        Canvas c(640, 480);
+        Canvas c(k.width, k.height);
         Queue q;
         EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), 0) << "none before a flush needs them";
         Record(q, c, scene, Path::Simd);
         q.Flush();
         Record(q, c, scene, Path::Simd);
         q.Flush();
-        EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), count - 1);
+        EXPECT_EQ(rt::NewThreads(before, rt::ThreadIds()), k.started);
     }
 }
 
@@ -378,7 +388,7 @@ TEST_F(QueueTest, NothingIsDrawnBeforeTheFlush) {
     EXPECT_EQ(c.Rgb(50, 40), 0x00FF00u);
 }
 
-TEST_F(QueueTest, DrawingIntoOtherMemoryCarriesOutThePendingFirst) {
+TEST_F(QueueTest, DrawingIntoOtherMemorySubmitsThePendingFirst) {
     Canvas a(64, 64), b(64, 64);
     Canvas blank(64, 64);
     const TLVertex fan[4] = {Vertex(0, 0), Vertex(64, 0), Vertex(64, 64), Vertex(0, 64)};
@@ -386,13 +396,17 @@ TEST_F(QueueTest, DrawingIntoOtherMemoryCarriesOutThePendingFirst) {
     q.Draw(a.target(), Opaque(), Primitive::TriangleFan, fan, 4, Path::Scalar);
     EXPECT_TRUE(a.SameAs(blank));
     q.Draw(b.target(), Opaque(), Primitive::TriangleFan, fan, 4, Path::Scalar);
-    EXPECT_EQ(a.Rgb(5, 5), 0xFFFFFFu) << "the draw into a is done once b is drawn into";
+    // a's draw is submitted (perhaps still being carried out), b's only recorded.
+    q.Wait();
+    EXPECT_EQ(a.Rgb(5, 5), 0xFFFFFFu) << "the draw into a is submitted once b is drawn into";
+    EXPECT_FALSE(q.Uses(a.target().color));
+    EXPECT_TRUE(q.Uses(b.target().color));
     EXPECT_TRUE(b.SameAs(blank));
     q.Flush();
     EXPECT_EQ(b.Rgb(5, 5), 0xFFFFFFu);
 }
 
-// More vertices than one recording holds: the queue flushes as it goes, and every draw still
+// More vertices than one recording holds: the queue submits as it goes, and every draw still
 // lands once, in order, on a target of many tiles at every thread count.
 TEST_F(QueueTest, AFullRecordingFlushesAndLosesNothing) {
     constexpr int kW = 200, kH = 136;  // 4 x 3 tiles
@@ -410,7 +424,11 @@ TEST_F(QueueTest, AFullRecordingFlushesAndLosesNothing) {
                 Vertex(x, y, 0.5f, 1, 0x00000001), Vertex(x + 1, y, 0.5f, 1, 0x00000001),
                 Vertex(x + 1, y + 1, 0.5f, 1, 0x00000001), Vertex(x, y + 1, 0.5f, 1, 0x00000001)};
             q.Draw(c.target(), add, Primitive::TriangleFan, px, 4, Path::Simd);
-            if (i % 4096 == 0 && !flushedEarly) flushedEarly = !c.SameAs(blank);
+            if (i % 4096 == 0 && !flushedEarly) {
+                // What was submitted early is carried out; what is recorded is not.
+                q.Wait();
+                flushedEarly = !c.SameAs(blank);
+            }
         }
         q.Flush();
         EXPECT_TRUE(flushedEarly) << threads << " threads";
@@ -476,6 +494,45 @@ TEST_F(QueueTest, TwoQueuesRecordingAtOnceEachDrawWhatDrawingAtOnceDraws) {
             << threads << " threads, first: " << a.FirstDifference(firstReference);
         EXPECT_TRUE(b.SameAs(secondReference))
             << threads << " threads, second: " << b.FirstDifference(secondReference);
+    }
+}
+
+// Frames in flight: a submitted recording is carried out by the workers while the next is
+// recorded into the same target, and submitting that one waits for the first; what shows in
+// the end is what drawing every call at once shows, at every thread count, on one worker
+// drawing each frame whole (a small frame without a count set) as on many drawing its tiles.
+TEST_F(QueueTest, FramesRecordedWhileTheOneBeforeIsDrawnDrawWhatDrawingAtOnceDraws) {
+    const auto format = Argb32(true);
+    SceneMaker maker(91);
+    const std::vector<Command> first = maker.Make(520, 390, 150);
+    const std::vector<Command> second = maker.Make(520, 390, 150);
+    Canvas reference(520, 390, format);
+    DrawAtOnce(reference, first, Path::Simd);
+    DrawAtOnce(reference, second, Path::Simd);
+    for (int threads : ThreadCounts()) {
+        for (bool countSet : {true, false}) {
+            runtime::raster::SetThreadCount(countSet ? threads : 0);
+            Canvas c(520, 390, format);
+            Queue q;
+            Record(q, c, first, Path::Simd);
+            q.Submit();
+            const bool inFlight = q.InFlight();
+            // What is in flight still uses the target.
+            EXPECT_EQ(q.Uses(c.target().color), inFlight);
+            EXPECT_EQ(q.Pending(), inFlight);
+            Record(q, c, second, Path::Simd);
+            EXPECT_TRUE(q.Uses(c.target().color));
+            q.Submit();
+            q.Wait();
+            EXPECT_FALSE(q.Pending());
+            EXPECT_FALSE(q.Uses(c.target().color));
+            ASSERT_TRUE(c.SameAs(reference))
+                << threads << " threads" << (countSet ? " set" : " at most") << ", "
+                << (inFlight ? "in flight" : "carried out at once") << ": "
+                << c.FirstDifference(reference);
+            if (threads > 1 && countSet) EXPECT_TRUE(inFlight);
+            if (threads == 1 && countSet) EXPECT_FALSE(inFlight);
+        }
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(WorkersTest, ParallelForSpreadsOverTheDrawingThreads) {
         runtime::raster::SetThreadCount(threads);
         WarmUp(threads);
         Gathering g(threads);
-        runtime::raster::detail::ParallelFor(
+        runtime::raster::ParallelFor(
             threads, [](void* gathering, int i) { static_cast<Gathering*>(gathering)->Arrive(i); },
             &g);
         EXPECT_EQ(g.Threads(), threads);

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <quibddi.h>
 #include <windows.h>
 
 namespace {
@@ -138,6 +140,58 @@ TEST(SurfaceCopyTest, ClipsToTheBufferAndTheSurface) {
             EXPECT_EQ(written.y, c.expected.y);
         }
         ExpectCopied(surface.get(), written);
+    }
+}
+
+// A band runner as a driver lends its threads: each band on a thread of its own, last first.
+int g_bands = 0;
+void RunBandsOnThreads(void*, int bands, QuibCopyBand band, void* job) {
+    g_bands += bands;
+    std::vector<std::thread> threads;
+    for (int i = bands - 1; i >= 0; --i) threads.emplace_back([=] { band(job, i); });
+    for (std::thread& t : threads) t.join();
+}
+
+// A large window's copy, in bands on the threads its driver lent, lands as the copy on one
+// thread does, in the surface's format as it is and converted, and scaled.
+TEST(SurfaceCopyTest, ALargeCopyInBandsOnLentThreadsLandsWhole) {
+    constexpr int kW = 700, kH = 400;  // over a megabyte: shared out
+    Buffer32 buffer(kW, kH);
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565}) {
+        SurfacePtr surface = MakeSurface(format, kW, kH);
+        g_bands = 0;
+        QuibSetBandRunner(&RunBandsOnThreads, nullptr);
+        const SDL_Rect written = CopyToSurface(buffer.view, RECT{3, 5, 690, 397}, surface.get());
+        QuibSetBandRunner(nullptr, nullptr);
+        EXPECT_GT(g_bands, 1) << SDL_GetPixelFormatName(format);
+        EXPECT_EQ(written.x, 3);
+        EXPECT_EQ(written.y, 5);
+        EXPECT_EQ(written.w, 687);
+        EXPECT_EQ(written.h, 392);
+        ExpectCopied(surface.get(), written);
+    }
+    // Scaled: each pixel a block, the blocks' rows in bands too.
+    for (const int scale : {2, 3}) {
+        SurfacePtr surface = MakeSurface(SDL_PIXELFORMAT_RGB888, kW, kH);
+        g_bands = 0;
+        QuibSetBandRunner(&RunBandsOnThreads, nullptr);
+        const SDL_Rect written = CopyToSurface(buffer.view, RECT{1, 2, kW, kH}, surface.get(),
+                                               scale);
+        QuibSetBandRunner(nullptr, nullptr);
+        EXPECT_GT(g_bands, 2) << scale;
+        ASSERT_EQ(written.x, scale);
+        ASSERT_EQ(written.y, 2 * scale);
+        ASSERT_EQ(written.w, kW - scale);
+        ASSERT_EQ(written.h, kH - 2 * scale);
+        SDL_Surface* s = surface.get();
+        int wrong = 0;
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++) {
+                const bool inside = x >= written.x && y >= written.y;
+                wrong += ReadRgb(s, x, y) !=
+                         AsStored(s, inside ? Colour(x / scale, y / scale) : kBackground);
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
     }
 }
 

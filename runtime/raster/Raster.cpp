@@ -1,10 +1,11 @@
-// The immediate entry points: one draw at once, clears; and the path choice.
+// The immediate entry points: one draw at once, clears.
+#include "raster/Raster.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "raster/PixelMath.h"
 #include "raster/Queue.h"
-#include "raster/Raster.h"
-#include "raster/Setup.h"
 #include "raster/Texels.h"
 
 namespace runtime::raster {
@@ -31,20 +32,6 @@ void FillRect(uint8_t* first, std::ptrdiff_t pitch, int rows, int count, int byt
 }
 
 }  // namespace
-
-namespace detail {
-
-RasterFn SelectRaster(Path path) {
-    switch (path) {
-    case Path::Scalar: return RasterScalar;
-    case Path::Sse2: return RasterSse2;
-    case Path::Simd:
-    case Path::Avx2:
-    default: return HasAvx2() ? RasterAvx2 : RasterSse2;
-    }
-}
-
-}  // namespace detail
 
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
