@@ -73,8 +73,10 @@ TEST_F(FramesInFlight, TheWindowAndALockAfterThePresentSeeTheWholeFrame) {
             ViewerStack stack;
             ASSERT_TRUE(Build(stack, window));
             ASSERT_EQ(stack.RenderFrame(true), DD_OK);
-            // Painted over (once the first frame is there), so that the window shows another
-            // picture than the second frame's until that one is there.
+            // The first frame carried out and shown (a Lock waits for it), then painted over, so
+            // that the window shows another picture than the second frame's until that one is
+            // there.
+            ReadPixel(stack.back, 0, 0);
             window.Fill(0);
             ASSERT_EQ(stack.RenderFrame(true), DD_OK);
             EXPECT_EQ(Differing(Shown(window, kWidth, kHeight), reference), 0);
