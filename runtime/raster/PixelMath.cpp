@@ -4,14 +4,17 @@
 
 namespace runtime::raster::detail {
 
-bool DecodeFormat(const PixelFormat& format, FormatInfo& f) {
+bool DecodePixelFormat(const PixelFormat& format, FormatInfo& f) {
     f = FormatInfo{};
-    if (format.bitsPerPixel == 8) {
+    f.bitsPerPixel = format.bitsPerPixel;
+    if (format.bitsPerPixel == 4 || format.bitsPerPixel == 8) {
         if (!format.palette) return false;
-        f.kind = FormatKind::Palette8;
-        f.bytes = 1;
+        f.kind = FormatKind::Palette;
+        f.bytes = format.bitsPerPixel / 8;
         f.palette = format.palette;
-        f.inverse = format.inverse;
+        f.paletteSize = 1 << format.bitsPerPixel;
+        // The inverse table names 256 entries: 8-bit formats only.
+        f.inverse = format.bitsPerPixel == 8 ? format.inverse : nullptr;
         return true;
     }
     if (format.bitsPerPixel != 16 && format.bitsPerPixel != 24 && format.bitsPerPixel != 32)
@@ -33,22 +36,12 @@ bool DecodeFormat(const PixelFormat& format, FormatInfo& f) {
     return true;
 }
 
-uint8_t NearestPaletteIndex(const uint32_t* palette, uint32_t rgb) {
-    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (int i = 0; i < 256; ++i) {
-        const int dr = static_cast<int>((palette[i] >> 16) & 0xFF) - r;
-        const int dg = static_cast<int>((palette[i] >> 8) & 0xFF) - g;
-        const int db = static_cast<int>(palette[i] & 0xFF) - b;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-            if (d == 0) break;
-        }
+bool DecodeFormat(const PixelFormat& format, FormatInfo& f) {
+    if (format.bitsPerPixel == 4) {
+        f = FormatInfo{};
+        return false;
     }
-    return static_cast<uint8_t>(best);
+    return DecodePixelFormat(format, f);
 }
 
 }  // namespace runtime::raster::detail

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 
 #include "raster/Raster.h"
+#include "raster/Texels.h"
 
 namespace runtime::raster::detail {
 
@@ -66,19 +67,24 @@ inline bool DepthPasses(Compare f, int32_t value, int32_t stored) {
 
 // ---- pixel formats ----
 
-enum class FormatKind : uint8_t { Argb8888, Generic, Palette8 };
+enum class FormatKind : uint8_t { Argb8888, Generic, Palette };
 
 struct FormatInfo {
     FormatKind kind = FormatKind::Generic;
-    int bytes = 4;
+    int bitsPerPixel = 32;
+    int bytes = 4;  // 0 for 4-bit pixels
     bool hasAlpha = false;
     uint32_t mask[4] = {};  // b, g, r, a (the byte order of 0xAARRGGBB)
     int shift[4] = {};
     int bits[4] = {};
     const uint32_t* palette = nullptr;
+    int paletteSize = 0;  // 16 or 256
     const uint8_t* inverse = nullptr;
 };
 
+// Any format a surface can hold, 4-bit palettized included. False for a malformed one.
+bool DecodePixelFormat(const PixelFormat& format, FormatInfo& info);
+// The formats drawn into: all but 4-bit ones, which hold textures only.
 bool DecodeFormat(const PixelFormat& format, FormatInfo& info);
 
 // Widens an n-bit channel value to 8 bits by repeating its bits.
@@ -95,10 +101,8 @@ inline uint32_t NarrowBits(uint32_t c, int bits) {
     return bits >= 8 ? c << (bits - 8) : c >> (8 - bits);
 }
 
-uint8_t NearestPaletteIndex(const uint32_t* palette, uint32_t rgb);
-
 inline uint32_t RawToArgb(const FormatInfo& f, uint32_t raw) {
-    if (f.kind == FormatKind::Palette8) return 0xFF000000u | (f.palette[raw & 0xFF] & 0xFFFFFF);
+    if (f.kind == FormatKind::Palette) return 0xFF000000u | (f.palette[raw & 0xFF] & 0xFFFFFF);
     uint32_t out = f.hasAlpha ? 0 : 0xFF000000u;
     for (int i = 0; i < 4; ++i) {
         if (f.bits[i] == 0) continue;
@@ -108,48 +112,14 @@ inline uint32_t RawToArgb(const FormatInfo& f, uint32_t raw) {
 }
 
 inline uint32_t ArgbToRaw(const FormatInfo& f, uint32_t argb) {
-    if (f.kind == FormatKind::Palette8) {
+    if (f.kind == FormatKind::Palette) {
         const uint32_t key = ((argb >> 9) & 0x7C00) | ((argb >> 6) & 0x3E0) | ((argb >> 3) & 0x1F);
-        return f.inverse ? f.inverse[key] : NearestPaletteIndex(f.palette, argb & 0xFFFFFF);
+        return f.inverse ? f.inverse[key] : NearestIndex(f.palette, f.paletteSize, argb & 0xFFFFFF);
     }
     uint32_t out = 0;
     for (int i = 0; i < 4; ++i)
         out |= (NarrowBits(Channel(argb, i), f.bits[i]) << f.shift[i]) & f.mask[i];
     return out;
-}
-
-inline uint32_t LoadRaw(const uint8_t* p, int bytes) {
-    switch (bytes) {
-    case 1: return p[0];
-    case 2: {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-    case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
-    default: {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    }
-}
-
-inline void StoreRaw(uint8_t* p, int bytes, uint32_t v) {
-    switch (bytes) {
-    case 1: p[0] = static_cast<uint8_t>(v); break;
-    case 2: {
-        const uint16_t s = static_cast<uint16_t>(v);
-        std::memcpy(p, &s, 2);
-        break;
-    }
-    case 3:
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        p[2] = static_cast<uint8_t>(v >> 16);
-        break;
-    default: std::memcpy(p, &v, 4); break;
-    }
 }
 
 inline uint32_t ReadPixel(const FormatInfo& f, const uint8_t* row, int x) {

@@ -14,9 +14,9 @@ namespace runtime::raster {
 
 // A pixel layout. Channels are given by masks; 8-bit formats are palettized.
 struct PixelFormat {
-    int bitsPerPixel = 32;  // 8, 16, 24 or 32
+    int bitsPerPixel = 32;  // 4 (textures only), 8, 16, 24 or 32
     uint32_t rMask = 0x00FF0000, gMask = 0x0000FF00, bMask = 0x000000FF, aMask = 0;
-    const uint32_t* palette = nullptr;  // 8-bit: 256 entries 0x00RRGGBB
+    const uint32_t* palette = nullptr;  // 4- or 8-bit: 16 or 256 entries 0x00RRGGBB
     const uint8_t* inverse = nullptr;   // 8-bit targets: RGB555 -> index, see BuildInverse
 
     bool operator==(const PixelFormat&) const = default;

@@ -12,16 +12,30 @@ using namespace detail;
 
 uint32_t PackPixel(const PixelFormat& format, uint32_t argb) {
     FormatInfo f;
-    return DecodeFormat(format, f) ? ArgbToRaw(f, argb) : 0;
+    return DecodePixelFormat(format, f) ? ArgbToRaw(f, argb) : 0;
 }
 
 uint32_t UnpackPixel(const PixelFormat& format, uint32_t raw) {
     FormatInfo f;
-    return DecodeFormat(format, f) ? RawToArgb(f, raw) : 0;
+    return DecodePixelFormat(format, f) ? RawToArgb(f, raw) : 0;
 }
 
-uint8_t NearestIndex(const uint32_t palette[256], uint32_t rgb) {
-    return NearestPaletteIndex(palette, rgb);
+uint8_t NearestIndex(const uint32_t* palette, int count, uint32_t rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < count; ++i) {
+        const int dr = static_cast<int>((palette[i] >> 16) & 0xFF) - r;
+        const int dg = static_cast<int>((palette[i] >> 8) & 0xFF) - g;
+        const int db = static_cast<int>(palette[i] & 0xFF) - b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+            if (d == 0) break;
+        }
+    }
+    return static_cast<uint8_t>(best);
 }
 
 void BuildInverse(const uint32_t palette[256], uint8_t inverse[32768]) {
@@ -29,12 +43,13 @@ void BuildInverse(const uint32_t palette[256], uint8_t inverse[32768]) {
         const uint32_t r = ExpandBits((key >> 10) & 31, 5);
         const uint32_t g = ExpandBits((key >> 5) & 31, 5);
         const uint32_t b = ExpandBits(key & 31, 5);
-        inverse[key] = NearestPaletteIndex(palette, (r << 16) | (g << 8) | b);
+        inverse[key] = NearestIndex(palette, 256, (r << 16) | (g << 8) | b);
     }
 }
 
 bool FormatHasAlpha(const PixelFormat& format) {
-    return format.bitsPerPixel > 8 && format.aMask != 0;
+    FormatInfo f;
+    return DecodePixelFormat(format, f) && f.hasAlpha;
 }
 
 namespace {
@@ -121,21 +136,34 @@ RowFn PickRow(const FormatInfo& f) {
 
 }  // namespace
 
-bool ConvertTexels(const void* src, int pitchBytes, int width, int height,
-                   const PixelFormat& format, uint32_t* dst, int dstPitchPixels) {
-    FormatInfo f;
-    if (!src || !dst || width < 0 || height < 0 || !DecodeFormat(format, f)) return false;
-    const uint8_t* bytes = static_cast<const uint8_t*>(src);
-    if (f.kind == FormatKind::Palette8) {
-        uint32_t table[256];
-        for (int i = 0; i < 256; ++i) table[i] = RawToArgb(f, static_cast<uint32_t>(i));
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
-            uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitchPixels;
-            for (int x = 0; x < width; ++x) out[x] = table[row[x]];
+namespace {
+
+// Palettized rows through a table of the entries' colours, column x0 onwards.
+void ConvertPaletteRows(const FormatInfo& f, const uint8_t* bytes, int pitchBytes, int x0,
+                        int width, int height, uint32_t* dst, int dstPitchPixels) {
+    uint32_t table[256];
+    for (int i = 0; i < f.paletteSize; ++i) table[i] = RawToArgb(f, static_cast<uint32_t>(i));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
+        uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitchPixels;
+        if (f.bitsPerPixel == 8) {
+            for (int x = 0; x < width; ++x) out[x] = table[row[x0 + x]];
+        } else {
+            for (int x = 0; x < width; ++x) out[x] = table[ReadRawPixel(row, x0 + x, 4)];
         }
+    }
+}
+
+bool ConvertRows(const void* src, int pitchBytes, int x0, int width, int height,
+                 const PixelFormat& format, uint32_t* dst, int dstPitchPixels) {
+    FormatInfo f;
+    if (!src || !dst || width < 0 || height < 0 || !DecodePixelFormat(format, f)) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(src);
+    if (f.kind == FormatKind::Palette) {
+        ConvertPaletteRows(f, bytes, pitchBytes, x0, width, height, dst, dstPitchPixels);
         return true;
     }
+    bytes += static_cast<std::ptrdiff_t>(x0) * f.bytes;
     const RowFn convert = PickRow(f);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
@@ -143,6 +171,17 @@ bool ConvertTexels(const void* src, int pitchBytes, int width, int height,
         convert(f, row, out, width);
     }
     return true;
+}
+
+}  // namespace
+
+bool ConvertTexels(const void* src, int pitchBytes, int width, int height,
+                   const PixelFormat& format, uint32_t* dst, int dstPitchPixels) {
+    return ConvertRows(src, pitchBytes, 0, width, height, format, dst, dstPitchPixels);
+}
+
+bool ConvertRow(const void* row, int x, int n, const PixelFormat& format, uint32_t* dst) {
+    return x >= 0 && ConvertRows(row, 0, x, n, 1, format, dst, n);
 }
 
 Texture DescribeTexture(const uint32_t* argb, int width, int height, int pitchPixels,

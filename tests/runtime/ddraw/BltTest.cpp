@@ -95,6 +95,38 @@ TEST_F(BltTest, ConvertsIntoAPaletteByNearestEntry) {
     EXPECT_EQ(ReadPixel(dst.Get(), 3, 0), 0u);
 }
 
+// Into and out of 4-bit pixels (two to a byte, the leftmost in the high nibble), from and to a
+// column inside a byte: each colour becomes its nearest of the 16 entries, the first of equals.
+TEST_F(BltTest, ConvertsIntoAndOutOfFourBitPixels) {
+    Ref<IDirectDraw> dd = MakeDirectDraw();
+    PALETTEENTRY entries[16] = {};
+    entries[1] = {255, 0, 0, 0};
+    entries[2] = {0, 0, 250, 0};
+    entries[5] = {0x70, 0x70, 0x70, 0};
+    entries[7] = {0x90, 0x90, 0x90, 0};  // as near to 0x808080 as entry 5
+    entries[15] = {255, 255, 255, 0};
+    Ref<IDirectDrawPalette> palette;
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_4BIT | DDPCAPS_INITIALIZE, entries, palette.Out(), nullptr),
+              DD_OK);
+    Ref<IDirectDrawSurface> src = Plain(dd.Get(), 4, 1, NamedFormat("rgb32"));
+    Ref<IDirectDrawSurface> four = Plain(dd.Get(), 6, 1, NamedFormat("pal4"));
+    ASSERT_EQ(four->SetPalette(palette.Get()), DD_OK);
+    const std::uint32_t colours[] = {0xF01010, 0x0000FF, 0x808080, 0xFAFAFA};
+    for (int x = 0; x < 4; ++x) WritePixel(src.Get(), x, 0, colours[x]);
+    RECT to{1, 0, 5, 1};
+    ASSERT_EQ(four->Blt(&to, src.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    const std::vector<std::uint32_t> indices = AllPixels(four.Get());
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 5, 15, 0}));
+
+    RECT from{1, 0, 5, 1};
+    Ref<IDirectDrawSurface> back = Plain(dd.Get(), 4, 1, NamedFormat("rgb32"));
+    ASSERT_EQ(back->Blt(nullptr, four.Get(), &from, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(ReadPixel(back.Get(), 0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(ReadPixel(back.Get(), 1, 0) & 0xFFFFFF, 0x0000FAu);
+    EXPECT_EQ(ReadPixel(back.Get(), 2, 0) & 0xFFFFFF, 0x707070u);
+    EXPECT_EQ(ReadPixel(back.Get(), 3, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(BltTest, SameFormatCopiesIndicesAsTheyAre) {
     Ref<IDirectDraw> dd = MakeDirectDraw();
     Ref<IDirectDrawSurface> a = Plain(dd.Get(), 4, 2, NamedFormat("pal8"));

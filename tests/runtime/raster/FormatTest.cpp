@@ -120,10 +120,75 @@ TEST(ConvertTexels, RowsAgreeWithUnpackPixel) {
     }
 }
 
+// Two 4-bit pixels to a byte, the leftmost in the high nibble, each naming one of the first 16
+// entries; a row may start inside a byte.
+TEST(ConvertTexels, FourBitPixelsReadHighNibbleFirst) {
+    PixelFormat f = Palettized();
+    f.bitsPerPixel = 4;
+    const uint8_t src[4] = {0x12, 0x9F, 0x30, 0x04};  // rows of two bytes: 1 2 9 15 / 3 0 0 4
+    uint32_t dst[8] = {};
+    ASSERT_TRUE(runtime::raster::ConvertTexels(src, 2, 4, 2, f, dst, 4));
+    const uint32_t full[8] = {0xFFFF0000, 0xFF00FF00, 0xFF804000, 0xFF000000,
+                              0xFF0000FF, 0xFF000000, 0xFF000000, 0xFFFFFF00};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(dst[i], full[i]) << i;
+    uint32_t row[3] = {};
+    ASSERT_TRUE(runtime::raster::ConvertRow(src, 1, 3, f, row));
+    EXPECT_EQ(row[0], full[1]);
+    EXPECT_EQ(row[1], full[2]);
+    EXPECT_EQ(row[2], full[3]);
+    EXPECT_EQ(runtime::raster::UnpackPixel(f, 9), 0xFF804000u);
+}
+
+// The one nearest-entry search: least squared distance, the lowest index among equals, and a
+// 4-bit format looks at its 16 entries only.
+TEST(NearestIndex, LowestOfEqualsAndOnlyTheEntriesTheFormatCanName) {
+    uint32_t palette[256] = {};
+    palette[2] = 0x707070;
+    palette[6] = 0x909090;  // as far from 0x808080 as entry 2
+    palette[9] = 0x7F7F7F;
+    palette[20] = 0x808080;
+    EXPECT_EQ(runtime::raster::NearestIndex(palette, 256, 0x808080), 20);
+    EXPECT_EQ(runtime::raster::NearestIndex(palette, 16, 0x808080), 9);
+    palette[9] = 0;
+    EXPECT_EQ(runtime::raster::NearestIndex(palette, 16, 0x808080), 2);
+    PixelFormat four;
+    four.bitsPerPixel = 4;
+    four.palette = palette;
+    EXPECT_EQ(runtime::raster::PackPixel(four, 0xFF808080), 2u);
+    four.bitsPerPixel = 8;
+    EXPECT_EQ(runtime::raster::PackPixel(four, 0xFF808080), 20u);
+}
+
+// Pixels as they lie in memory: little-endian, 24 bits as three bytes, 4 bits high nibble first,
+// a store leaving the neighbours in its byte as they were.
+TEST(RawPixels, StoredWhereEachWidthPutsThem) {
+    struct Case {
+        int bits;
+        int x;
+        uint32_t raw;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {4, 0, 0xA, {0xA5, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}},
+        {4, 3, 0xA, {0x55, 0x5A, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}},
+        {8, 2, 0xC3, {0x55, 0x55, 0xC3, 0x55, 0x55, 0x55, 0x55, 0x55}},
+        {16, 1, 0xBEEF, {0x55, 0x55, 0xEF, 0xBE, 0x55, 0x55, 0x55, 0x55}},
+        {24, 1, 0x112233, {0x55, 0x55, 0x55, 0x33, 0x22, 0x11, 0x55, 0x55}},
+        {32, 1, 0x11223344, {0x55, 0x55, 0x55, 0x55, 0x44, 0x33, 0x22, 0x11}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> row(8, 0x55);
+        runtime::raster::WriteRawPixel(row.data(), c.x, c.bits, c.raw);
+        EXPECT_EQ(row, c.expected) << c.bits << " bits at " << c.x;
+        EXPECT_EQ(runtime::raster::ReadRawPixel(row.data(), c.x, c.bits), c.raw) << c.bits;
+    }
+}
+
 TEST(ConvertTexels, RefusesFormatsItCannotRead) {
     uint32_t dst[4] = {1, 2, 3, 4};
     const uint8_t src[16] = {};
     EXPECT_FALSE(runtime::raster::ConvertTexels(src, 4, 2, 2, Masks(4, 0, 0, 0, 0), dst, 2));
+    EXPECT_FALSE(
+        runtime::raster::ConvertTexels(src, 4, 2, 2, Masks(12, 0xF00, 0xF0, 0xF, 0), dst, 2));
     PixelFormat noPalette;
     noPalette.bitsPerPixel = 8;
     EXPECT_FALSE(runtime::raster::ConvertTexels(src, 4, 2, 2, noPalette, dst, 2));
@@ -156,7 +221,7 @@ TEST(BuildInverse, MapsEveryPaletteColourToItself) {
         const uint32_t key = ((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F);
         EXPECT_EQ(inverse[key], i) << std::hex << c;
     }
-    EXPECT_EQ(runtime::raster::NearestIndex(kPalette, 0xF01010), 1);
+    EXPECT_EQ(runtime::raster::NearestIndex(kPalette, 256, 0xF01010), 1);
 }
 
 class Targets : public ::testing::TestWithParam<Path> {};
@@ -226,6 +291,23 @@ TEST_P(Targets, PalettizedTargetAndTexture) {
     runtime::raster::Draw(c.target(), Additive(), Primitive::TriangleList, g, 3, GetParam());
     EXPECT_EQ(c.Raw(1, 1), 4u);
     EXPECT_TRUE(c.FenceIntact());
+}
+
+// 4-bit pixels hold textures only: neither a draw nor a clear writes into them.
+TEST_P(Targets, FourBitTargetsAreLeftAlone) {
+    std::vector<uint8_t> pixels(4 * 4, 0x5A);
+    runtime::raster::Target t;
+    t.color = pixels.data();
+    t.pitch = 4;
+    t.width = 8, t.height = 4;
+    t.format = Palettized();
+    t.format.bitsPerPixel = 4;
+    t.clipRight = 8, t.clipBottom = 4;
+    const TLVertex v[4] = {Vertex(0, 0, 0.5f, 1, 0xFFFF0000), Vertex(8, 0, 0.5f, 1, 0xFFFF0000),
+                           Vertex(8, 4, 0.5f, 1, 0xFFFF0000), Vertex(0, 4, 0.5f, 1, 0xFFFF0000)};
+    runtime::raster::Draw(t, Opaque(), Primitive::TriangleFan, v, 4, GetParam());
+    runtime::raster::Clear(t, {0, 0, 8, 4}, 0xFF00FF00, true, 0.5f, false);
+    EXPECT_EQ(pixels, std::vector<uint8_t>(4 * 4, 0x5A));
 }
 
 TEST(Clear, FillsTheRectangleOnly) {
