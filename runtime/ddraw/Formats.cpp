@@ -140,6 +140,14 @@ int StoredBits(const DDPIXELFORMAT& f) {
     return static_cast<int>(f.dwRGBBitCount);
 }
 
+std::uint64_t RowBytes(std::uint64_t width, int bits) {
+    return (width * static_cast<std::uint64_t>(bits) + 7) / 8;
+}
+
+std::uint64_t RowPitch(std::uint64_t width, int bits) {
+    return (RowBytes(width, bits) + 3) & ~std::uint64_t{3};
+}
+
 bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
     auto key = [](const DDPIXELFORMAT& f) {
         DWORD alpha = (f.dwFlags & DDPF_ALPHAPIXELS) ? f.dwRGBAlphaBitMask : 0;

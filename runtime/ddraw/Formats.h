@@ -2,6 +2,7 @@
 // check of a format a caller asks for, and its description for the rasterizer and for GDI.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <ddraw.h>
@@ -39,6 +40,10 @@ bool IsPalettized(const DDPIXELFORMAT& format);
 bool IsTextureOnly(const DDPIXELFORMAT& format);
 // Bits per stored pixel (Z-buffers are stored as 16 bits whatever depth they report).
 int StoredBits(const DDPIXELFORMAT& format);
+// The bytes a row of `width` pixels of `bits` each fills, and the pitch a surface gives such a
+// row (whole bytes, rounded up to four).
+std::uint64_t RowBytes(std::uint64_t width, int bits);
+std::uint64_t RowPitch(std::uint64_t width, int bits);
 bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b);
 
 // The rasterizer's view of a colour format (the palette pointers are the caller's to add).

@@ -185,7 +185,7 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& src, const RECT& sre
         if (dw != sw || dh != sh) {
             // Stretch the visible part into a buffer of the source's format first.
             const PixelView from = src.Pixels();
-            const int pitch = ((vw * from.bits + 7) / 8 + 3) & ~3;
+            const int pitch = static_cast<int>(RowPitch(static_cast<std::uint64_t>(vw), from.bits));
             scaled.assign(static_cast<std::size_t>(pitch) * vh, 0);
             const PixelView to{scaled.data(), pitch, from.bits};
             for (int y = 0; y < vh; ++y) {

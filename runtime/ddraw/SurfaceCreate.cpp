@@ -107,8 +107,7 @@ HRESULT Surface::Create(DirectDraw* owner, const DDSURFACEDESC& desc, Surface** 
 
     // Memory: the primary has none of its own (it is the screen).
     const int bits = StoredBits(format);
-    std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 7) / 8;
-    std::uint64_t pitch = (rowBytes + 3) & ~std::uint64_t{3};
+    std::uint64_t pitch = RowPitch(static_cast<std::uint64_t>(width), bits);
     std::uint64_t bytes = primary ? 0 : pitch * static_cast<std::uint64_t>(height);
     if (bytes > kMaxSurfaceBytes || pitch > 0x7FFFFFFF) return DDERR_OUTOFMEMORY;
 

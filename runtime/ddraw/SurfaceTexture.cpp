@@ -35,7 +35,8 @@ HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) {
     FlushDraws();
     src->FlushDraws();
     if (src != this) {
-        const std::size_t bytes = static_cast<std::size_t>((width_ * StoredBits(format_) + 7) / 8);
+        const auto bytes = static_cast<std::size_t>(
+            RowBytes(static_cast<std::uint64_t>(width_), StoredBits(format_)));
         for (int y = 0; y < height_; ++y) std::memcpy(Row(y), src->Row(y), bytes);
     }
     textureStale_ = true;

@@ -80,6 +80,34 @@ TEST_F(SurfaceTest, TakesEverySupportedFormatAndRefusesOthers) {
     }
 }
 
+TEST_F(SurfaceTest, RowsAreWholeBytesAlignedToFour) {
+    // Sub-byte pixels round a row up to whole bytes, and every pitch to a multiple of four
+    // (what a caller copying rows by words, and GDI's rows, count on).
+    Ref<IDirectDraw> dd = MakeDirectDraw();
+    struct Case {
+        const char* format;
+        DWORD width;
+        LONG rowBytes;
+    };
+    const Case cases[] = {
+        {"pal4", 1, 1},   {"pal4", 9, 5},   {"pal4", 16, 8}, {"pal8", 3, 3},   {"pal8", 5, 5},
+        {"rgb565", 3, 6}, {"rgb565", 4, 8}, {"rgb24", 3, 9}, {"rgb24", 5, 15}, {"rgb32", 1, 4},
+    };
+    for (const Case& c : cases) {
+        DDSURFACEDESC d = SurfaceDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT,
+                                      DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, c.width, 2);
+        d.ddpfPixelFormat = NamedFormat(c.format);
+        Ref<IDirectDrawSurface> s;
+        ASSERT_EQ(dd->CreateSurface(&d, s.Out(), nullptr), DD_OK) << c.format << " " << c.width;
+        DDSURFACEDESC locked = SurfaceDesc(0, 0);
+        ASSERT_EQ(s->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+        EXPECT_EQ(locked.lPitch % 4, 0) << c.format << " " << c.width;
+        EXPECT_GE(locked.lPitch, c.rowBytes) << c.format << " " << c.width;
+        EXPECT_LT(locked.lPitch, c.rowBytes + 4) << c.format << " " << c.width;
+        EXPECT_EQ(s->Unlock(nullptr), DD_OK);
+    }
+}
+
 TEST_F(SurfaceTest, ASurfaceTooLargeForMemoryIsRefused) {
     Ref<IDirectDraw> dd = MakeDirectDraw();
     for (DWORD side : {65536u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
