@@ -60,7 +60,7 @@ public:
         for (int i = 1; i + 1 < n; ++i) Add(c, ctx, poly[0], poly[i], poly[i + 1], flat);
     }
 
-    void Draw(const DrawRec& d) {
+    void Draw(const Command& d) {
         const DrawCtx& c = ctxs_[d.ctx];
         const uint32_t ctx = d.ctx;
         const TLVertex* v = vertices_ + d.first;
@@ -109,9 +109,9 @@ public:
 
     void Carry(const Command& command) {
         if (command.kind == Command::kClear)
-            Clear(command.index);
+            Clear(command.first);
         else
-            Draw(draws_[command.index]);
+            Draw(command);
     }
 
     void Clear(uint32_t index) {
@@ -182,7 +182,6 @@ private:
     // them, but the compiler cannot know.
     const DrawCtx* const ctxs_ = r_.ctxs.data();
     const TLVertex* const vertices_ = r_.vertices.data();
-    const DrawRec* const draws_ = r_.draws.data();
     const ClearRec* const clears_ = r_.clears.data();
     RowWork* const work_;
     const int row0_, row1_;   // the row's pixel rows
@@ -200,10 +199,10 @@ void ListRows(Recording& r) {
         const Command& command = r.commands[i];
         int y0, y1;
         if (command.kind == Command::kClear) {
-            y0 = r.clears[command.index].area.y0;
-            y1 = r.clears[command.index].area.y1;
+            y0 = r.clears[command.first].area.y0;
+            y1 = r.clears[command.first].area.y1;
         } else {
-            const DrawRec& d = r.draws[command.index];
+            const Command& d = command;
             const DrawCtx& c = r.ctxs[d.ctx];
             const TLVertex* v = r.vertices.data() + d.first;
             float lo = v[0].sy, hi = v[0].sy;
