@@ -62,7 +62,9 @@ struct Draw {
     Texture* texture;
 };
 
-bool Same(const Draw& a, const Draw& b) { return SameDraw(*a.target, *a.state, *b.target, *b.state); }
+bool Same(const Draw& a, const Draw& b) {
+    return SameDraw(*a.target, *a.state, *b.target, *b.state);
+}
 
 TEST(SameDrawTest, EqualDrawsAreTheSameWhateverTheirPaddingHolds) {
     Draw a(0x00), b(0xFF);
@@ -148,10 +150,9 @@ TEST_F(RecordingTest, ADrawTakesTheLastOnesContextOnlyWhenNothingDiffers) {
     constexpr int kW = 150, kH = 140;
     std::vector<uint32_t> red(16, 0xFFFF0000u), green(16, 0xFF00FF00u);
     const Texture redTexture = runtime::raster::DescribeTexture(red.data(), 4, 4, 4, false);
-    const TLVertex quad[4] = {Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0),
-                              Vertex(kW, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
-                              Vertex(kW, kH, 0.5f, 1, 0xFFFFFFFF, 1, 1),
-                              Vertex(0, kH, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
+    const TLVertex quad[4] = {
+        Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0), Vertex(kW, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0),
+        Vertex(kW, kH, 0.5f, 1, 0xFFFFFFFF, 1, 1), Vertex(0, kH, 0.5f, 1, 0xFFFFFFFF, 0, 1)};
     struct Case {
         const char* name;
         // The second draw's target and states, from the first one's.
@@ -166,15 +167,12 @@ TEST_F(RecordingTest, ADrawTakesTheLastOnesContextOnlyWhenNothingDiffers) {
              s.srcBlend = runtime::raster::Blend::One;
              s.destBlend = runtime::raster::Blend::One;
          }},
-        {"texture blend",
-         [](Target&, RenderState& s, Texture&) {
-             s.textureBlend = runtime::raster::TextureBlend::Add;
-         }},
+        {"texture blend", [](Target&, RenderState& s,
+                             Texture&) { s.textureBlend = runtime::raster::TextureBlend::Add; }},
         {"no texture", [](Target&, RenderState& s, Texture&) { s.texture = nullptr; }},
         // The caller's description of its texture changed in place between the draws: the
         // first draw keeps the texels it was recorded with, the second takes the new ones.
-        {"texels in place",
-         [&](Target&, RenderState&, Texture& tex) { tex.argb = green.data(); }},
+        {"texels in place", [&](Target&, RenderState&, Texture& tex) { tex.argb = green.data(); }},
         {"no depth", [](Target& t, RenderState&, Texture&) { t.z = nullptr; }},
     };
     for (int threads : ThreadCounts()) {
@@ -217,7 +215,7 @@ TEST_F(RecordingTest, ADrawTakesTheLastOnesContextOnlyWhenNothingDiffers) {
 // the next is recorded from the same array.
 TEST_F(RecordingTest, RecordedVerticesOutliveTheCallersArray) {
     constexpr int kW = 200, kH = 150, kFans = 300;
-    auto fanAt = [](int i, int frame, TLVertex (&v)[4]) {
+    auto fanAt = [](int i, int frame, TLVertex(&v)[4]) {
         const float x = static_cast<float>((i * 37 + frame * 11) % 180),
                     y = static_cast<float>((i * 53 + frame * 7) % 130);
         const float w = 4 + static_cast<float>(i % 9), h = 3 + static_cast<float>(i % 7);
@@ -252,9 +250,9 @@ TEST_F(RecordingTest, RecordedVerticesOutliveTheCallersArray) {
                 q.Submit();
             }
             q.Flush();
-            EXPECT_TRUE(c.SameAs(expected)) << threads << " threads"
-                                            << (threaded ? "" : ", unthreaded queue") << ": "
-                                            << c.FirstDifference(expected);
+            EXPECT_TRUE(c.SameAs(expected))
+                << threads << " threads" << (threaded ? "" : ", unthreaded queue") << ": "
+                << c.FirstDifference(expected);
         }
     }
 }
