@@ -127,12 +127,13 @@ struct V {
     }
 
     static void StoreZ(uint16_t* p, I z, I mask, I raw, int n) {
-        // Chosen in 32-bit lanes, then narrowed in one pack (the values are 0..65535): the
-        // blend waits only for the depth, and the stored values widen while it is computed.
-        const I kept = _mm256_blendv_epi8(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(raw)), z,
-                                          mask);
-        const I both = _mm256_permute4x64_epi64(_mm256_packus_epi32(kept, kept), 0x08);
-        const __m128i out = _mm256_castsi256_si128(both);
+        // Depth and mask (0xFFFF or 0 per lane) narrowed in one pack: the depth to the low
+        // half, the mask to the high one.
+        const I both = _mm256_permute4x64_epi64(_mm256_packus_epi32(z, _mm256_srli_epi32(mask, 16)),
+                                                0xD8);
+        const __m128i out = _mm_blendv_epi8(_mm256_castsi256_si128(raw),
+                                            _mm256_castsi256_si128(both),
+                                            _mm256_extracti128_si256(both, 1));
         if (n == N) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
             return;

@@ -553,6 +553,56 @@ struct Lanes {
         }
     }
 
+    // Whether the walk over blocks pays for its classification: for areas of a few blocks each
+    // way (measured: FanSize, the viewer's frames), where the row walk would test many groups
+    // that are fully covered or empty. Smaller ones are walked row by row.
+    static constexpr int kBlocksMinWidth = 48, kBlocksMinHeight = 32;
+    static RASTER_INLINE bool UsesBlocks(const Box& area) {
+        return area.x1 - area.x0 + 1 >= kBlocksMinWidth &&
+               area.y1 - area.y0 + 1 >= kBlocksMinHeight;
+    }
+
+    // Collects the covered groups of rows y on, until the area ends or the next row might not
+    // fit the batch; returns how many it found and leaves y and rowE at the next row. Groups
+    // start at multiples of N, from gx0 on. Kept out of line so that no shading call makes the
+    // compiler keep the edge values in memory.
+    __attribute__((noinline)) static int WalkRows(const TriSetup& t, const Box& area, int gx0,
+                                                  int groups, int& y, I (&rowE)[3],
+                                                  const I (&stepE)[3], const I (&dEy)[3],
+                                                  Item* items) {
+        const I s0 = stepE[0], s1 = stepE[1], s2 = stepE[2];
+        const I d0 = dEy[0], d1 = dEy[1], d2 = dEy[2];
+        I r0 = rowE[0], r1 = rowE[1], r2 = rowE[2];
+        // Lanes left or right of the area belong to other tiles, or lie outside the clip: only
+        // the first and the last group of a row can hold such lanes.
+        uint8_t keep[kMaxGroups];
+        for (int g = 0; g < groups; ++g) keep[g] = (1 << N) - 1;
+        keep[0] &= static_cast<uint8_t>((((1 << N) - 1) << (area.x0 - gx0)) & ((1 << N) - 1));
+        keep[groups - 1] &= static_cast<uint8_t>((1 << N) - 1) >> (N - 1 - (area.x1 - gx0) % N);
+        const int y1 = area.y1, kx0 = gx0 - t.xo;
+        Item* out = items;
+        const Item* const full = items + (kBatch - groups);  // past it the next row might not fit
+        int row = y;
+        for (; row <= y1 && out <= full; ++row) {
+            I e0 = r0, e1 = r1, e2 = r2;
+            for (int g = 0, kx = kx0; g < groups; ++g, kx += N) {
+                const I outside = V::ior(V::ior(e0, e1), e2);
+                const int lanes = ~V::movemask(outside) & keep[g];
+                *out = Item{row, kx, lanes};
+                out += lanes != 0;
+                e0 = V::iadd(e0, s0);
+                e1 = V::iadd(e1, s1);
+                e2 = V::iadd(e2, s2);
+            }
+            r0 = V::iadd(r0, d0);
+            r1 = V::iadd(r1, d1);
+            r2 = V::iadd(r2, d2);
+        }
+        rowE[0] = r0, rowE[1] = r1, rowE[2] = r2;
+        y = row;
+        return static_cast<int>(out - items);
+    }
+
     // Where the walk over blocks stands: the next row and the last row of its block row (blocks
     // are N rows of one group, fewer at the area's end), and in that block row the groups from
     // the first to the last that are not empty, gA .. gB, and among them those fully covered
@@ -726,13 +776,29 @@ struct Lanes {
                 stepE[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N));
                 dEy[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
             }
-            BlockWalk w;
-            w.y = area.y0;
-            w.yEnd = area.y0 - 1;  // classify first
-            for (;;) {
-                n = WalkBlocks(t, area, gx0, groups, w, stepE, dEy, items, blocksEnd);
-                if (w.y > area.y1) break;
-                shade();
+            if (UsesBlocks(area)) {
+                BlockWalk w;
+                w.y = area.y0;
+                w.yEnd = area.y0 - 1;  // classify first
+                for (;;) {
+                    n = WalkBlocks(t, area, gx0, groups, w, stepE, dEy, items, blocksEnd);
+                    if (w.y > area.y1) break;
+                    shade();
+                }
+            } else {
+                I rowE[3];  // the lanes' edge values at the row's start
+                for (int i = 0; i < 3; ++i) {
+                    const int64_t e = t.e00[i] + t.dEx[i] * (gx0 - t.xo) +
+                                      t.dEy[i] * (area.y0 - t.yo);
+                    rowE[i] = V::iadd(V::iset(static_cast<int32_t>(e)),
+                                      V::mulIota(static_cast<int32_t>(t.dEx[i])));
+                }
+                int y = area.y0;
+                for (;;) {
+                    n = WalkRows(t, area, gx0, groups, y, rowE, stepE, dEy, items);
+                    if (y > area.y1) break;
+                    shade();
+                }
             }
         } else {
             // Large triangles: the exact span search, then the span's groups on the grid of N

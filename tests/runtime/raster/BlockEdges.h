@@ -25,7 +25,7 @@ public:
         const int grid = Int(0, 1) ? 8 : 4;
         const float x = static_cast<float>(grid * Int(-1, width / grid + 1)),
                     y = static_cast<float>(grid * Int(-1, height / grid + 1));
-        const float size = static_cast<float>(grid * (Int(0, 5) ? Int(1, 3) : Int(4, 24)));
+        const float size = static_cast<float>(grid * (Int(0, 1) ? Int(1, 3) : Int(6, 24)));
         switch (Int(0, 3)) {
         case 0: {
             // A quad over whole blocks: its pixel centres from x to x + size - 1 exactly, or

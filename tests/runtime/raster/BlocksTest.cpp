@@ -51,9 +51,9 @@ int CheckBlockRows(Path path, const detail::TriSetup& t, const detail::Box& area
             if (all) fullFirst = std::min(fullFirst, g), fullLast = g;
         }
         const auto where = [&] {
-            return testing::Message() << PathName(path) << ", block row " << y << " (" << rows
-                                      << " rows), area " << area.x0 << "," << area.y0 << " - "
-                                      << area.x1 << "," << area.y1;
+            return testing::Message()
+                   << PathName(path) << ", block row " << y << " (" << rows << " rows), area "
+                   << area.x0 << "," << area.y0 << " - " << area.x1 << "," << area.y1;
         };
         EXPECT_EQ(got.first, first) << where();
         EXPECT_EQ(got.last, last) << where();
