@@ -530,8 +530,8 @@ TEST_F(QueueTest, FramesRecordedWhileTheOneBeforeIsDrawnDrawWhatDrawingAtOnceDra
                 << threads << " threads" << (countSet ? " set" : " at most") << ", "
                 << (inFlight ? "in flight" : "carried out at once") << ": "
                 << c.FirstDifference(reference);
-            if (threads > 1 && countSet) EXPECT_TRUE(inFlight);
-            if (threads == 1 && countSet) EXPECT_FALSE(inFlight);
+            if (threads > 1 && countSet) { EXPECT_TRUE(inFlight); }
+            if (threads == 1 && countSet) { EXPECT_FALSE(inFlight); }
         }
     }
 }
