@@ -125,8 +125,8 @@ TEST_F(FramesInFlight, GdiPaintingOverTheWindowComesAfterTheFrame) {
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const bool inside = x >= painted.left && x < painted.right &&
-                                    y >= painted.top && y < painted.bottom;
+                const bool inside = x >= painted.left && x < painted.right && y >= painted.top &&
+                                    y < painted.bottom;
                 wrong += window.Pixel(x, y) != (inside ? 0x123456u : reference_[y * kWidth + x]);
             }
         EXPECT_EQ(wrong, 0);
