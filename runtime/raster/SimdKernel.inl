@@ -554,8 +554,8 @@ struct Lanes {
     }
 
     // Whether the walk over blocks pays for its classification: for areas of a few blocks each
-    // way (measured: FanSize, the viewer's frames), where the row walk would test many groups
-    // that are fully covered or empty. Smaller ones are walked row by row.
+    // way, where the row walk would test many groups that are fully covered or empty. Smaller
+    // ones (most of the viewer's) are walked row by row, which measured faster for them.
     static constexpr int kBlocksMinWidth = 48, kBlocksMinHeight = 32;
     static RASTER_INLINE bool UsesBlocks(const Box& area) {
         return area.x1 - area.x0 + 1 >= kBlocksMinWidth &&
@@ -606,8 +606,9 @@ struct Lanes {
     // Where the walk over blocks stands: the next row and the last row of its block row (blocks
     // are N rows of one group, fewer at the area's end), and in that block row the groups from
     // the first to the last that are not empty, gA .. gB, and among them those fully covered
-    // and wholly inside the area, fA .. fB (none when fA > fB). Both are runs: each edge holds
-    // a run of blocks in a row, and the area's partial groups can only be its first and last.
+    // and wholly inside the area, fA .. fB (none when fA > fB). Both are runs of blocks side by
+    // side: along a block row, each edge's least and greatest values are linear in the block,
+    // and the area cuts only its first and last group.
     struct BlockWalk {
         int y, yEnd, gA, gB, fA, fB;
         I eA[3];    // the lanes' edge values in group gA of row y
@@ -672,9 +673,9 @@ struct Lanes {
     // Collects the covered groups of rows w.y on, until the area ends or the next row might not
     // fit the batch; returns how many it found. Groups start at multiples of N, from gx0 on.
     // Each block row is first classified by its blocks' corners: empty blocks are not visited,
-    // the full ones of a row become one item without a test of their pixels, and only partial
-    // ones test each pixel against the edges. Kept out of line so that no shading call makes the
-    // compiler keep the edge values in memory.
+    // the full ones go to blocks as one record (shaded without a test of their pixels), and only
+    // the partial ones test each pixel against the edges. Kept out of line so that no shading
+    // call makes the compiler keep the edge values in memory.
     __attribute__((noinline)) static int WalkBlocks(const TriSetup& t, const Box& area, int gx0,
                                                     int groups, BlockWalk& w, const I (&stepE)[3],
                                                     const I (&dEy)[3], Item* items,
