@@ -34,6 +34,10 @@ struct DrawCtx;
 struct TriSetup;
 // Draws the pixels of a triangle that lie within area (a part of its box).
 using RasterFn = void (*)(const DrawCtx&, const TriSetup&, const Box& area);
+struct LaneBatch;
+struct LaneResult;
+// Sets up several triangles at once (SetupLanes.h).
+using SetupLanesFn = void (*)(const DrawCtx&, const LaneBatch&, LaneResult&);
 
 struct DrawCtx {
     uint8_t* color = nullptr;
@@ -62,6 +66,9 @@ struct DrawCtx {
     bool sourceOpaqueIfDiffuse = true;  // the source is opaque when the diffuse alpha is 255
     Cull cull = Cull::None;
     RasterFn raster = nullptr;  // the path's pixel loops
+    // The path's set-up of `lanes` triangles at once; none: one at a time (SetupTriangle).
+    SetupLanesFn setupLanes = nullptr;
+    int lanes = 0;
 };
 
 // A vertex ready for set-up.
@@ -159,5 +166,16 @@ inline bool PrepareVertex(const DrawCtx& c, const TLVertex& v, PVert& p, bool& g
 // (culled, without area, or outside the clip).
 bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
                    uint32_t flatColor, uint32_t flatSpecular, TriSetup& t);
+
+// A triangle's colour fields (constant colours, blending, which planes it needs) from its
+// vertices' colours; the same whichever of the two windings the vertices come in.
+void SetColours(const DrawCtx& c, const uint32_t (&color)[3], const uint32_t (&specular)[3],
+                uint32_t flatColor, uint32_t flatSpecular, TriSetup& t);
+
+// The colour planes a triangle with colour planes has: k0 to k1 inclusive.
+inline void ColourPlanes(const TriSetup& t, int& k0, int& k1) {
+    k0 = t.diffusePlanes ? kR : kSR;
+    k1 = t.specularPlanes ? kSB : kA;
+}
 
 }  // namespace runtime::raster::detail
