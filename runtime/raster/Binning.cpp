@@ -74,28 +74,34 @@ public:
 
     // Sets up and places the triangles collected for the lanes.
     void Finish() {
-        if (batch_.n == 0) return;
+        const int n = batch_.n;
+        if (n == 0) return;
         const DrawCtx& c = ctxs_[batchCtx_];
-        if (batch_.n < kMinLaneTriangles) {
-            for (int k = 0; k < batch_.n; ++k)
-                Add(c, batchCtx_, batch_.Vertex(k, 0), batch_.Vertex(k, 1), batch_.Vertex(k, 2),
+        if (n < kMinLaneTriangles) {
+            for (int k = 0; k < n; ++k)
+                Add(c, batchCtx_, batch_.v[0][k], batch_.v[1][k], batch_.v[2][k],
                     batch_.flatColor[k], batch_.flatSpecular[k]);
-        } else {
-            c.setupLanes(c, batch_, lanes_);
-            for (uint32_t bits = lanes_.accepted; bits != 0; bits &= bits - 1) {
-                const int k = std::countr_zero(bits);
-                if (!work_) {
-                    TriSetup t;
-                    WriteLane(c, batch_, lanes_, k, t);
-                    DrawNow(c, t);
-                } else if (lanes_.y1[k] >= row0_ && lanes_.yo[k] <= row1_) {
-                    WriteLane(c, batch_, lanes_, k, Next());
-                    Place(batchCtx_);
-                }
-            }
+            batch_.Clear();
+            return;
         }
-        batch_.n = 0;
-        batch_.colourPlanes = false;
+        if (!work_) {
+            for (uint32_t bits = c.setupLanes(c, batch_, direct_); bits != 0; bits &= bits - 1)
+                DrawNow(c, direct_[std::countr_zero(bits)]);
+            batch_.Clear();
+            return;
+        }
+        // Set up into the next slots; each one drawn is moved down over those that are not.
+        const std::size_t first = work_->count;
+        if (work_->tris.size() < first + kMaxLanes) work_->tris.resize(first + kMaxLanes);
+        TriSetup* lanes = &work_->tris[first];
+        for (uint32_t bits = c.setupLanes(c, batch_, lanes); bits != 0; bits &= bits - 1) {
+            const TriSetup& t = lanes[std::countr_zero(bits)];
+            if (t.y1 < row0_ || t.yo > row1_) continue;  // another row's
+            TriSetup& slot = work_->tris[work_->count];
+            if (&slot != &t) slot = t;
+            Place(batchCtx_);
+        }
+        batch_.Clear();
     }
 
     void Draw(const DrawRec& d) {
@@ -228,8 +234,8 @@ private:
     }
 
     LaneBatch batch_;
-    LaneResult lanes_;
-    uint32_t batchCtx_ = 0;
+    uint32_t batchCtx_ = 0;       // the draw context of the batch's triangles
+    TriSetup direct_[kMaxLanes];  // their records when drawn at once
     const Recording& r_;
     // The recording's arrays, their addresses taken once: what the binning writes cannot move
     // them, but the compiler cannot know.

@@ -35,9 +35,8 @@ struct TriSetup;
 // Draws the pixels of a triangle that lie within area (a part of its box).
 using RasterFn = void (*)(const DrawCtx&, const TriSetup&, const Box& area);
 struct LaneBatch;
-struct LaneResult;
-// Sets up several triangles at once (SetupLanes.h).
-using SetupLanesFn = void (*)(const DrawCtx&, const LaneBatch&, LaneResult&);
+// Sets up several triangles at once, lane k's record into out[k]; which lanes draw (SetupLanes.h).
+using SetupLanesFn = uint32_t (*)(const DrawCtx&, const LaneBatch&, TriSetup* out);
 
 struct DrawCtx {
     uint8_t* color = nullptr;
@@ -71,22 +70,30 @@ struct DrawCtx {
     int lanes = 0;
 };
 
-// A vertex ready for set-up.
-struct PVert {
+// A vertex ready for set-up; the lanes load it as two halves of 16 bytes.
+struct alignas(16) PVert {
     int32_t X, Y;  // 1/16 pixel
     float a[4];    // kZ, kQ, kU, kV
     uint32_t color, specular;
 };
+static_assert(sizeof(PVert) == 32);
 
 // Set-up runs for every triangle, so nothing here is initialised ahead: the colour planes are
 // filled only when they are used.
 struct TriSetup {
-    int xo, yo, x1, y1;  // the pixels to visit, inclusive, inside the clip
-    uint32_t ctx;        // which of the queue's draw contexts it is drawn with
     // Edge i is inside where E = e00 + dEx * (x - xo) + dEy * (y - yo) >= 0 (the fill rule's
     // tie-break is folded into e00).
     int64_t dEx[3], dEy[3], e00[3];
+    int xo, yo, x1, y1;  // the pixels to visit, inclusive, inside the clip
+    uint32_t diffuse, specular;
+    // The lanes' set-up writes the fields above in rows of 32 bytes and these flags as 8.
     bool fits32;  // every E over the box (and 8 pixels past it) fits in 32 bits
+    bool diffusePlanes, specularPlanes;
+    bool constDiffuse;
+    bool constSpecular;
+    bool texelIsSource;  // the texture stage returns the texel unchanged
+    bool blend;          // this triangle's source can show the target through
+    uint32_t ctx;        // which of the queue's draw contexts it is drawn with
 
     // a(x, y) = a00 + ddx * (x - xo) + ddy * (y - yo), in float. Pixels evaluate it as
     // RowBase(y) + ddx * float(x - xo). kZ to kV are always set up (four lanes at once); the
@@ -94,12 +101,6 @@ struct TriSetup {
     alignas(16) float a00[kAttrCount + 1];
     alignas(16) float ddy[kAttrCount + 1];
     alignas(16) float ddx[kAttrCount + 1];
-    bool diffusePlanes, specularPlanes;
-
-    bool constDiffuse, constSpecular;
-    uint32_t diffuse, specular;
-    bool texelIsSource;  // the texture stage returns the texel unchanged
-    bool blend;          // this triangle's source can show the target through
 };
 
 inline float RowBase(const TriSetup& t, int attr, int y) {

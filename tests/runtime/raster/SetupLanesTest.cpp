@@ -81,16 +81,16 @@ public:
         float cx = Real(-8, static_cast<float>(w) + 8), cy = Real(-8, static_cast<float>(h) + 8);
         float spread = Real(1, 40);
         switch (kind) {
-        case 0: spread = Real(0.1f, 1.5f); break;                       // a pixel or less
-        case 1: spread = Real(100, 3000); break;                        // partly clipped
-        case 2: cx += static_cast<float>(w) + 50; break;                // right of the clip
-        case 3: cy = -Real(50, 500); break;                             // above the clip
-        case 4: spread = Real(1.0e6f, 4.19e6f), cx = cy = 0; break;     // near the guard limit
+        case 0: spread = Real(0.1f, 1.5f); break;                    // a pixel or less
+        case 1: spread = Real(100, 3000); break;                     // partly clipped
+        case 2: cx += static_cast<float>(w) + 50; break;             // right of the clip
+        case 3: cy = -Real(50, 500); break;                          // above the clip
+        case 4: spread = Real(1.0e6f, 4.19e6f), cx = cy = 0; break;  // near the guard limit
         default: break;
         }
         for (TLVertex& v : t) v = Vertex(cx, cy, spread, colour(), spec());
         if (kind == 5) t[2].sx = t[1].sx, t[2].sy = t[1].sy;  // no area
-        if (kind == 6) {                                         // on a line, no area
+        if (kind == 6) {                                      // on a line, no area
             t[2].sx = 2 * t[1].sx - t[0].sx;
             t[2].sy = 2 * t[1].sy - t[0].sy;
             for (TLVertex& v : t) v.sx = std::round(v.sx), v.sy = std::round(v.sy);
@@ -106,7 +106,9 @@ bool SameBits(const float* a, const float* b, int n) { return std::memcmp(a, b, 
 
 // The fields of a record that its pixels use.
 ::testing::AssertionResult SameRecord(const detail::TriSetup& a, const detail::TriSetup& b) {
-    auto fail = [](const char* what) { return ::testing::AssertionFailure() << what << " differs"; };
+    auto fail = [](const char* what) {
+        return ::testing::AssertionFailure() << what << " differs";
+    };
     if (a.xo != b.xo || a.yo != b.yo || a.x1 != b.x1 || a.y1 != b.y1) return fail("the box");
     for (int i = 0; i < 3; ++i)
         if (a.dEx[i] != b.dEx[i] || a.dEy[i] != b.dEy[i] || a.e00[i] != b.e00[i])
@@ -132,8 +134,8 @@ bool SameBits(const float* a, const float* b, int n) { return std::memcmp(a, b, 
 
 TEST(SetupLanes, EveryLaneAcceptsAndSetsUpWhatSetupTriangleDoes) {
     std::vector<uint32_t> texels(64 * 32, 0xFF808080);
-    const runtime::raster::Texture tex =
-        runtime::raster::DescribeTexture(texels.data(), 64, 32, 64, false);
+    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels.data(), 64, 32, 64,
+                                                                          false);
     std::vector<uint8_t> memory(4);
     for (const LanePath& path : LanePaths()) {
         Maker m(7);
@@ -155,40 +157,37 @@ TEST(SetupLanes, EveryLaneAcceptsAndSetsUpWhatSetupTriangleDoes) {
             // Mostly full batches, some partial; every lane a triangle of its own kind.
             const int n = m.Int(0, 2) ? path.lanes : m.Int(1, path.lanes);
             detail::LaneBatch batch;
-            detail::PVert v[detail::kMaxLanes][3];
             while (batch.n < n) {
                 TLVertex t[3];
                 m.Triangle(target.width, target.height, t);
+                detail::PVert v[3];
                 bool ok = true, guard = true;
                 for (int j = 0; j < 3 && ok; ++j) {
                     bool g = false;
-                    ok = detail::PrepareVertex(c, t[j], v[batch.n][j], g);
+                    ok = detail::PrepareVertex(c, t[j], v[j], g);
                     guard &= g;
                 }
-                if (!ok || !guard) continue;
-                batch.Add(c, v[batch.n][0], v[batch.n][1], v[batch.n][2], t[0].color,
-                          t[0].specular);
+                if (ok && guard) batch.Add(c, v[0], v[1], v[2], t[0].color, t[0].specular);
             }
-            detail::LaneResult r;
-            path.fn(c, batch, r);
-            EXPECT_EQ(r.accepted >> n, 0u) << path.name << ": a lane past the batch is taken";
+            detail::TriSetup out[detail::kMaxLanes];
+            const uint32_t takes = path.fn(c, batch, out);
+            EXPECT_EQ(takes >> n, 0u) << path.name << ": a lane past the batch is taken";
             for (int k = 0; k < n; ++k) {
-                detail::TriSetup want, got;
-                const bool takes = detail::SetupTriangle(c, v[k][0], v[k][1], v[k][2],
-                                                         batch.flatColor[k],
+                detail::TriSetup want;
+                const bool drawn = detail::SetupTriangle(c, batch.v[0][k], batch.v[1][k],
+                                                         batch.v[2][k], batch.flatColor[k],
                                                          batch.flatSpecular[k], want);
-                ASSERT_EQ(((r.accepted >> k) & 1) != 0, takes)
+                ASSERT_EQ(((takes >> k) & 1) != 0, drawn)
                     << path.name << ", round " << round << ", lane " << k << " of " << n
                     << ", cull " << static_cast<int>(state.cull);
-                if (!takes) {
+                if (!drawn) {
                     ++rejected;
                     continue;
                 }
                 ++accepted;
                 ++acceptedInLane[k];
                 withPlanes += want.diffusePlanes || want.specularPlanes;
-                detail::WriteLane(c, batch, r, k, got);
-                ASSERT_TRUE(SameRecord(want, got))
+                ASSERT_TRUE(SameRecord(want, out[k]))
                     << path.name << ", round " << round << ", lane " << k << " of " << n;
             }
         }
@@ -246,8 +245,8 @@ TEST(SetupLanes, ScenesSetUpInLanesDrawWhatTheScalarPathDrawsAtEveryThreadCount)
     std::vector<uint32_t> texels(32 * 32);
     Maker m(21);
     for (uint32_t& t : texels) t = m.Bits();
-    const runtime::raster::Texture tex =
-        runtime::raster::DescribeTexture(texels.data(), 32, 32, 32, true);
+    const runtime::raster::Texture tex = runtime::raster::DescribeTexture(texels.data(), 32, 32, 32,
+                                                                          true);
     RenderState states[4];
     for (RenderState& s : states) {
         s = m.State(&tex);
