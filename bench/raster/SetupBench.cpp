@@ -1,6 +1,7 @@
 // Triangle set-up alone, in ns a triangle: one at a time (SetupTriangle) against 4 (SSE2) and 8
 // (AVX2) in lanes, each written to the records the tiles read. The triangles are the viewer's
 // kind: small, textured with perspective, one colour, half of them facing away.
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,8 +34,9 @@ struct Triangles {
             detail::PVert p[3];
             bool ok = true;
             for (detail::PVert& q : p) {
-                runtime::raster::TLVertex t{x + near(rng), y + near(rng), unit(rng), unit(rng),
-                                            0xFFFFFFFF, 0, unit(rng), unit(rng)};
+                runtime::raster::TLVertex t{x + near(rng), y + near(rng), unit(rng),
+                                            unit(rng),     0xFFFFFFFF,    0,
+                                            unit(rng),     unit(rng)};
                 bool guard;
                 ok &= detail::PrepareVertex(c, t, q, guard);
             }
@@ -54,9 +56,8 @@ const Triangles& Data(bool culled) {
 }
 
 void PerTriangle(benchmark::State& state) {
-    state.counters["per_triangle"] =
-        benchmark::Counter(kTriangles, benchmark::Counter::kIsIterationInvariantRate |
-                                           benchmark::Counter::kInvert);
+    state.counters["per_triangle"] = benchmark::Counter(
+        kTriangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void Scalar(benchmark::State& state) {
@@ -86,7 +87,7 @@ void Lanes(benchmark::State& state, detail::SetupLanesFn fn, int lanes) {
             // As the binning does: each record drawn moved down over those that are not.
             detail::TriSetup* records = &out[n];
             for (uint32_t bits = fn(t.c, batch, records); bits != 0; bits &= bits - 1) {
-                const detail::TriSetup& r = records[__builtin_ctz(bits)];
+                const detail::TriSetup& r = records[std::countr_zero(bits)];
                 if (&out[n] != &r) out[n] = r;
                 ++n;
             }

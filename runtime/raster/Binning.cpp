@@ -233,9 +233,6 @@ private:
         Place(ctx);
     }
 
-    LaneBatch batch_;
-    uint32_t batchCtx_ = 0;       // the draw context of the batch's triangles
-    TriSetup direct_[kMaxLanes];  // their records when drawn at once
     const Recording& r_;
     // The recording's arrays, their addresses taken once: what the binning writes cannot move
     // them, but the compiler cannot know.
@@ -246,6 +243,10 @@ private:
     RowWork* const work_;
     const int row0_, row1_;   // the row's pixel rows
     const bool cut_ = false;  // drawn at once, but not the whole target
+    // Triangles of one draw context collected for set-up in lanes.
+    LaneBatch batch_;
+    uint32_t batchCtx_ = 0;       // the draw context of the batch's triangles
+    TriSetup direct_[kMaxLanes];  // their records when drawn at once
 };
 
 }  // namespace

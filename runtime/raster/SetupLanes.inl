@@ -13,9 +13,9 @@
 //
 // V gives: I (N int32 lanes) and F (N floats) with their arithmetic; W, the N lanes widened to
 // 64 bits, with Widen, MulW (32 x 32 -> 64, signed), AddW, SubW, OrW, AbsW, ShlW4, Hi and Lo (each
-// lane's upper and lower 32 bits), StoreW, and Inverse (256 / the lane as a double, to float);
-// LoadVertices (N vertices into lanes), Store4 and Store4x64 (four lanes' values side by side into
-// each lane's record).
+// lane's upper and lower 32 bits), Pair (two 32-bit lanes side by side), and Inverse (256 / the
+// lane as a double, to float); LoadVertices (N vertices into lanes), Store4 and Store4x64 (four
+// lanes' values side by side into each lane's record).
 
 template <class V>
 struct SetupOf {
@@ -41,6 +41,9 @@ struct SetupOf {
     static char* Field(TriSetup* out, std::size_t offset) {
         return reinterpret_cast<char*>(out) + offset;
     }
+
+    // A flag for byte `at` of a row: 1 where mask is set.
+    static I Byte(I mask, int at) { return V::iand(mask, V::iset(1 << (8 * at))); }
 
     // Lane-wise: whether the 64-bit value is negative.
     static I Negative(const W& w) { return V::template srai<31>(V::Hi(w)); }
@@ -166,12 +169,11 @@ struct SetupOf {
         V::Store4x64(Field(out, 64), kStride, e2.e, V::Pair(xo, yo), V::Pair(xe, ye),
                      V::Pair(diffuse, specular));
         // One byte a flag, 0 or 1, in the order of the record.
-        auto byte = [](I mask, int at) { return V::iand(mask, V::iset(1 << (8 * at))); };
         const I fits = V::iandnot(tooLarge, ones);
-        const I flags0 = V::ior(V::ior(byte(fits, 0), byte(diffusePlanes, 1)),
-                                V::ior(byte(specularPlanes, 2), byte(constDiffuse, 3)));
-        const I flags1 = V::ior(V::ior(byte(constSpecular, 0), byte(texelIsSource, 1)),
-                                byte(blend, 2));
+        const I flags0 = V::ior(V::ior(Byte(fits, 0), Byte(diffusePlanes, 1)),
+                                V::ior(Byte(specularPlanes, 2), Byte(constDiffuse, 3)));
+        const I flags1 = V::ior(V::ior(Byte(constSpecular, 0), Byte(texelIsSource, 1)),
+                                Byte(blend, 2));
         V::Store4(Field(out, 96), kStride, V::asf(flags0), V::asf(flags1), V::asf(zero),
                   V::asf(zero));
 
@@ -221,7 +223,7 @@ struct SetupOf {
 
         // The colour planes of the records that have them, lane by lane.
         if (b.colourPlanes) {
-            for (uint32_t bits = accepted & (planeBits); bits != 0; bits &= bits - 1) {
+            for (uint32_t bits = accepted & planeBits; bits != 0; bits &= bits - 1) {
                 const int k = std::countr_zero(bits);
                 TriSetup& t = out[k];
                 int k0, k1;

@@ -89,10 +89,6 @@ struct V {
                                            _MM_SHUFFLE(2, 0, 2, 0));
         return _mm256_permute4x64_epi64(_mm256_castps_si256(h), _MM_SHUFFLE(3, 1, 2, 0));
     }
-    static void StoreW(int64_t* p, const W& a) {
-        _mm256_store_si256(reinterpret_cast<I*>(p), a.lo);
-        _mm256_store_si256(reinterpret_cast<I*>(p + 4), a.hi);
-    }
     // float(256.0 / double(a)) for a positive: the lane converted exactly as a whole (its upper
     // half times 2^32 plus its lower half, one rounding), then divided as a double.
     static __m128 Inverse64(__m256i a) {

@@ -91,10 +91,6 @@ struct V {
         return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a.lo), _mm_castsi128_ps(a.hi),
                                                _MM_SHUFFLE(2, 0, 2, 0)));
     }
-    static void StoreW(int64_t* p, const W& a) {
-        _mm_store_si128(reinterpret_cast<I*>(p), a.lo);
-        _mm_store_si128(reinterpret_cast<I*>(p + 2), a.hi);
-    }
     // float(256.0 / double(a)) for a positive: the lane converted exactly as a whole (its upper
     // half times 2^32 plus its lower half, one rounding), then divided as a double.
     static __m128 Inverse64(__m128i a) {
