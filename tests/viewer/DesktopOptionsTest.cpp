@@ -82,7 +82,9 @@ TEST(DesktopCommandLine, UsageFillsTheKeyListIntoNinetyColumns) {
     }
     EXPECT_EQ(paragraph.rfind(viewer::UsageKeySentence() + " A right-click", 0), 0u) << paragraph;
     for (const viewer::KeyBinding& b : viewer::KeyBindings())
-        if (b.inUsage) EXPECT_NE(paragraph.find(b.inUsage), std::string::npos) << b.inUsage;
+        if (b.inUsage) {
+            EXPECT_NE(paragraph.find(b.inUsage), std::string::npos) << b.inUsage;
+        }
 }
 
 // The manual page as the build wrote it: its KEYS section is the key list, entry by entry.

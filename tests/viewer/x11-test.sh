@@ -297,6 +297,28 @@ finish() {
     quib_pid=""
 }
 
+# escape_ends SETUP DISPLAY: Escape, sent through DISPLAY, ends the program with exit code 0
+# within 5 s; noted as SETUP's escape check (the compositor's sessions, which finish cannot focus).
+escape_ends() {
+    local why="" t0
+    t0=$(date +%s%N)
+    DISPLAY=$2 xdotool key Escape
+    ended() { ! alive || [ "$(awk '{ print $3 }' "/proc/$quib_pid/stat" 2>/dev/null)" = Z ]; }
+    escape_ms=""
+    if wait_for 5 ended; then
+        escape_ms=$(ms_since "$t0")
+        wait "$quib_pid"
+        code=$?
+        [ "$code" = 0 ] || why+="exit code $code; "
+        escape_times+="$1 ${escape_ms}ms, "
+    else
+        why+="still running 5 s after Escape; "
+        kill "$quib_pid"
+    fi
+    quib_pid=""
+    note "$1" escape "$why" "exit code 0, gone ${escape_ms:-?} ms after Escape"
+}
+
 # --- the headless runner's pictures ---------------------------------------------------------
 # Key taps in an order where no key follows itself, so that each lands in a tick of its own.
 keys=(Left Up Left Prior 2 Prior Right)
@@ -976,22 +998,7 @@ if selected wayland; then
         # weston gives the keyboard back to nobody when a dialog goes: a click does.
         weston_click $((cx + 100)) $((cy + 200))
         sleep 0.3
-        why=""
-        t0=$(date +%s%N)
-        xdotool key Escape
-        ended() { ! alive || [ "$(awk '{ print $3 }' "/proc/$quib_pid/stat" 2>/dev/null)" = Z ]; }
-        if wait_for 5 ended; then
-            escape_ms=$(ms_since "$t0")
-            wait "$quib_pid"
-            code=$?
-            [ "$code" = 0 ] || why+="exit code $code; "
-            escape_times+="wayland ${escape_ms}ms, "
-        else
-            why+="still running 5 s after Escape; "
-            kill "$quib_pid"
-        fi
-        quib_pid=""
-        note wayland escape "$why" "exit code 0, gone ${escape_ms:-?} ms after Escape"
+        escape_ends wayland "$DISPLAY"
     fi
     [ -z "$quib_pid" ] || { kill "$quib_pid"; wait "$quib_pid"; quib_pid=""; }
 fi
@@ -1060,22 +1067,7 @@ if selected xwayland; then
         note xwayland about "$why" "the headless runner's About box, closed by Escape"
         read -r mx my _ _ < <(geometry "$main_wid")
         wait_for 5 clicked_in
-        why=""
-        t0=$(date +%s%N)
-        DISPLAY=$screen_display xdotool key Escape
-        ended() { ! alive || [ "$(awk '{ print $3 }' "/proc/$quib_pid/stat" 2>/dev/null)" = Z ]; }
-        if wait_for 5 ended; then
-            escape_ms=$(ms_since "$t0")
-            wait "$quib_pid"
-            code=$?
-            [ "$code" = 0 ] || why+="exit code $code; "
-            escape_times+="xwayland ${escape_ms}ms, "
-        else
-            why+="still running 5 s after Escape; "
-            kill "$quib_pid"
-        fi
-        quib_pid=""
-        note xwayland escape "$why" "exit code 0, gone ${escape_ms:-?} ms after Escape"
+        escape_ends xwayland "$screen_display"
         export DISPLAY=$screen_display
     fi
 fi

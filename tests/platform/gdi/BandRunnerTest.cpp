@@ -124,7 +124,9 @@ TEST(BandRunner, IsLeftAloneWhereItDoesNotPay) {
         QuibSetBandRunner(nullptr, nullptr);
         ASSERT_TRUE(ok);
         EXPECT_EQ(runner.runs, 0);
-        if (c.dst.bpp == 32) EXPECT_TRUE(Pixels(dst, c.w, c.h) == Pixels(src, c.w, c.h));
+        if (c.dst.bpp == 32) {
+            EXPECT_TRUE(Pixels(dst, c.w, c.h) == Pixels(src, c.w, c.h));
+        }
     }
 }
 

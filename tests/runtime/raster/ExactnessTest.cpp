@@ -183,9 +183,10 @@ TEST_P(Exactness, EveryPixelShowsItsTrianglesExactTexel) {
         }
         for (int y = 0; y < k.height; ++y)
             for (int x = 0; x < k.width; ++x)
-                if (!covered[y * k.width + x])
+                if (!covered[y * k.width + x]) {
                     ASSERT_EQ(c.Rgb(x, y), 0xFFFFFFu)
                         << "uncovered pixel (" << x << ", " << y << ") was drawn";
+                }
         EXPECT_GT(checked, 100000);
         // The margin is the exception (under 1 % of the pixels on these frames), not the rule.
         EXPECT_LT(offByTheMargin, checked / 50);

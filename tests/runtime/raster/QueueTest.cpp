@@ -530,8 +530,9 @@ TEST_F(QueueTest, FramesRecordedWhileTheOneBeforeIsDrawnDrawWhatDrawingAtOnceDra
                 << threads << " threads" << (countSet ? " set" : " at most") << ", "
                 << (inFlight ? "in flight" : "carried out at once") << ": "
                 << c.FirstDifference(reference);
-            if (threads > 1 && countSet) EXPECT_TRUE(inFlight);
-            if (threads == 1 && countSet) EXPECT_FALSE(inFlight);
+            if (countSet) {
+                EXPECT_EQ(inFlight, threads > 1);
+            }
         }
     }
 }

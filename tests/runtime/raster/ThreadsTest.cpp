@@ -87,7 +87,9 @@ TEST_F(ThreadsTest, WithoutACountSmallFramesStayOnOneThreadAndLargeOnesSpread) {
     EXPECT_EQ(q.ThreadsUsed(), 1);
     // A large frame does, as far as there are processors.
     const int large = FlushViewerFrame(3840, 2160);
-    if (Processors() > 1) EXPECT_GT(large, 1);
+    if (Processors() > 1) {
+        EXPECT_GT(large, 1);
+    }
     EXPECT_LE(large, Processors());
     // The viewer's frame at its default size takes fewer threads than the large one.
     EXPECT_LE(FlushViewerFrame(640, 480), large);
