@@ -80,18 +80,24 @@ void Lanes(benchmark::State& state, detail::SetupLanesFn fn, int lanes) {
     detail::LaneBatch batch;
     for (auto _ : state) {
         std::size_t n = 0;
-        for (int i = 0; i < kTriangles; i += lanes) {
-            batch.Clear();
-            for (int k = i; k < i + lanes; ++k)
-                batch.Add(t.c, t.v[3 * k], t.v[3 * k + 1], t.v[3 * k + 2], 0, 0);
-            // As the binning does: each record drawn moved down over those that are not.
+        // As the binning does: what its area rejects takes no lane, and each record drawn is
+        // moved down over those that are not.
+        auto setUp = [&] {
             detail::TriSetup* records = &out[n];
             for (uint32_t bits = fn(t.c, batch, records); bits != 0; bits &= bits - 1) {
                 const detail::TriSetup& r = records[std::countr_zero(bits)];
                 if (&out[n] != &r) out[n] = r;
                 ++n;
             }
+            batch.Clear();
+        };
+        for (int i = 0; i < kTriangles; ++i) {
+            const detail::PVert* v = &t.v[3 * i];
+            if (!detail::AreaDraws(t.c, detail::SignedArea(v[0], v[1], v[2]))) continue;
+            batch.Add(t.c, v[0], v[1], v[2], 0, 0);
+            if (batch.n == lanes) setUp();
         }
+        if (batch.n != 0) setUp();
         benchmark::DoNotOptimize(n);
         benchmark::ClobberMemory();
     }

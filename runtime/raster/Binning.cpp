@@ -58,6 +58,9 @@ public:
                 Add(c, ctx, a.p, b.p, d.p, flat.color, flat.specular);
                 return;
             }
+            // What its area alone rejects (no area, culled) takes no lane: SetupTriangle would
+            // have stopped there too.
+            if (!AreaDraws(c, SignedArea(a.p, b.p, d.p))) return;
             // Triangles of one context are set up together, and placed in the order they came.
             if (batch_.n != 0 && batchCtx_ != ctx) Finish();
             batchCtx_ = ctx;

@@ -145,12 +145,8 @@ bool SameDraw(const Target& a, const RenderState& sa, const Target& b, const Ren
 
 bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
                    uint32_t flatColor, uint32_t flatSpecular, TriSetup& t) {
-    int64_t area = static_cast<int64_t>(b.X - a.X) * (d.Y - a.Y) -
-                   static_cast<int64_t>(b.Y - a.Y) * (d.X - a.X);
-    if (area == 0) return false;
-    // Positive area is clockwise on the screen (y grows downward).
-    if (c.cull == Cull::Clockwise && area > 0) return false;
-    if (c.cull == Cull::CounterClockwise && area < 0) return false;
+    int64_t area = SignedArea(a, b, d);
+    if (!AreaDraws(c, area)) return false;
     const PVert* v[3] = {&a, &b, &d};
     if (area < 0) {
         std::swap(v[1], v[2]);

@@ -163,6 +163,19 @@ inline bool PrepareVertex(const DrawCtx& c, const TLVertex& v, PVert& p, bool& g
     return true;
 }
 
+// Twice the triangle's signed area, in 1/256 pixels; positive is clockwise on the screen (y grows
+// downward).
+inline int64_t SignedArea(const PVert& a, const PVert& b, const PVert& d) {
+    return static_cast<int64_t>(b.X - a.X) * (d.Y - a.Y) -
+           static_cast<int64_t>(b.Y - a.Y) * (d.X - a.X);
+}
+
+// Whether a triangle of this signed area can draw: it has an area and is not culled.
+inline bool AreaDraws(const DrawCtx& c, int64_t area) {
+    return area != 0 && !(c.cull == Cull::Clockwise && area > 0) &&
+           !(c.cull == Cull::CounterClockwise && area < 0);
+}
+
 // Sets up one triangle whose vertices lie within the guard limit; false when it draws nothing
 // (culled, without area, or outside the clip).
 bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
