@@ -18,8 +18,10 @@ struct LaneBatch {
     int n = 0;
     // Some lane's triangle may have colour planes (its diffuse or specular colours vary).
     bool colourPlanes = false;
-    PVert v[3][kMaxLanes];
-    uint32_t flatColor[kMaxLanes], flatSpecular[kMaxLanes];
+    // Lanes past n are set up too and dropped: they hold zeros or an earlier triangle, never
+    // indeterminate values (nor slow denormals).
+    PVert v[3][kMaxLanes] = {};
+    uint32_t flatColor[kMaxLanes] = {}, flatSpecular[kMaxLanes] = {};
 
     // Appends a triangle; the batch must have room.
     void Add(const DrawCtx& c, const PVert& v0, const PVert& v1, const PVert& v2,
