@@ -16,4 +16,8 @@ RasterFn SelectRaster(Path path) {
     }
 }
 
+BlockRowFn SelectBlockRow(Path path) {
+    return path == Path::Sse2 || !HasAvx2() ? BlockRowSse2 : BlockRowAvx2;
+}
+
 }  // namespace runtime::raster::detail

@@ -173,6 +173,10 @@ void RasterAvx2(const DrawCtx& c, const TriSetup& t, const Box& area) {
     Lanes<V>::Triangle(c, t, area);
 }
 
+BlockRow BlockRowAvx2(const TriSetup& t, const Box& area, int y, int rows) {
+    return Lanes<V>::ClassifyBlockRow(t, area, y, rows);
+}
+
 }  // namespace runtime::raster::detail
 
 #pragma GCC pop_options

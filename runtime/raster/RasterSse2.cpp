@@ -164,4 +164,8 @@ void RasterSse2(const DrawCtx& c, const TriSetup& t, const Box& area) {
     Lanes<V>::Triangle(c, t, area);
 }
 
+BlockRow BlockRowSse2(const TriSetup& t, const Box& area, int y, int rows) {
+    return Lanes<V>::ClassifyBlockRow(t, area, y, rows);
+}
+
 }  // namespace runtime::raster::detail

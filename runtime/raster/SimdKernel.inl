@@ -49,12 +49,13 @@ struct Lanes {
 
     static RASTER_INLINE I Floor(F f) { return V::FloorToInt(f); }
 
-    static RASTER_INLINE I Depth(const Row& r, F fk) {
+    // The stored depth of the depth plane's value z.
+    static RASTER_INLINE I DepthOf(F z) {
         return V::cvtt(
-            V::fadd(V::fmul(V::fmin(V::fmax(Plane(r, kZ, fk), V::fset(0.0f)), V::fset(1.0f)),
-                            V::fset(65535.0f)),
+            V::fadd(V::fmul(V::fmin(V::fmax(z, V::fset(0.0f)), V::fset(1.0f)), V::fset(65535.0f)),
                     V::fset(0.5f)));
     }
+    static RASTER_INLINE I Depth(const Row& r, F fk) { return DepthOf(Plane(r, kZ, fk)); }
 
     static I DepthTest(Compare f, I z, I stored) {
         switch (f) {
@@ -259,6 +260,12 @@ struct Lanes {
     struct Item {
         int32_t y, kx, lanes;
     };
+    // Fully covered blocks side by side: count groups from kx on in each of rows rows from y on,
+    // all of whose pixels are inside.
+    struct Block {
+        int32_t y, kx, count, rows;
+    };
+    static constexpr int kAllLanes = (1 << N) - 1;
     // Groups are collected first and shaded afterwards in one loop whose iterations do not
     // depend on each other: small triangles have rows of one or two groups, and shading them
     // as the edges are walked stalls on every row's branches.
@@ -380,6 +387,106 @@ struct Lanes {
         }
     }
 
+    // The fully covered blocks, without lane masks: each row's bases once per block, each
+    // group's steps (ddx * float(k)) once for all its rows, so that each pixel's planes cost an
+    // add. The direct textured loop in the same two passes as ShadeTexDirect.
+    template <int Z, bool Edge>
+    static void ShadeBlocksTexDirect(const DrawCtx& c, const TriSetup& t, const Consts& k,
+                                     const Block* blocks, int n) {
+        const F a00[4] = {V::fset(t.a00[kZ]), V::fset(t.a00[kQ]), V::fset(t.a00[kU]),
+                          V::fset(t.a00[kV])};
+        const F ddy[4] = {V::fset(t.ddy[kZ]), V::fset(t.ddy[kQ]), V::fset(t.ddy[kU]),
+                          V::fset(t.ddy[kV])};
+        const F dx[4] = {V::fset(t.ddx[kZ]), V::fset(t.ddx[kQ]), V::fset(t.ddx[kU]),
+                         V::fset(t.ddx[kV])};
+        constexpr int kPass = 64;
+        alignas(32) uint32_t index[kPass][N];
+        int bits[kPass], avail[kPass];
+        uint32_t* out[kPass];
+        int kept = 0;
+        auto fetch = [&]() __attribute__((always_inline)) {
+            for (int g = 0; g < kept; ++g) {
+                const I texel = V::GatherStored(c.tex.texels, index[g]);
+                V::StoreC(out[g], V::ior(V::iand(texel, k.outAnd), k.outOr),
+                          V::MaskFromBits(bits[g]), bits[g], Edge ? avail[g] : N);
+            }
+            kept = 0;
+        };
+        F rowBase[N][4];
+        uint16_t* zrows[N];
+        uint32_t* crows[N];
+        for (int i = 0; i < n; ++i) {
+            const Block& b = blocks[i];
+            for (int r = 0; r < b.rows; ++r) {
+                const int y = b.y + r;
+                const F fy = V::fset(static_cast<float>(y - t.yo));
+#pragma GCC unroll 4
+                for (int a = 0; a < 4; ++a) rowBase[r][a] = V::fadd(a00[a], V::fmul(ddy[a], fy));
+                crows[r] = reinterpret_cast<uint32_t*>(c.color +
+                                                       static_cast<std::ptrdiff_t>(y) * c.pitch) +
+                           t.xo;
+                if constexpr (Z != kNoZ)
+                    zrows[r] = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(c.z) +
+                                                           static_cast<std::ptrdiff_t>(y) *
+                                                               c.zPitch) +
+                               t.xo;
+            }
+            for (int g = 0, kx = b.kx; g < b.count; ++g, kx += N) {
+                const F fk = V::fadd(V::fset(static_cast<float>(kx)), V::fiota());
+                const F sz = V::fmul(dx[0], fk), sq = V::fmul(dx[1], fk), su = V::fmul(dx[2], fk),
+                        sv = V::fmul(dx[3], fk);
+                const int lanes = !Edge || c.width - (t.xo + kx) >= N ? N : c.width - (t.xo + kx);
+                for (int r = 0; r < b.rows; ++r) {
+                    if (kept == kPass) fetch();
+                    const F* base = rowBase[r];
+                    I mask = V::iones();
+                    if constexpr (Z != kNoZ) {
+                        I zraw;
+                        const I depth = DepthOf(V::fadd(base[0], sz));
+                        const I stored = V::LoadZ(zrows[r] + kx, lanes, zraw);
+                        if constexpr (Z == kZLessEqual)
+                            mask = V::iandnot(V::icmpgt(depth, stored), mask);
+                        else
+                            mask = DepthTest(c.zFunc, depth, stored);
+                        if (Z == kZLessEqual || c.zWrite)
+                            V::StoreZ(zrows[r] + kx, depth, mask, zraw, lanes);
+                    }
+                    const F w = V::fdiv(V::fset(1.0f), V::fadd(base[1], sq));
+                    const I ix = V::iand(Floor(V::fmul(V::fadd(base[2], su), w)), k.wMask);
+                    const I iy = V::iand(Floor(V::fmul(V::fadd(base[3], sv), w)), k.hMask);
+                    V::storeI(reinterpret_cast<int32_t*>(index[kept]),
+                              V::iadd(V::shl(iy, k.pitchShift), ix));
+                    const int bitsNow = V::movemask(mask);
+                    bits[kept] = bitsNow;
+                    if constexpr (Edge) avail[kept] = lanes;
+                    out[kept] = crows[r] + kx;
+                    kept += bitsNow != 0;
+                }
+            }
+        }
+        fetch();
+    }
+
+    template <int Z, int T, bool Direct, bool Edge>
+    static void ShadeBlocks(const DrawCtx& c, const TriSetup& t, const Consts& k,
+                            const Block* blocks, int n) {
+        if constexpr (Direct && T == kTexFast)
+            return ShadeBlocksTexDirect<Z, Edge>(c, t, k, blocks, n);
+        constexpr int kMaxRowItems = 32;
+        // Everything else as row groups with every lane set: the general loop's cost is in
+        // its shading, not in its masks.
+        for (int i = 0; i < n; ++i) {
+            const Block& b = blocks[i];
+            for (int y = b.y; y < b.y + b.rows; ++y)
+                for (int g = 0, kx = b.kx; g < b.count; g += kMaxRowItems, kx += kMaxRowItems * N) {
+                    Item row[kMaxRowItems];
+                    const int m = std::min(b.count - g, kMaxRowItems);
+                    for (int j = 0; j < m; ++j) row[j] = Item{y, kx + j * N, kAllLanes};
+                    Shade<Z, T, Direct, Edge>(c, t, k, row, m);
+                }
+        }
+    }
+
     // A triangle within two groups of a few rows (the viewer's far fans cover a pixel or two):
     // each row's lanes are found and shaded at once, without the batch, whose set-up would
     // cost more than its pixels.
@@ -446,6 +553,15 @@ struct Lanes {
         }
     }
 
+    // Whether the walk over blocks pays for its classification: for areas of a few blocks each
+    // way, where the row walk would test many groups that are fully covered or empty. Smaller
+    // ones (most of the viewer's) are walked row by row, which measured faster for them.
+    static constexpr int kBlocksMinWidth = 48, kBlocksMinHeight = 32;
+    static RASTER_INLINE bool UsesBlocks(const Box& area) {
+        return area.x1 - area.x0 + 1 >= kBlocksMinWidth &&
+               area.y1 - area.y0 + 1 >= kBlocksMinHeight;
+    }
+
     // Collects the covered groups of rows y on, until the area ends or the next row might not
     // fit the batch; returns how many it found and leaves y and rowE at the next row. Groups
     // start at multiples of N, from gx0 on. Kept out of line so that no shading call makes the
@@ -487,6 +603,140 @@ struct Lanes {
         return static_cast<int>(out - items);
     }
 
+    // Where the walk over blocks stands: the next row and the last row of its block row (blocks
+    // are N rows of one group, fewer at the area's end), and in that block row the groups from
+    // the first to the last that are not empty, gA .. gB, and among them those fully covered
+    // and wholly inside the area, fA .. fB (none when fA > fB). Both are runs of blocks side by
+    // side: along a block row, each edge's least and greatest values are linear in the block,
+    // and the area cuts only its first and last group.
+    struct BlockWalk {
+        int y, yEnd, gA, gB, fA, fB;
+        I eA[3];    // the lanes' edge values in group gA of row y
+        I skip[3];  // their change over the full blocks
+    };
+
+    // Classifies the blocks of the block row w.y .. w.yEnd, N groups at once: each edge function
+    // is linear, so its least and greatest values over a block lie at two of its corners. A
+    // block is empty where one edge has all its pixels outside, full where every pixel is inside
+    // all three edges; the corners lie within the 32-bit box. Sets gA .. gB (the blocks not
+    // empty) and fA .. fB (the full ones wholly inside the area; fA > fB when none).
+    static RASTER_INLINE void ClassifyBlocks(const TriSetup& t, const Box& area, int gx0,
+                                             int groups, BlockWalk& w) {
+        const int h = w.yEnd - w.y + 1;
+        I least[3], most[3], step[3];
+        for (int i = 0; i < 3; ++i) {
+            const int64_t e = t.e00[i] + t.dEx[i] * (gx0 - t.xo) + t.dEy[i] * (w.y - t.yo);
+            const int64_t across = t.dEx[i] * (N - 1), down = t.dEy[i] * (h - 1);
+            // Lane j: the top left corner of block j.
+            const I corner = V::iadd(V::iset(static_cast<int32_t>(e)),
+                                     V::mulIota(static_cast<int32_t>(t.dEx[i] * N)));
+            least[i] = V::iadd(corner, V::iset(static_cast<int32_t>(std::min<int64_t>(across, 0) +
+                                                                    std::min<int64_t>(down, 0))));
+            most[i] = V::iadd(corner, V::iset(static_cast<int32_t>(std::max<int64_t>(across, 0) +
+                                                                   std::max<int64_t>(down, 0))));
+            step[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N * N));
+        }
+        // The first and the last group hold lanes outside the area unless it starts or ends with
+        // them.
+        const bool firstWhole = (area.x0 & (N - 1)) == 0, lastWhole = (area.x1 & (N - 1)) == N - 1;
+        w.gA = groups, w.gB = -1, w.fA = groups, w.fB = -1;
+        for (int g = 0; g < groups; g += N) {
+            int valid = groups - g >= N ? kAllLanes : (1 << (groups - g)) - 1;
+            const int some = ~V::movemask(V::ior(V::ior(most[0], most[1]), most[2])) & valid;
+            if (g == 0 && !firstWhole) valid &= ~1;
+            if (g + N >= groups && !lastWhole) valid &= ~(1 << (groups - 1 - g));
+            const int full = ~V::movemask(V::ior(V::ior(least[0], least[1]), least[2])) & valid;
+            if (some) {
+                w.gA = std::min(w.gA, g + std::countr_zero(static_cast<unsigned>(some)));
+                w.gB = g + 31 - std::countl_zero(static_cast<unsigned>(some));
+            }
+            if (full) {
+                w.fA = std::min(w.fA, g + std::countr_zero(static_cast<unsigned>(full)));
+                w.fB = g + 31 - std::countl_zero(static_cast<unsigned>(full));
+            }
+            for (int i = 0; i < 3; ++i) {
+                least[i] = V::iadd(least[i], step[i]);
+                most[i] = V::iadd(most[i], step[i]);
+            }
+        }
+    }
+
+    static BlockRow ClassifyBlockRow(const TriSetup& t, const Box& area, int y, int rows) {
+        BlockWalk w;
+        w.y = y;
+        w.yEnd = y + rows - 1;
+        const int gx0 = area.x0 & ~(N - 1), groups = (area.x1 - gx0) / N + 1;
+        ClassifyBlocks(t, area, gx0, groups, w);
+        return BlockRow{N, gx0, w.gA, w.gB, w.fA, w.fB};
+    }
+
+    // Collects the covered groups of rows w.y on, until the area ends or the next row might not
+    // fit the batch; returns how many it found. Groups start at multiples of N, from gx0 on.
+    // Each block row is first classified by its blocks' corners: empty blocks are not visited,
+    // the full ones go to blocks as one record (shaded without a test of their pixels), and only
+    // the partial ones test each pixel against the edges. Kept out of line so that no shading
+    // call makes the compiler keep the edge values in memory.
+    __attribute__((noinline)) static int WalkBlocks(const TriSetup& t, const Box& area, int gx0,
+                                                    int groups, BlockWalk& w, const I (&stepE)[3],
+                                                    const I (&dEy)[3], Item* items,
+                                                    Block*& blocks) {
+        // Lanes left or right of the area belong to other tiles, or lie outside the clip: only
+        // the first and the last group of a row can hold such lanes.
+        const int keepFirst = (kAllLanes << (area.x0 - gx0)) & kAllLanes;
+        const int keepLast = kAllLanes >> (N - 1 - (area.x1 - gx0) % N);
+        const I s0 = stepE[0], s1 = stepE[1], s2 = stepE[2];
+        Item* out = items;
+        const Item* const full = items + (kBatch - groups);  // past it the next row might not fit
+        for (; w.y <= area.y1 && out <= full; ++w.y) {
+            if (w.y > w.yEnd) {
+                w.yEnd = std::min(w.y + N - 1, area.y1);
+                ClassifyBlocks(t, area, gx0, groups, w);
+                if (w.gA > w.gB) {
+                    w.y = w.yEnd;  // the whole block row is empty
+                    continue;
+                }
+                if (w.fA > w.fB) {
+                    w.fA = w.fB = w.gB + 1;  // no full block: all partial
+                } else {
+                    // The full blocks, shaded without a test of their pixels.
+                    *blocks++ = Block{w.y, gx0 + w.fA * N - t.xo, w.fB - w.fA + 1,
+                                      w.yEnd - w.y + 1};
+                    ++w.fB;  // past them
+                }
+                const int kx = gx0 + w.gA * N - t.xo;
+                for (int i = 0; i < 3; ++i) {
+                    const int64_t e = t.e00[i] + t.dEx[i] * kx + t.dEy[i] * (w.y - t.yo);
+                    w.eA[i] = V::iadd(V::iset(static_cast<int32_t>(e)),
+                                      V::mulIota(static_cast<int32_t>(t.dEx[i])));
+                    w.skip[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N * (w.fB - w.fA)));
+                }
+            }
+            I e0 = w.eA[0], e1 = w.eA[1], e2 = w.eA[2];
+            int g = w.gA, kx = gx0 + w.gA * N - t.xo;
+            // The partial groups before the run, the run, the partial groups after it.
+            for (int end = w.fA;; end = w.gB + 1) {
+                for (; g < end; ++g, kx += N) {
+                    const int keep = (g == 0 ? keepFirst : kAllLanes) &
+                                     (g == groups - 1 ? keepLast : kAllLanes);
+                    const int lanes = ~V::movemask(V::ior(V::ior(e0, e1), e2)) & keep;
+                    *out = Item{w.y, kx, lanes};
+                    out += lanes != 0;
+                    e0 = V::iadd(e0, s0);
+                    e1 = V::iadd(e1, s1);
+                    e2 = V::iadd(e2, s2);
+                }
+                if (end > w.gB) break;
+                g = w.fB;
+                kx += (w.fB - w.fA) * N;
+                e0 = V::iadd(e0, w.skip[0]);
+                e1 = V::iadd(e1, w.skip[1]);
+                e2 = V::iadd(e2, w.skip[2]);
+            }
+            for (int i = 0; i < 3; ++i) w.eA[i] = V::iadd(w.eA[i], dEy[i]);
+        }
+        return static_cast<int>(out - items);
+    }
+
     template <int Z, int T, bool Direct, bool Edge>
     static void Run(const DrawCtx& c, const TriSetup& t, const Box& area) {
         Consts k;
@@ -506,10 +756,15 @@ struct Lanes {
         }
         if (IsTiny(t, area)) return Tiny<Z, T, Direct, Edge>(c, t, k, area);
         Item items[kBatch];
+        // At most one a block row: as many as the tallest 32-bit box has (1025 rows).
+        Block blocks[(1025 + N - 1) / N + 1];
         int n = 0;
+        Block* blocksEnd = blocks;
         auto shade = [&] {
             Shade<Z, T, Direct, Edge>(c, t, k, items, n);
+            ShadeBlocks<Z, T, Direct, Edge>(c, t, k, blocks, static_cast<int>(blocksEnd - blocks));
             n = 0;
+            blocksEnd = blocks;
         };
 
         if (t.fits32) {
@@ -517,19 +772,34 @@ struct Lanes {
             // in groups on the target's grid of N.
             const int gx0 = area.x0 & ~(N - 1);
             const int groups = (area.x1 - gx0) / N + 1;
-            I rowE[3], stepE[3], dEy[3];  // the lanes' edge values at the row's start
+            I stepE[3], dEy[3];
             for (int i = 0; i < 3; ++i) {
-                const int64_t e = t.e00[i] + t.dEx[i] * (gx0 - t.xo) + t.dEy[i] * (area.y0 - t.yo);
-                rowE[i] = V::iadd(V::iset(static_cast<int32_t>(e)),
-                                  V::mulIota(static_cast<int32_t>(t.dEx[i])));
                 stepE[i] = V::iset(static_cast<int32_t>(t.dEx[i] * N));
                 dEy[i] = V::iset(static_cast<int32_t>(t.dEy[i]));
             }
-            int y = area.y0;
-            for (;;) {
-                n = WalkRows(t, area, gx0, groups, y, rowE, stepE, dEy, items);
-                if (y > area.y1) break;
-                shade();
+            if (UsesBlocks(area)) {
+                BlockWalk w;
+                w.y = area.y0;
+                w.yEnd = area.y0 - 1;  // classify first
+                for (;;) {
+                    n = WalkBlocks(t, area, gx0, groups, w, stepE, dEy, items, blocksEnd);
+                    if (w.y > area.y1) break;
+                    shade();
+                }
+            } else {
+                I rowE[3];  // the lanes' edge values at the row's start
+                for (int i = 0; i < 3; ++i) {
+                    const int64_t e = t.e00[i] + t.dEx[i] * (gx0 - t.xo) +
+                                      t.dEy[i] * (area.y0 - t.yo);
+                    rowE[i] = V::iadd(V::iset(static_cast<int32_t>(e)),
+                                      V::mulIota(static_cast<int32_t>(t.dEx[i])));
+                }
+                int y = area.y0;
+                for (;;) {
+                    n = WalkRows(t, area, gx0, groups, y, rowE, stepE, dEy, items);
+                    if (y > area.y1) break;
+                    shade();
+                }
             }
         } else {
             // Large triangles: the exact span search, then the span's groups on the grid of N

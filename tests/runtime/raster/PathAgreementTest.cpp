@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "BlockEdges.h"
 #include "Canvas.h"
+#include "SceneTextures.h"
 
 namespace {
 
@@ -77,12 +79,20 @@ public:
     void Fan(std::vector<TLVertex>& out, int size, int spread) {
         out.clear();
         const int n = Int(3, 8);
-        const bool white = Coin(40);
-        const uint32_t base = Bits();
         for (int i = 0; i < n; ++i) {
             TLVertex v;
             v.sx = NearCentre(-spread / 4, size + spread / 4);
             v.sy = NearCentre(-spread / 4, size + spread / 4);
+            out.push_back(v);
+        }
+        Dress(out);
+    }
+
+    // Everything of the fan's vertices but their positions.
+    void Dress(std::vector<TLVertex>& fan) {
+        const bool white = Coin(40);
+        const uint32_t base = Bits();
+        for (TLVertex& v : fan) {
             v.sz = Real(-0.1f, 1.1f);
             v.rhw = Real(0.05f, 2.0f);
             v.color = white ? 0xFFFFFFFF : (Coin(50) ? base : Bits());
@@ -90,7 +100,6 @@ public:
             v.specular = Bits();
             v.tu = Real(-texRange_, texRange_);
             v.tv = Real(-texRange_, texRange_);
-            out.push_back(v);
         }
     }
 
@@ -127,7 +136,10 @@ void Randomise(Canvas& c, uint32_t seed) {
     }
 }
 
-void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texRange = 3.0f) {
+// blockEdges: fans from BlockEdgeFans, half of the rounds in the viewer's states (the direct
+// textured loops), and a clip whose sides are off the block grid.
+void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texRange = 3.0f,
+                     bool blockEdges = false) {
     static const Textures textures;
     uint32_t palette[256];
     std::mt19937 prng(11);
@@ -137,21 +149,35 @@ void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texR
     const std::vector<FormatCase> formats = Formats(palette, inverse.data());
 
     Scenario sc(seed, texRange);
+    BlockEdgeFans onBlocks(seed);
     std::vector<TLVertex> fan;
     int drewSomething = 0;
     for (int round = 0; round < rounds; ++round) {
         const FormatCase& fc = formats[round % formats.size()];
         std::vector<std::unique_ptr<Canvas>> canvases;
+        runtime::raster::Rect clip{0, 0, size, size};
+        if (blockEdges && sc.Coin(50))
+            clip = {sc.Int(1, 9), sc.Int(1, 9), size - sc.Int(1, 9), size - sc.Int(1, 9)};
         for (Path p : kAllPaths) {
             (void)p;
             canvases.push_back(std::make_unique<Canvas>(size, size, fc.format));
             Randomise(*canvases.back(), seed + round);
+            runtime::raster::Target& t = canvases.back()->target();
+            t.clipLeft = clip.left, t.clipTop = clip.top, t.clipRight = clip.right,
+            t.clipBottom = clip.bottom;
         }
-        const runtime::raster::RenderState state = sc.State(textures);
+        const runtime::raster::RenderState state = blockEdges && sc.Coin(50)
+                                                       ? ViewerState(&textures.opaque)
+                                                       : sc.State(textures);
         Canvas before(size, size, fc.format);
         Randomise(before, seed + round);
         for (int f = 0; f < 12; ++f) {
-            sc.Fan(fan, size, spread);
+            if (blockEdges) {
+                onBlocks.Place(fan, size, size);
+                sc.Dress(fan);
+            } else {
+                sc.Fan(fan, size, spread);
+            }
             const Primitive prim = sc.Coin(70) ? Primitive::TriangleFan
                                                : (sc.Coin(50) ? Primitive::TriangleStrip
                                                               : Primitive::TriangleList);
@@ -176,6 +202,10 @@ void CompareAllPaths(int size, int spread, int rounds, uint32_t seed, float texR
 }
 
 TEST(PathAgreement, SmallFansGrazingPixelCentres) { CompareAllPaths(48, 48, 700, 100); }
+
+// Blocks classified by their corners: each full block drawn without a test of its pixels, each
+// empty one skipped, must give exactly the pixels the per-pixel test gives.
+TEST(PathAgreement, TrianglesOnTheBlockGrid) { CompareAllPaths(160, 0, 100, 700, 3.0f, true); }
 
 TEST(PathAgreement, LargeTrianglesOnTheSpanPath) { CompareAllPaths(40, 40000, 200, 200); }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BlockEdges.h"
 #include "Canvas.h"
 #include "SceneTextures.h"
 #include "ThreadIds.h"
@@ -50,8 +51,10 @@ public:
     }
 
     // onTileEdges: many vertices on or beside the tiles' edges and their last rows and columns,
-    // and triangles of every reach: within a tile, over a few tiles, over many.
-    std::vector<Command> Make(int width, int height, int count, bool onTileEdges = false) {
+    // and triangles of every reach: within a tile, over a few tiles, over many. onBlocks: the
+    // fans' vertices from it.
+    std::vector<Command> Make(int width, int height, int count, bool onTileEdges = false,
+                              BlockEdgeFans* onBlocks = nullptr) {
         std::vector<Command> out;
         for (int i = 0; i < count; ++i) {
             Command c;
@@ -81,6 +84,21 @@ public:
                 }
                 const float cx = Real(0, static_cast<float>(width)),
                             cy = Real(0, static_cast<float>(height));
+                auto dress = [&](TLVertex& v) {
+                    v.sz = Real(-0.1f, 1.1f);
+                    v.rhw = Real(0.1f, 2.0f);
+                    v.color = Int(0, 2) ? 0xFFFFFFFF : static_cast<uint32_t>(rng_());
+                    v.specular = static_cast<uint32_t>(rng_());
+                    v.tu = Real(-2, 2);
+                    v.tv = Real(-2, 2);
+                };
+                if (onBlocks) {
+                    onBlocks->Place(c.vertices, width, height);
+                    for (TLVertex& v : c.vertices) dress(v);
+                    c.primitive = Primitive::TriangleFan;
+                    out.push_back(c);
+                    continue;
+                }
                 const int n = Int(3, 7);
                 for (int k = 0; k < n; ++k) {
                     TLVertex v;
@@ -88,12 +106,7 @@ public:
                     v.sy = std::round(cy + Real(-1, 1) * spread) + Int(0, 3) / 16.0f;
                     if (onTileEdges && Int(0, 1)) v.sx = OnTileEdge(width);
                     if (onTileEdges && Int(0, 1)) v.sy = OnTileEdge(height);
-                    v.sz = Real(-0.1f, 1.1f);
-                    v.rhw = Real(0.1f, 2.0f);
-                    v.color = Int(0, 2) ? 0xFFFFFFFF : static_cast<uint32_t>(rng_());
-                    v.specular = static_cast<uint32_t>(rng_());
-                    v.tu = Real(-2, 2);
-                    v.tv = Real(-2, 2);
+                    dress(v);
                     c.vertices.push_back(v);
                 }
             }
@@ -228,6 +241,34 @@ TEST_F(QueueTest, EveryThreadCountDrawsWhatDrawingAtOnceDrawsOnManyTiles) {
                 << "scene " << i << ", " << threads
                 << " threads: " << c.FirstDifference(*references[i]);
             ASSERT_TRUE(c.FenceIntact());
+        }
+    }
+}
+
+// Triangles on the vector loops' block grid, drawn through the queue by each vector path at
+// every thread count (one thread draws each triangle's whole box, more draw it tile by tile),
+// against the scalar path drawing at once.
+TEST_F(QueueTest, EveryThreadCountDrawsTrianglesOnTheBlockGridAsTheScalarPathDoes) {
+    const auto format = Argb32(true);
+    constexpr int kW = 203, kH = 141;  // not a whole number of blocks or tiles either way
+    for (uint32_t seed = 21; seed <= 22; ++seed) {
+        SceneMaker maker(seed);
+        BlockEdgeFans onBlocks(seed);
+        const std::vector<Command> scene = maker.Make(kW, kH, 300, false, &onBlocks);
+        Canvas reference(kW, kH, format);
+        DrawAtOnce(reference, scene, Path::Scalar);
+        ASSERT_FALSE(reference.SameAs(Canvas(kW, kH, format))) << "the scene draws nothing";
+        for (int threads : ThreadCounts()) {
+            runtime::raster::SetThreadCount(threads);
+            for (Path path : {Path::Sse2, Path::Avx2}) {
+                Canvas c(kW, kH, format);
+                Queue q;
+                Record(q, c, scene, path);
+                q.Flush();
+                ASSERT_TRUE(c.SameAs(reference))
+                    << "seed " << seed << ", " << PathName(path) << ", " << threads
+                    << " threads: " << c.FirstDifference(reference);
+            }
         }
     }
 }
