@@ -10,6 +10,7 @@
 #include "raster/Binning.h"
 #include "raster/Kernels.h"
 #include "raster/Recording.h"
+#include "raster/SetupLanes.h"
 #include "raster/Texels.h"
 #include "raster/Tiles.h"
 #include "raster/Workers.h"
@@ -229,6 +230,7 @@ bool Queue::Draw(const Target& target, const RenderState& state, Primitive primi
         DrawCtx c;
         if (!MakeDrawCtx(target, state, c)) return true;
         c.raster = SelectRaster(path);
+        SelectSetupLanes(path, c);
         r.ctxs.push_back(c);
         r.lastValid = true;
         r.lastTarget = target;
