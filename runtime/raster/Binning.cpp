@@ -1,9 +1,11 @@
 #include "raster/Binning.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "raster/GuardClip.h"
+#include "raster/SetupLanes.h"
 #include "raster/Tiles.h"
 
 namespace runtime::raster::detail {
@@ -52,12 +54,57 @@ public:
               const TLVertex& flat) {
         if (!a.ok || !b.ok || !d.ok) return;
         if (a.guard && b.guard && d.guard) {
-            Add(c, ctx, a.p, b.p, d.p, flat);
+            if (!c.setupLanes) {
+                Add(c, ctx, a.p, b.p, d.p, flat.color, flat.specular);
+                return;
+            }
+            // What its area alone rejects (no area, culled) takes no lane: SetupTriangle would
+            // have stopped there too.
+            if (!AreaDraws(c, SignedArea(a.p, b.p, d.p))) return;
+            // Triangles of one context are set up together, and placed in the order they came.
+            if (batch_.n != 0 && batchCtx_ != ctx) Finish();
+            batchCtx_ = ctx;
+            batch_.Add(c, a.p, b.p, d.p, flat.color, flat.specular);
+            if (batch_.n == c.lanes) Finish();
             return;
         }
+        Finish();
         PVert poly[kMaxGuardPolygon];
         const int n = GuardClip(c, *a.v, *b.v, *d.v, poly);
-        for (int i = 1; i + 1 < n; ++i) Add(c, ctx, poly[0], poly[i], poly[i + 1], flat);
+        for (int i = 1; i + 1 < n; ++i)
+            Add(c, ctx, poly[0], poly[i], poly[i + 1], flat.color, flat.specular);
+    }
+
+    // Sets up and places the triangles collected for the lanes.
+    void Finish() {
+        const int n = batch_.n;
+        if (n == 0) return;
+        const DrawCtx& c = ctxs_[batchCtx_];
+        if (n < kMinLaneTriangles) {
+            for (int k = 0; k < n; ++k)
+                Add(c, batchCtx_, batch_.v[0][k], batch_.v[1][k], batch_.v[2][k],
+                    batch_.flatColor[k], batch_.flatSpecular[k]);
+            batch_.Clear();
+            return;
+        }
+        if (!work_) {
+            for (uint32_t bits = c.setupLanes(c, batch_, direct_); bits != 0; bits &= bits - 1)
+                DrawNow(c, direct_[std::countr_zero(bits)]);
+            batch_.Clear();
+            return;
+        }
+        // Set up into the next slots; each one drawn is moved down over those that are not.
+        const std::size_t first = work_->count;
+        if (work_->tris.size() < first + kMaxLanes) work_->tris.resize(first + kMaxLanes);
+        TriSetup* lanes = &work_->tris[first];
+        for (uint32_t bits = c.setupLanes(c, batch_, lanes); bits != 0; bits &= bits - 1) {
+            const TriSetup& t = lanes[std::countr_zero(bits)];
+            if (t.y1 < row0_ || t.yo > row1_) continue;  // another row's
+            TriSetup& slot = work_->tris[work_->count];
+            if (&slot != &t) slot = t;
+            Place(batchCtx_);
+        }
+        batch_.Clear();
     }
 
     void Draw(const Command& d) {
@@ -115,6 +162,7 @@ public:
     }
 
     void Clear(uint32_t index) {
+        Finish();
         const Box& a = clears_[index].area;
         if (!work_) {
             const Box cut{a.x0, std::max(a.y0, row0_), a.x1, std::min(a.y1, row1_)};
@@ -148,22 +196,19 @@ private:
         work_->pairs.push_back(static_cast<uint64_t>(tx) << 32 | entry);
     }
 
-    void Add(const DrawCtx& c, uint32_t ctx, const PVert& a, const PVert& b, const PVert& d,
-             const TLVertex& flat) {
-        if (!work_) {
-            TriSetup t;
-            if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
-            if (!cut_) {
-                c.raster(c, t, Box{t.xo, t.yo, t.x1, t.y1});
-                return;
-            }
-            const Box cut{t.xo, std::max(t.yo, row0_), t.x1, std::min(t.y1, row1_)};
-            if (cut.y0 <= cut.y1) c.raster(c, t, cut);
+    // Draws a triangle set up for drawing at once, cut to the rows drawn.
+    void DrawNow(const DrawCtx& c, const TriSetup& t) {
+        if (!cut_) {
+            c.raster(c, t, Box{t.xo, t.yo, t.x1, t.y1});
             return;
         }
-        TriSetup& t = Next();
-        if (!SetupTriangle(c, a, b, d, flat.color, flat.specular, t)) return;
-        if (t.y1 < row0_ || t.yo > row1_) return;  // another row's
+        const Box cut{t.xo, std::max(t.yo, row0_), t.x1, std::min(t.y1, row1_)};
+        if (cut.y0 <= cut.y1) c.raster(c, t, cut);
+    }
+
+    // Lists the triangle set up in the next slot and bins it into the tiles it touches.
+    void Place(uint32_t ctx) {
+        TriSetup& t = work_->tris[work_->count];
         t.ctx = ctx;
         const uint32_t entry = Item(work_->count++);
         const int tx0 = t.xo >> kTileShift, tx1 = t.x1 >> kTileShift;
@@ -177,6 +222,20 @@ private:
             if (tiles <= 2 || TouchesTile(t, tx, ty)) Bin(tx, entry);
     }
 
+    // Sets up one triangle by itself and places it.
+    void Add(const DrawCtx& c, uint32_t ctx, const PVert& a, const PVert& b, const PVert& d,
+             uint32_t flatColor, uint32_t flatSpecular) {
+        if (!work_) {
+            TriSetup t;
+            if (SetupTriangle(c, a, b, d, flatColor, flatSpecular, t)) DrawNow(c, t);
+            return;
+        }
+        TriSetup& t = Next();
+        if (!SetupTriangle(c, a, b, d, flatColor, flatSpecular, t)) return;
+        if (t.y1 < row0_ || t.yo > row1_) return;  // another row's
+        Place(ctx);
+    }
+
     const Recording& r_;
     // The recording's arrays, their addresses taken once: what the binning writes cannot move
     // them, but the compiler cannot know.
@@ -186,6 +245,10 @@ private:
     RowWork* const work_;
     const int row0_, row1_;   // the row's pixel rows
     const bool cut_ = false;  // drawn at once, but not the whole target
+    // Triangles of one draw context collected for set-up in lanes.
+    LaneBatch batch_;
+    uint32_t batchCtx_ = 0;       // the draw context of the batch's triangles
+    TriSetup direct_[kMaxLanes];  // their records when drawn at once
 };
 
 }  // namespace
@@ -230,6 +293,7 @@ void SetupRow(const Recording& r, int row, RowWork& work) {
     work.wide.clear();
     Binner binner(r, &work, row);
     for (uint32_t i : r.rowCommands[row]) binner.Carry(r.commands[i]);
+    binner.Finish();
     // Counting sort by tile; entries keep their recorded order within a tile.
     const std::size_t tiles = static_cast<std::size_t>(r.tilesX);
     work.offsets.assign(tiles + 1, 0);
@@ -243,12 +307,14 @@ void SetupRow(const Recording& r, int row, RowWork& work) {
 void DrawDirect(const Recording& r) {
     Binner binner(r, 0, r.memory.height - 1);
     for (const Command& command : r.commands) binner.Carry(command);
+    binner.Finish();
 }
 
 void DrawRowDirect(const Recording& r, int row) {
     Binner binner(r, row << kTileShift,
                   std::min((row << kTileShift) + kTileSize, r.memory.height) - 1);
     for (uint32_t i : r.rowCommands[row]) binner.Carry(r.commands[i]);
+    binner.Finish();
 }
 
 }  // namespace runtime::raster::detail

@@ -11,6 +11,7 @@
 #include "raster/Binning.h"
 #include "raster/Kernels.h"
 #include "raster/Recording.h"
+#include "raster/SetupLanes.h"
 #include "raster/Texels.h"
 #include "raster/Tiles.h"
 #include "raster/Workers.h"
@@ -280,6 +281,7 @@ bool Queue::DrawOther(const Target& target, const RenderState& state, Primitive 
         DrawCtx c;
         if (!MakeDrawCtx(target, state, c)) return true;
         c.raster = SelectRaster(path);
+        SelectSetupLanes(path, c);
         r.ctxs.push_back(c);
         r.lastValid = true;
         r.lastTarget = target;

@@ -121,12 +121,8 @@ bool MakeDrawCtx(const Target& target, const RenderState& s, DrawCtx& c) {
 
 bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
                    uint32_t flatColor, uint32_t flatSpecular, TriSetup& t) {
-    int64_t area = static_cast<int64_t>(b.X - a.X) * (d.Y - a.Y) -
-                   static_cast<int64_t>(b.Y - a.Y) * (d.X - a.X);
-    if (area == 0) return false;
-    // Positive area is clockwise on the screen (y grows downward).
-    if (c.cull == Cull::Clockwise && area > 0) return false;
-    if (c.cull == Cull::CounterClockwise && area < 0) return false;
+    int64_t area = SignedArea(a, b, d);
+    if (!AreaDraws(c, area)) return false;
     const PVert* v[3] = {&a, &b, &d};
     if (area < 0) {
         std::swap(v[1], v[2]);
@@ -172,25 +168,9 @@ bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert
         if (!covered) return false;
     }
 
-    // Colours.
-    if (c.gouraud) {
-        t.constDiffuse = v[0]->color == v[1]->color && v[1]->color == v[2]->color;
-        t.diffuse = v[0]->color;
-        t.constSpecular = v[0]->specular == v[1]->specular && v[1]->specular == v[2]->specular;
-        t.specular = v[0]->specular;
-    } else {
-        t.constDiffuse = t.constSpecular = true;
-        t.diffuse = flatColor;
-        t.specular = flatSpecular;
-    }
-    const bool diffuseOpaque = c.gouraud ? (v[0]->color & v[1]->color & v[2]->color) >> 24 == 0xFF
-                                         : flatColor >> 24 == 0xFF;
-    const bool sourceOpaque = c.sourceOpaqueIfDiffuse && (!c.alphaFromDiffuse || diffuseOpaque);
-    t.blend = c.blend && !(c.opaqueOverwrites && sourceOpaque);
-    t.texelIsSource = c.texelAlwaysSource ||
-                      (c.texelSourceIfWhite && t.constDiffuse && t.diffuse == 0xFFFFFFFF);
-    t.diffusePlanes = !t.constDiffuse;
-    t.specularPlanes = c.specular && !t.constSpecular;
+    const uint32_t color[3] = {v[0]->color, v[1]->color, v[2]->color};
+    const uint32_t specular[3] = {v[0]->specular, v[1]->specular, v[2]->specular};
+    SetColours(c, color, specular, flatColor, flatSpecular, t);
 
     // Attribute planes: z, q, u and v together in four lanes.
     const float x10 = (v[1]->X - v[0]->X) * (1.0f / kSub),
@@ -218,7 +198,9 @@ bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert
     if (t.diffusePlanes || t.specularPlanes) {
         // Colour channels: red, green, blue, alpha are bytes 2, 1, 0, 3.
         static constexpr int kByte[] = {2, 1, 0, 3, 2, 1, 0};
-        for (int k = t.diffusePlanes ? kR : kSR; k <= (t.specularPlanes ? kSB : kA); ++k) {
+        int k0, k1;
+        ColourPlanes(t, k0, k1);
+        for (int k = k0; k <= k1; ++k) {
             const bool isSpecular = k >= kSR;
             const int byte = kByte[k - kR];
             const float a0 = static_cast<float>(
@@ -233,6 +215,28 @@ bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert
         }
     }
     return true;
+}
+
+void SetColours(const DrawCtx& c, const uint32_t (&color)[3], const uint32_t (&specular)[3],
+                uint32_t flatColor, uint32_t flatSpecular, TriSetup& t) {
+    if (c.gouraud) {
+        t.constDiffuse = color[0] == color[1] && color[1] == color[2];
+        t.diffuse = color[0];
+        t.constSpecular = specular[0] == specular[1] && specular[1] == specular[2];
+        t.specular = specular[0];
+    } else {
+        t.constDiffuse = t.constSpecular = true;
+        t.diffuse = flatColor;
+        t.specular = flatSpecular;
+    }
+    const bool diffuseOpaque = c.gouraud ? (color[0] & color[1] & color[2]) >> 24 == 0xFF
+                                         : flatColor >> 24 == 0xFF;
+    const bool sourceOpaque = c.sourceOpaqueIfDiffuse && (!c.alphaFromDiffuse || diffuseOpaque);
+    t.blend = c.blend && !(c.opaqueOverwrites && sourceOpaque);
+    t.texelIsSource = c.texelAlwaysSource ||
+                      (c.texelSourceIfWhite && t.constDiffuse && t.diffuse == 0xFFFFFFFF);
+    t.diffusePlanes = !t.constDiffuse;
+    t.specularPlanes = c.specular && !t.constSpecular;
 }
 
 SpanWalker::SpanWalker(const TriSetup& t, int y) : t_(t) {

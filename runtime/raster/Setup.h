@@ -34,6 +34,9 @@ struct DrawCtx;
 struct TriSetup;
 // Draws the pixels of a triangle that lie within area (a part of its box).
 using RasterFn = void (*)(const DrawCtx&, const TriSetup&, const Box& area);
+struct LaneBatch;
+// Sets up several triangles at once, lane k's record into out[k]; which lanes draw (SetupLanes.h).
+using SetupLanesFn = uint32_t (*)(const DrawCtx&, const LaneBatch&, TriSetup* out);
 
 struct DrawCtx {
     uint8_t* color = nullptr;
@@ -62,24 +65,35 @@ struct DrawCtx {
     bool sourceOpaqueIfDiffuse = true;  // the source is opaque when the diffuse alpha is 255
     Cull cull = Cull::None;
     RasterFn raster = nullptr;  // the path's pixel loops
+    // The path's set-up of `lanes` triangles at once; none: one at a time (SetupTriangle).
+    SetupLanesFn setupLanes = nullptr;
+    int lanes = 0;
 };
 
-// A vertex ready for set-up.
-struct PVert {
+// A vertex ready for set-up; the lanes load it as two halves of 16 bytes.
+struct alignas(16) PVert {
     int32_t X, Y;  // 1/16 pixel
     float a[4];    // kZ, kQ, kU, kV
     uint32_t color, specular;
 };
+static_assert(sizeof(PVert) == 32);
 
 // Set-up runs for every triangle, so nothing here is initialised ahead: the colour planes are
 // filled only when they are used.
 struct TriSetup {
-    int xo, yo, x1, y1;  // the pixels to visit, inclusive, inside the clip
-    uint32_t ctx;        // which of the queue's draw contexts it is drawn with
     // Edge i is inside where E = e00 + dEx * (x - xo) + dEy * (y - yo) >= 0 (the fill rule's
     // tie-break is folded into e00).
     int64_t dEx[3], dEy[3], e00[3];
+    int xo, yo, x1, y1;  // the pixels to visit, inclusive, inside the clip
+    uint32_t diffuse, specular;
+    // The lanes' set-up writes the fields above in rows of 32 bytes and these flags as 8.
     bool fits32;  // every E over the box (and 8 pixels past it) fits in 32 bits
+    bool diffusePlanes, specularPlanes;
+    bool constDiffuse;
+    bool constSpecular;
+    bool texelIsSource;  // the texture stage returns the texel unchanged
+    bool blend;          // this triangle's source can show the target through
+    uint32_t ctx;        // which of the queue's draw contexts it is drawn with
 
     // a(x, y) = a00 + ddx * (x - xo) + ddy * (y - yo), in float. Pixels evaluate it as
     // RowBase(y) + ddx * float(x - xo). kZ to kV are always set up (four lanes at once); the
@@ -87,12 +101,6 @@ struct TriSetup {
     alignas(16) float a00[kAttrCount + 1];
     alignas(16) float ddy[kAttrCount + 1];
     alignas(16) float ddx[kAttrCount + 1];
-    bool diffusePlanes, specularPlanes;
-
-    bool constDiffuse, constSpecular;
-    uint32_t diffuse, specular;
-    bool texelIsSource;  // the texture stage returns the texel unchanged
-    bool blend;          // this triangle's source can show the target through
 };
 
 inline float RowBase(const TriSetup& t, int attr, int y) {
@@ -152,9 +160,33 @@ inline bool PrepareVertex(const DrawCtx& c, const TLVertex& v, PVert& p, bool& g
     return true;
 }
 
+// Twice the triangle's signed area, in 1/256 pixels; positive is clockwise on the screen (y grows
+// downward).
+inline int64_t SignedArea(const PVert& a, const PVert& b, const PVert& d) {
+    return static_cast<int64_t>(b.X - a.X) * (d.Y - a.Y) -
+           static_cast<int64_t>(b.Y - a.Y) * (d.X - a.X);
+}
+
+// Whether a triangle of this signed area can draw: it has an area and is not culled.
+inline bool AreaDraws(const DrawCtx& c, int64_t area) {
+    return area != 0 && !(c.cull == Cull::Clockwise && area > 0) &&
+           !(c.cull == Cull::CounterClockwise && area < 0);
+}
+
 // Sets up one triangle whose vertices lie within the guard limit; false when it draws nothing
 // (culled, without area, or outside the clip).
 bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
                    uint32_t flatColor, uint32_t flatSpecular, TriSetup& t);
+
+// A triangle's colour fields (constant colours, blending, which planes it needs) from its
+// vertices' colours; the same whichever of the two windings the vertices come in.
+void SetColours(const DrawCtx& c, const uint32_t (&color)[3], const uint32_t (&specular)[3],
+                uint32_t flatColor, uint32_t flatSpecular, TriSetup& t);
+
+// The colour planes a triangle with colour planes has: k0 to k1 inclusive.
+inline void ColourPlanes(const TriSetup& t, int& k0, int& k1) {
+    k0 = t.diffusePlanes ? kR : kSR;
+    k1 = t.specularPlanes ? kSB : kA;
+}
 
 }  // namespace runtime::raster::detail
