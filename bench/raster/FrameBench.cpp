@@ -2,6 +2,8 @@
 // starting camera, recorded and flushed, and one copy of the picture (as the Blt to the window
 // makes). Floor is what any frame costs at least: clearing both buffers and copying the colour
 // once.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "SceneFans.h"
 #include "SceneTextures.h"
 #include "raster/Queue.h"
+#include "raster/Threads.h"
 
 namespace {
 
@@ -61,6 +64,43 @@ void Record(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Recording at every drawing thread: the same draws recorded while the frame before is drawn
+// by the workers (inFlight: frames in flight, as EndScene leaves them), or with nothing being
+// drawn. Only the recording is timed; per_draw is its time per draw, and wait_us how long each
+// submission then waited for the frame before: above zero, the workers drew all along.
+void RecordAtAllThreads(benchmark::State& state, bool inFlight) {
+    using Clock = std::chrono::steady_clock;
+    Buffers b(640, 480);
+    static const BenchTexture texture;
+    const std::vector<Fan> fans = BuildSceneFans(640, 480);
+    const runtime::raster::RenderState rs = rastertest::ViewerState(&texture.tex);
+    runtime::raster::SetThreadCount(runtime::raster::ProcessorCount());
+    runtime::raster::Queue queue;
+    double recorded = 0, waited = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!inFlight) queue.Wait();
+        queue.Clear(b.target, {0, 0, 640, 480}, 0xFFFFFFFF, true, 1.0f, true);
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        for (const Fan& f : fans)
+            queue.Draw(b.target, rs, runtime::raster::Primitive::TriangleFan, f.v, f.count,
+                       runtime::raster::Path::Simd);
+        const Clock::time_point end = Clock::now();
+        state.PauseTiming();
+        queue.Submit();
+        recorded += std::chrono::duration<double>(end - start).count();
+        waited += std::chrono::duration<double>(Clock::now() - end).count();
+        state.ResumeTiming();
+    }
+    queue.Flush();
+    runtime::raster::SetThreadCount(0);
+    const double n = static_cast<double>(
+        std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["per_draw"] = recorded * 1e9 / (n * static_cast<double>(fans.size()));
+    state.counters["wait_us"] = waited * 1e6 / n;
+}
+
 void Floor(benchmark::State& state, int width, int height) {
     Buffers b(width, height);
     std::vector<uint32_t> window(b.color.size());
@@ -91,6 +131,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("Record/640x480", Record)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RecordIdle/640x480/Tall", RecordAtAllThreads, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RecordInFlight/640x480/Tall", RecordAtAllThreads, true)
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

@@ -5,11 +5,14 @@
 // any renderer pays per frame on one core: clearing the colour and Z buffers and one copy of the
 // colour buffer. CpuPerFrame draws the same frames and reports the CPU time of every thread of
 // the process per frame (cpu_ms), so that what the threads cost stands beside what they save.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +20,7 @@
 #include "RuntimeLoader.h"
 #include "TestScreen.h"
 #include "ViewerStack.h"
+#include "scene/SceneFrame.h"
 
 namespace {
 
@@ -73,6 +77,89 @@ void Frame(benchmark::State& state, const GUID& device, int width, int height, b
     rt::SetSetting("QUIB_RASTER_THREADS", nullptr);
 }
 
+// The device's recording alone: the viewer's 1961 fans as DrawPrimitive calls (each view's
+// texture and material made current first, as the frame does) between BeginScene and EndScene,
+// its vertices made once. /T1 on one drawing thread; /Tall at a count of every processor, so
+// that each frame is drawn by the workers while the next is recorded. Only the calls from
+// BeginScene to the last DrawPrimitive are timed (per_draw: a call's share).
+void DrawPrimitive(benchmark::State& state, bool allThreads) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kWidth = 640, kHeight = 480;
+    rt::UseScreen(3840, 2160, 32);
+    const rt::Runtime& runtime = rt::LoadRuntime();
+    if (!runtime.Complete()) {
+        state.SkipWithError("runtime libraries not found");
+        return;
+    }
+    const std::string processors = std::to_string(
+        std::max(1u, std::thread::hardware_concurrency()));
+    rt::SetSetting("QUIB_RASTER_THREADS", allThreads ? processors.c_str() : "1");
+    {
+        rt::TestWindow window(0, 0, kWidth, kHeight);
+        rt::ViewerStack stack;
+        rt::StackOptions options;
+        options.device = IID_IDirect3DMMXDevice;
+        options.window = window.hwnd();
+        options.width = kWidth;
+        options.height = kHeight;
+        if (stack.Build(runtime, options) != DD_OK) {
+            state.SkipWithError(("set-up failed at " + stack.FailedStep()).c_str());
+            return;
+        }
+        struct Fan {
+            int texture;
+            DWORD count;
+            D3DTLVERTEX v[4];
+        };
+        std::vector<Fan> fans;
+        for (const scene::Fan& f : scene::StartFrame(kWidth, kHeight)) {
+            Fan fan{f.texture, static_cast<DWORD>(f.count), {}};
+            for (int i = 0; i < f.count; ++i)
+                fan.v[i] = D3DTLVERTEX{f.v[i].sx,           f.v[i].sy,
+                                       f.v[i].sz,           f.v[i].rhw,
+                                       scene::kVertexColor, scene::kVertexSpecular,
+                                       f.v[i].tu,           f.v[i].tv};
+            fans.push_back(fan);
+        }
+        // The frame's states and viewport, and the threads started.
+        stack.RenderFrame(true);
+        IDirect3DDevice2* device = stack.device;
+        double recorded = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            stack.viewport->Clear();
+            state.ResumeTiming();
+            const Clock::time_point start = Clock::now();
+            device->BeginScene();
+            int current = -1;
+            for (const Fan& f : fans) {
+                if (f.texture != current) {
+                    current = f.texture;
+                    device->SetLightState(D3DLIGHTSTATE_MATERIAL,
+                                          stack.textures[current].hMaterial);
+                    device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE,
+                                           stack.textures[current].hTexture);
+                }
+                device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DVT_TLVERTEX,
+                                      const_cast<D3DTLVERTEX*>(f.v), f.count, 0);
+            }
+            recorded += std::chrono::duration<double>(Clock::now() - start).count();
+            state.PauseTiming();
+            device->EndScene();
+            const HRESULT presented = stack.Present();
+            state.ResumeTiming();
+            if (presented != DD_OK) {
+                state.SkipWithError("the Blt to the window failed");
+                break;
+            }
+        }
+        const double n = static_cast<double>(
+            std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["per_draw"] = recorded * 1e9 / (n * static_cast<double>(fans.size()));
+    }
+    rt::SetSetting("QUIB_RASTER_THREADS", nullptr);
+}
+
 void Floor(benchmark::State& state, int width, int height) {
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     std::vector<std::uint32_t> colour(pixels), shown(pixels);
@@ -111,6 +198,10 @@ const bool registered = [] {
                                          })
                 ->Unit(benchmark::kMillisecond);
     }
+    for (bool all : {false, true})
+        benchmark::RegisterBenchmark(
+            all ? "DrawPrimitive/640x480/Tall" : "DrawPrimitive/640x480/T1", DrawPrimitive, all)
+            ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

@@ -92,6 +92,7 @@ private:
     DWORD lightStates_[kLightStates] = {};
     raster::RenderState raster_;
     raster::Queue queue_;
+    bool listed_ = false;  // on the pending list (PendingDraws.h), as Recorded put it there
     HWND presentWindow_ = nullptr;  // written by the frame in flight (PresentInto)
 };
 

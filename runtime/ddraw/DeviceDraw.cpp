@@ -92,7 +92,11 @@ bool Device::RecordClear(const raster::Target& target, const raster::Rect& rect,
 void Device::Recorded() {
     // Without memory for a place on the pending list nothing would carry the commands out
     // before the surfaces are read: they are carried out now instead.
-    if (queue_.Pending() && !AddPending(this)) FlushDraws();
+    if (listed_ || !queue_.Pending()) return;
+    if (AddPending(this))
+        listed_ = true;
+    else
+        FlushDraws();
 }
 
 bool Device::DrawsUse(const Surface& surface) const {
@@ -111,6 +115,7 @@ void Device::SubmitDraws() {
 
 void Device::FlushDraws() {
     RemovePending(this);
+    listed_ = false;
     queue_.Flush();
     EndPresent();
 }

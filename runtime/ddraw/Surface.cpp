@@ -34,7 +34,8 @@ void Surface::FlushDraws() const { FlushDrawsOn(*this); }
 
 Surface::Surface(DirectDraw* owner, DWORD caps, int width, int height, const DDPIXELFORMAT& format,
                  DWORD zDepth)
-    : owner_(owner), caps_(caps), width_(width), height_(height), format_(format), zDepth_(zDepth) {
+    : owner_(owner), caps_(caps), width_(width), height_(height), format_(format),
+      palettized_(IsPalettized(format)), plainFormat_(RasterFormat(format)), zDepth_(zDepth) {
     owner_->AddRef();
 }
 

@@ -125,7 +125,10 @@ private:
     DWORD caps_;
     int width_, height_;
     int pitch_ = 0;
-    DDPIXELFORMAT format_;
+    DDPIXELFORMAT format_;  // as made, never changed
+    // The rasterizer's view of format_ when it has no palette (every draw asks for it).
+    bool palettized_;
+    raster::PixelFormat plainFormat_;
     DWORD zDepth_;  // the depth asked for (Z-buffers; stored as 16-bit words)
     std::unique_ptr<std::uint8_t, FreeDeleter> memory_;
     VideoMemoryReservation video_;  // what the memory takes from the video memory budget

@@ -68,8 +68,8 @@ platform::PixelBuffer Surface::GdiBuffer() {
 }
 
 raster::PixelFormat Surface::CurrentRasterFormat(bool forWriting) {
-    raster::PixelFormat f = RasterFormat(format_);
-    if (!IsPalettized(format_)) return f;
+    if (!palettized_) return plainFormat_;
+    raster::PixelFormat f = plainFormat_;
     int size = 0;
     const PALETTEENTRY* entries = ShownPalette(size);
     // Rebuild the tables only when the palette shown has changed.
@@ -100,7 +100,7 @@ raster::PixelFormat Surface::CurrentRasterFormat(bool forWriting) {
 }
 
 bool Surface::WritingTablesReady() const {
-    return !IsPalettized(format_) || StoredBits(format_) != 8 || !inverse_.empty();
+    return !palettized_ || StoredBits(format_) != 8 || !inverse_.empty();
 }
 
 raster::Target Surface::ColorTarget() {

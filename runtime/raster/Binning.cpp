@@ -107,7 +107,7 @@ public:
         batch_.Clear();
     }
 
-    void Draw(const DrawRec& d) {
+    void Draw(const Command& d) {
         const DrawCtx& c = ctxs_[d.ctx];
         const uint32_t ctx = d.ctx;
         const TLVertex* v = vertices_ + d.first;
@@ -156,9 +156,9 @@ public:
 
     void Carry(const Command& command) {
         if (command.kind == Command::kClear)
-            Clear(command.index);
+            Clear(command.first);
         else
-            Draw(draws_[command.index]);
+            Draw(command);
     }
 
     void Clear(uint32_t index) {
@@ -241,7 +241,6 @@ private:
     // them, but the compiler cannot know.
     const DrawCtx* const ctxs_ = r_.ctxs.data();
     const TLVertex* const vertices_ = r_.vertices.data();
-    const DrawRec* const draws_ = r_.draws.data();
     const ClearRec* const clears_ = r_.clears.data();
     RowWork* const work_;
     const int row0_, row1_;   // the row's pixel rows
@@ -263,10 +262,10 @@ void ListRows(Recording& r) {
         const Command& command = r.commands[i];
         int y0, y1;
         if (command.kind == Command::kClear) {
-            y0 = r.clears[command.index].area.y0;
-            y1 = r.clears[command.index].area.y1;
+            y0 = r.clears[command.first].area.y0;
+            y1 = r.clears[command.first].area.y1;
         } else {
-            const DrawRec& d = r.draws[command.index];
+            const Command& d = command;
             const DrawCtx& c = r.ctxs[d.ctx];
             const TLVertex* v = r.vertices.data() + d.first;
             float lo = v[0].sy, hi = v[0].sy;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <emmintrin.h>
 #include <new>
 #include <vector>
 
@@ -25,8 +26,8 @@ namespace {
 // vertices to 8 MB, and so the triangles and their bins (a few entries each, see
 // Recording.h) to a few tens of MB, whatever is drawn.
 constexpr std::size_t kMaxVertices = std::size_t{1} << 18;
-constexpr std::size_t kMaxDraws = kMaxVertices / 3;
 constexpr std::size_t kMaxClears = std::size_t{1} << 12;
+constexpr std::size_t kMaxCommands = kMaxVertices / 3 + kMaxClears;
 constexpr std::size_t kMaxContexts = std::size_t{1} << 12;
 
 // Sharing a frame among threads costs processor time of its own: each thread sets up again what
@@ -63,11 +64,49 @@ bool Room(std::vector<T>& v, std::size_t more) noexcept {
 // to grow midway: their storage is set aside at once. This is address space only: pages are
 // taken as the scene fills them.
 void SetAside(Recording& r) {
-    r.vertices.reserve(kMaxVertices);
-    r.commands.reserve(kMaxDraws + kMaxClears);
-    r.draws.reserve(kMaxDraws);
+    if (!r.vertices.Reserve(kMaxVertices, kMaxVertices) ||
+        !r.commands.Reserve(kMaxCommands, kMaxCommands))
+        throw std::bad_alloc();
     r.clears.reserve(kMaxClears);
     r.ctxs.reserve(kMaxContexts);
+}
+
+// Asks for the cache line at p to be brought in for writing, ahead of the stores that will fill
+// it. The lines a recording writes were last read by the workers drawing the frame before, on
+// other cores: a store into such a line waits for it to be taken back from them, and stores
+// waiting one after another held recording to a third of its speed at every thread count.
+// Fetched ahead, they arrive while the draws before are recorded. The instruction is a no-op on
+// processors without it, and fetching never faults.
+inline void FetchForWriting(const void* p) {
+#if defined(__x86_64__)
+    asm volatile("prefetchw %0" ::"m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p, 1);
+#endif
+}
+
+// How far ahead of the next record the lines are fetched: a few draws.
+constexpr std::size_t kVertexLead = 1024;
+constexpr std::size_t kCommandLead = 256;
+
+// Appends a draw with context ctx; the room for it was checked.
+inline void Append(Recording& r, uint32_t ctx, Primitive primitive, const TLVertex* vertices,
+                   int count) {
+    const uint32_t first = static_cast<uint32_t>(r.vertices.size());
+    TLVertex* to = r.vertices.Append(static_cast<std::size_t>(count));
+    // Copied 16 bytes at a time in place of a call to memcpy, as small as draws mostly are.
+    const auto* from = reinterpret_cast<const __m128i*>(vertices);
+    auto* into = reinterpret_cast<__m128i*>(to);
+    for (int i = 0; i < 2 * count; i += 2) {
+        const __m128i lo = _mm_loadu_si128(from + i), hi = _mm_loadu_si128(from + i + 1);
+        _mm_storeu_si128(into + i, lo);
+        _mm_storeu_si128(into + i + 1, hi);
+    }
+    Command* c = r.commands.Append(1);
+    *c = Command{Command::kDraw, primitive, ctx, first, static_cast<uint32_t>(count)};
+    const char* ahead = reinterpret_cast<const char*>(to) + kVertexLead;
+    for (int i = 0; i < count; i += 2) FetchForWriting(ahead + 32 * i);
+    FetchForWriting(reinterpret_cast<const char*>(c) + kCommandLead);
 }
 
 }  // namespace
@@ -206,25 +245,37 @@ bool Queue::Uses(const void* memory) const {
 
 bool Queue::Draw(const Target& target, const RenderState& state, Primitive primitive,
                  const TLVertex* vertices, int count, Path path) {
+    Recording& r = *r_;
+    // A draw like the last one (the common case) takes its context, and its target's memory is
+    // the recorded one: it costs this check, the copy of its vertices and its record.
+    if (r.lastValid && r.lastPath == path && vertices && count >= 3 &&
+        r.vertices.room() >= static_cast<std::size_t>(count) && r.commands.room() != 0 &&
+        SameDraw(target, state, r.lastTarget, r.lastState)) {
+        Append(r, r.lastCtx, primitive, vertices, count);
+        return true;
+    }
+    return DrawOther(target, state, primitive, vertices, count, path);
+}
+
+bool Queue::DrawOther(const Target& target, const RenderState& state, Primitive primitive,
+                      const TLVertex* vertices, int count, Path path) {
     if (!vertices || count < 3) return true;
-    // A draw like the last one (the common case) reuses its context, and its target's memory
-    // is the recorded one.
     bool same = r_->lastValid && r_->lastPath == path &&
                 SameDraw(target, state, r_->lastTarget, r_->lastState);
     if (!r_->commands.empty() &&
         ((!same && !SameMemory(r_->memory, target)) || r_->vertices.size() + count > kMaxVertices ||
-         r_->draws.size() >= kMaxDraws || r_->ctxs.size() >= kMaxContexts)) {
+         r_->commands.size() >= kMaxCommands || (!same && r_->ctxs.size() >= kMaxContexts))) {
         Submit();
         same = false;
     }
     Recording& r = *r_;
     if (static_cast<std::size_t>(count) > kMaxVertices) return true;
-    if (r.draws.empty()) {
+    if (r.commands.empty()) {
         if (!target.color || target.width <= 0 || target.height <= 0) return true;
         Begin(target);
     }
-    if (!r.threaded && (!Room(r.vertices, static_cast<std::size_t>(count)) || !Room(r.draws, 1) ||
-                        !Room(r.commands, 1) || !Room(r.ctxs, 1)))
+    if (!r.threaded && (!r.vertices.Reserve(static_cast<std::size_t>(count), kMaxVertices) ||
+                        !r.commands.Reserve(1, kMaxCommands) || !Room(r.ctxs, 1)))
         return false;
     if (!same) {
         DrawCtx c;
@@ -242,10 +293,7 @@ bool Queue::Draw(const Target& target, const RenderState& state, Primitive primi
         r.lastPath = path;
         r.lastCtx = static_cast<uint32_t>(r.ctxs.size() - 1);
     }
-    const uint32_t first = static_cast<uint32_t>(r.vertices.size());
-    r.vertices.insert(r.vertices.end(), vertices, vertices + count);
-    r.commands.push_back(Command{Command::kDraw, static_cast<uint32_t>(r.draws.size())});
-    r.draws.push_back(DrawRec{r.lastCtx, first, static_cast<uint32_t>(count), primitive});
+    Append(r, r.lastCtx, primitive, vertices, count);
     return true;
 }
 
@@ -267,12 +315,13 @@ bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     const bool depth = clearZ && target.z;
     if (!color && !depth) return true;
     if (!r_->commands.empty() &&
-        (!SameMemory(r_->memory, target) || r_->clears.size() >= kMaxClears))
+        (!SameMemory(r_->memory, target) || r_->clears.size() >= kMaxClears ||
+         r_->commands.size() >= kMaxCommands))
         Submit();
     Recording& r = *r_;
     const bool first = r.commands.empty();
     if (first) Begin(target);
-    if (!r.threaded && (!Room(r.clears, 1) || !Room(r.commands, 1))) return false;
+    if (!r.threaded && (!Room(r.clears, 1) || !r.commands.Reserve(1, kMaxCommands))) return false;
     // The next frame starts by clearing all the depth the frame in flight leaves: nothing can
     // read that depth now (whatever reads the Z-buffer carries this clear out first), so its
     // tiles need not write it out.
@@ -287,7 +336,8 @@ bool Queue::Clear(const Target& target, const Rect& rect, uint32_t argb, bool cl
     c.color = color;
     c.z = depth;
     r.clears.push_back(c);
-    r.commands.push_back(Command{Command::kClear, static_cast<uint32_t>(r.clears.size() - 1)});
+    *r.commands.Append(1) = Command{Command::kClear, Primitive::TriangleList, 0,
+                                    static_cast<uint32_t>(r.clears.size() - 1), 0};
     return true;
 }
 
@@ -372,7 +422,6 @@ void Queue::Finished() {
 
 void Queue::Reset(Recording& r) {
     r.commands.clear();
-    r.draws.clear();
     r.vertices.clear();
     r.clears.clear();
     r.ctxs.clear();

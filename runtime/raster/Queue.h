@@ -80,6 +80,10 @@ public:
     static void HoldSubmissions(bool held);
 
 private:
+    // Draw for a draw that is not like the last one, or finds no room: its context made, the
+    // recording submitted first when it must be.
+    bool DrawOther(const Target& target, const RenderState& state, Primitive primitive,
+                   const TLVertex* vertices, int count, Path path);
     void Begin(const Target& target);  // the first command of a recording
     // The threads that pay for themselves in carrying out r.
     static int Participants(const detail::Recording& r);

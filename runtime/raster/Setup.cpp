@@ -119,30 +119,6 @@ bool MakeDrawCtx(const Target& target, const RenderState& s, DrawCtx& c) {
     return true;
 }
 
-namespace {
-
-// Every state but the texture is a byte, and they come first: a device compares them at every
-// draw, as two overlapping words (a member-by-member comparison took 3 ns a draw more).
-constexpr std::size_t kStateBytes = offsetof(RenderState, specular) + 1;
-static_assert(kStateBytes == 14 && kStateBytes <= offsetof(RenderState, texture));
-
-bool SameStates(const RenderState& a, const RenderState& b) {
-    uint64_t a0, a1, b0, b1;
-    std::memcpy(&a0, &a, 8);
-    std::memcpy(&b0, &b, 8);
-    std::memcpy(&a1, reinterpret_cast<const uint8_t*>(&a) + kStateBytes - 8, 8);
-    std::memcpy(&b1, reinterpret_cast<const uint8_t*>(&b) + kStateBytes - 8, 8);
-    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
-}  // namespace
-
-bool SameDraw(const Target& a, const RenderState& sa, const Target& b, const RenderState& sb) {
-    // The texture by what it describes.
-    return a == b && SameStates(sa, sb) &&
-           (sa.texture && sb.texture ? *sa.texture == *sb.texture : sa.texture == sb.texture);
-}
-
 bool SetupTriangle(const DrawCtx& c, const PVert& a, const PVert& b, const PVert& d,
                    uint32_t flatColor, uint32_t flatSpecular, TriSetup& t) {
     int64_t area = SignedArea(a, b, d);

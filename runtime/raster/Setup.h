@@ -128,9 +128,6 @@ private:
 // Decodes target and state; false when nothing can be drawn.
 bool MakeDrawCtx(const Target& target, const RenderState& state, DrawCtx& c);
 
-// Whether two draws decode to the same context: same target, clip, states and texture.
-bool SameDraw(const Target& a, const RenderState& sa, const Target& b, const RenderState& sb);
-
 inline bool FiniteFloat(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
