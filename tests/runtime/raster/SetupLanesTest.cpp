@@ -77,7 +77,7 @@ public:
         const bool varying = Int(0, 1) != 0;
         const uint32_t color = Int(0, 2) ? 0xFFFFFFFF : Bits(), specular = Bits();
         auto colour = [&] { return varying ? Bits() : color; };
-        auto spec = [&] { return Int(0, 2) ? Bits() : specular; };
+        auto specularOf = [&] { return Int(0, 2) ? Bits() : specular; };
         float cx = Real(-8, static_cast<float>(w) + 8), cy = Real(-8, static_cast<float>(h) + 8);
         float spread = Real(1, 40);
         switch (kind) {
@@ -88,7 +88,7 @@ public:
         case 4: spread = Real(1.0e6f, 4.19e6f), cx = cy = 0; break;  // near the guard limit
         default: break;
         }
-        for (TLVertex& v : t) v = Vertex(cx, cy, spread, colour(), spec());
+        for (TLVertex& v : t) v = Vertex(cx, cy, spread, colour(), specularOf());
         if (kind == 5) t[2].sx = t[1].sx, t[2].sy = t[1].sy;  // no area
         if (kind == 6) {                                      // on a line, no area
             t[2].sx = 2 * t[1].sx - t[0].sx;
