@@ -24,15 +24,10 @@ struct LaneMasks {
 };
 constexpr LaneMasks kLaneMasks{};
 
-struct V {
-    using F = __m256;
-    using I = __m256i;
-    static constexpr int N = 8;
+#include "raster/LanesAvx2.inl"
 
-    static F fset(float v) { return _mm256_set1_ps(v); }
+struct V : Avx2Lanes {
     static F fiota() { return _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7); }
-    static F fadd(F a, F b) { return _mm256_add_ps(a, b); }
-    static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F fdiv(F a, F b) { return _mm256_div_ps(a, b); }
     static F fmin(F a, F b) { return _mm256_min_ps(a, b); }
     static F fmax(F a, F b) { return _mm256_max_ps(a, b); }
@@ -40,23 +35,8 @@ struct V {
     static I cvtt(F a) { return _mm256_cvttps_epi32(a); }
     // As FloorToInt: rounding down is exact, the conversion gives INT32_MIN out of range.
     static I FloorToInt(F a) { return _mm256_cvttps_epi32(_mm256_floor_ps(a)); }
-    static F cvtf(I a) { return _mm256_cvtepi32_ps(a); }
 
-    static I iset(int32_t v) { return _mm256_set1_epi32(v); }
     static I iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
-    static I izero() { return _mm256_setzero_si256(); }
-    static I iones() { return _mm256_set1_epi32(-1); }
-    static I iadd(I a, I b) { return _mm256_add_epi32(a, b); }
-    static I iand(I a, I b) { return _mm256_and_si256(a, b); }
-    static I ior(I a, I b) { return _mm256_or_si256(a, b); }
-    static I iandnot(I a, I b) { return _mm256_andnot_si256(a, b); }
-    static I icmpgt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
-    static I icmpeq(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
-    template <int n>
-    static I slli(I a) {
-        return _mm256_slli_epi32(a, n);
-    }
-    static int movemask(I m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
     static I MaskFromBits(int bits) {
         return _mm256_load_si256(reinterpret_cast<const I*>(kLaneMasks.lanes[bits]));
     }

@@ -19,15 +19,10 @@ struct LaneMasks {
 };
 constexpr LaneMasks kLaneMasks{};
 
-struct V {
-    using F = __m128;
-    using I = __m128i;
-    static constexpr int N = 4;
+#include "raster/LanesSse2.inl"
 
-    static F fset(float v) { return _mm_set1_ps(v); }
+struct V : Sse2Lanes {
     static F fiota() { return _mm_setr_ps(0, 1, 2, 3); }
-    static F fadd(F a, F b) { return _mm_add_ps(a, b); }
-    static F fmul(F a, F b) { return _mm_mul_ps(a, b); }
     static F fdiv(F a, F b) { return _mm_div_ps(a, b); }
     static F fmin(F a, F b) { return _mm_min_ps(a, b); }
     static F fmax(F a, F b) { return _mm_max_ps(a, b); }
@@ -40,23 +35,8 @@ struct V {
         const I atMin = _mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN));
         return _mm_add_epi32(t, _mm_andnot_si128(atMin, up));
     }
-    static F cvtf(I a) { return _mm_cvtepi32_ps(a); }
 
-    static I iset(int32_t v) { return _mm_set1_epi32(v); }
     static I iota() { return _mm_setr_epi32(0, 1, 2, 3); }
-    static I izero() { return _mm_setzero_si128(); }
-    static I iones() { return _mm_set1_epi32(-1); }
-    static I iadd(I a, I b) { return _mm_add_epi32(a, b); }
-    static I iand(I a, I b) { return _mm_and_si128(a, b); }
-    static I ior(I a, I b) { return _mm_or_si128(a, b); }
-    static I iandnot(I a, I b) { return _mm_andnot_si128(a, b); }
-    static I icmpgt(I a, I b) { return _mm_cmpgt_epi32(a, b); }
-    static I icmpeq(I a, I b) { return _mm_cmpeq_epi32(a, b); }
-    template <int n>
-    static I slli(I a) {
-        return _mm_slli_epi32(a, n);
-    }
-    static int movemask(I m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
 
     static I unpacklo8(I a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
     static I unpackhi8(I a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }

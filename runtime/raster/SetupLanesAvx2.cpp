@@ -14,25 +14,15 @@ namespace runtime::raster::detail {
 
 namespace {
 
-struct V {
-    using F = __m256;
-    using I = __m256i;
-    static constexpr int N = 8;
+#include "raster/LanesAvx2.inl"
+
+struct V : Avx2Lanes {
     // Lanes 0-3 and 4-7 in 64 bits.
     struct W {
         __m256i lo, hi;
     };
 
-    static I iset(int32_t v) { return _mm256_set1_epi32(v); }
-    static I izero() { return _mm256_setzero_si256(); }
-    static I iones() { return _mm256_set1_epi32(-1); }
-    static I iadd(I a, I b) { return _mm256_add_epi32(a, b); }
     static I isub(I a, I b) { return _mm256_sub_epi32(a, b); }
-    static I iand(I a, I b) { return _mm256_and_si256(a, b); }
-    static I ior(I a, I b) { return _mm256_or_si256(a, b); }
-    static I iandnot(I a, I b) { return _mm256_andnot_si256(a, b); }
-    static I icmpgt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
-    static I icmpeq(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
     // m ? b : a
     static I iblend(I m, I a, I b) { return _mm256_blendv_epi8(a, b, m); }
     static I imin(I a, I b) { return _mm256_min_epi32(a, b); }
@@ -41,19 +31,10 @@ struct V {
     static I srai(I a) {
         return _mm256_srai_epi32(a, n);
     }
-    template <int n>
-    static I slli(I a) {
-        return _mm256_slli_epi32(a, n);
-    }
     static I srl(I a, int n) { return _mm256_srl_epi32(a, _mm_cvtsi32_si128(n)); }
-    static int movemask(I m) { return _mm256_movemask_ps(_mm256_castsi256_ps(m)); }
 
     static void fstore(float* p, F v) { _mm256_store_ps(p, v); }
-    static F fset(float v) { return _mm256_set1_ps(v); }
-    static F fadd(F a, F b) { return _mm256_add_ps(a, b); }
     static F fsub(F a, F b) { return _mm256_sub_ps(a, b); }
-    static F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
-    static F cvtf(I a) { return _mm256_cvtepi32_ps(a); }
     static F fblend(I m, F a, F b) { return _mm256_blendv_ps(a, b, _mm256_castsi256_ps(m)); }
 
     static W Widen(I v) {

@@ -9,25 +9,15 @@ namespace runtime::raster::detail {
 
 namespace {
 
-struct V {
-    using F = __m128;
-    using I = __m128i;
-    static constexpr int N = 4;
+#include "raster/LanesSse2.inl"
+
+struct V : Sse2Lanes {
     // Lanes 0-1 and 2-3 in 64 bits.
     struct W {
         __m128i lo, hi;
     };
 
-    static I iset(int32_t v) { return _mm_set1_epi32(v); }
-    static I izero() { return _mm_setzero_si128(); }
-    static I iones() { return _mm_set1_epi32(-1); }
-    static I iadd(I a, I b) { return _mm_add_epi32(a, b); }
     static I isub(I a, I b) { return _mm_sub_epi32(a, b); }
-    static I iand(I a, I b) { return _mm_and_si128(a, b); }
-    static I ior(I a, I b) { return _mm_or_si128(a, b); }
-    static I iandnot(I a, I b) { return _mm_andnot_si128(a, b); }
-    static I icmpgt(I a, I b) { return _mm_cmpgt_epi32(a, b); }
-    static I icmpeq(I a, I b) { return _mm_cmpeq_epi32(a, b); }
     // m ? b : a
     static I iblend(I m, I a, I b) {
         return _mm_or_si128(_mm_and_si128(m, b), _mm_andnot_si128(m, a));
@@ -38,19 +28,10 @@ struct V {
     static I srai(I a) {
         return _mm_srai_epi32(a, n);
     }
-    template <int n>
-    static I slli(I a) {
-        return _mm_slli_epi32(a, n);
-    }
     static I srl(I a, int n) { return _mm_srl_epi32(a, _mm_cvtsi32_si128(n)); }
-    static int movemask(I m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); }
 
     static void fstore(float* p, F v) { _mm_store_ps(p, v); }
-    static F fset(float v) { return _mm_set1_ps(v); }
-    static F fadd(F a, F b) { return _mm_add_ps(a, b); }
     static F fsub(F a, F b) { return _mm_sub_ps(a, b); }
-    static F fmul(F a, F b) { return _mm_mul_ps(a, b); }
-    static F cvtf(I a) { return _mm_cvtepi32_ps(a); }
     static F fblend(I m, F a, F b) {
         const F mf = _mm_castsi128_ps(m);
         return _mm_or_ps(_mm_and_ps(mf, b), _mm_andnot_ps(mf, a));
