@@ -1,5 +1,6 @@
 // The AVX2 lane operations both the pixel loops and the set-up lanes use, written once.
-// Included inside an anonymous namespace, as each file's lane type V builds on it. Included after the AVX2 target pragma, so that they are compiled for it.
+// Included inside an anonymous namespace, as each file's lane type V builds on it. Included after
+// the AVX2 target pragma, so that they are compiled for it.
 struct Avx2Lanes {
     using F = __m256;
     using I = __m256i;
